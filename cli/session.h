@@ -1,0 +1,36 @@
+// A run of key tokens against one calculator: what calvorex-cli and the token tests share.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calculator.h"
+#include "language_tables.h"
+
+namespace calvorex {
+
+struct Action {
+    enum class Kind { Press, StatLine, Convert, Paste } Type = Kind::Press;
+    std::string Label;  // what the trace prints as the key
+    Key K = Key::D0;
+    std::string Text;   // stat: and paste: payload
+    int Category = 0, From = 0, To = 0;
+};
+
+struct Session {
+    Calculator Calc;
+    Lang Language = Lang::English;
+};
+
+// The actions one token stands for (a digit token is one press per character);
+// nullopt for a token that names no key.
+std::optional<std::vector<Action>> ParseToken(std::string_view token);
+
+void StartSession(Session& s);
+void Apply(Session& s, const Action& a);
+
+// One trace line: key, indicator, sign, normal|red, memory label and value, hint.
+std::string TraceLine(const Session& s, const Action& a);
+
+}  // namespace calvorex

@@ -1,0 +1,73 @@
+// The calculator's whole state and the keys that act on it, without any window.
+// A key is a function of the state; what the window must show afterwards is in the state
+// (indicator text, sign, colour, memory indicator) and in Report (hint, keys to raise, ...).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "keys.h"
+#include "messages.h"
+#include "number_format.h"
+#include "registers.h"
+
+namespace calvorex {
+
+enum class AngleUnit : std::uint8_t { Radians, Degrees, Grads, Cycles };
+
+struct MemoryState {
+    std::array<long double, 10> MemCells{};  // cells 1..10 at [0..9]
+    std::uint8_t MemIndex = 1;
+    long double MemValue = 0;
+    std::string MemText = "0";
+    std::string MemDisplayText = "0";
+    bool MemIndShown = false;
+};
+
+enum class MemRowRequest : std::uint8_t { None, Open, Close };
+
+// What one key asks of the window beyond the state it left.
+struct KeyReport {
+    Msg Hint = Msg::None;          // error hint to show under the indicator
+    std::uint32_t RaiseKeys = 0;   // keypad keys to show raised (KeyBit mask)
+    MemRowRequest MemRow = MemRowRequest::None;  // MemIndOpen / MemIndClose
+    bool StatListChanged = false;  // StatLines were appended to or emptied
+};
+
+struct Calculator {
+    CalcRegisters Reg;
+    std::string IndicatorText;     // caption of pnOut
+    std::string SignText = "=";    // caption of pnSSS; "\u00D7" and "\u00F7" for * and /
+    bool Red = false;              // digits painted red by an error
+    FormatOptions Format;
+    MemoryState Mem;
+    AngleUnit Angle = AngleUnit::Radians;
+    std::vector<std::string> StatLines;  // the statistics list, one entry a line
+    bool SideViewTicked = false;   // miScience or miStatist ticked (read by M- and MC)
+    KeyReport Report;
+};
+
+// Start-up: clear the registers, show "0", select memory cell 1.
+void StartUp(Calculator& c);
+
+// Runs one key: resets Report, then the key's steps.
+void Press(Calculator& c, Key k);
+
+// Shared steps other layers use.
+void ShowValue(Calculator& c);                 // Indicate CurValue, put DisplayText on the indicator
+void ShowComputed(Calculator& c, long double v);  // CurValue := v, EntryText := general form, show
+void ShowErrorHint(Calculator& c, Msg m);
+void RestoreColour(Calculator& c);
+void Solving(Calculator& c);
+void Obluzh(Calculator& c);
+void FunctionResult(Calculator& c, long double r);  // function-result steps ending in Obluzh
+
+// Paste: the text replaces the entry if it is a number; otherwise nothing changes.
+bool Paste(Calculator& c, std::string_view text);
+
+// Memory label as the window shows it: "M1=" .. "M10=".
+std::string MemLabel(const Calculator& c);
+
+}  // namespace calvorex

@@ -1,0 +1,35 @@
+// The indicator's text conversions: general form, exponent form, fixed form, Indicate.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace calvorex {
+
+struct FormatOptions {
+    char Sep = '.';              // decimal separator
+    std::string GroupSep = ",";  // thousands separator (UTF-8, may be several bytes)
+    bool ThouSepOn = false;      // group the integer part in threes
+};
+
+// 0.d1d2...dn x 10^E; Digits empty for zero.
+struct DecimalRecord {
+    char Digits[19] = {};
+    int Count = 0;
+    std::int16_t E = 0;
+    bool Negative = false;
+};
+
+DecimalRecord DecimalConvert(long double x, int precision, int decimals);
+
+std::string FormatGeneral(long double x, char sep);
+std::string ExponentForm(long double x, char sep);
+std::string FixedForm(long double x, int precision, int decimals, bool grouping, const FormatOptions& opt);
+
+// The indicator text for x, taking the number of decimals from entryText.
+std::string Indicate(long double x, std::string_view entryText, bool pointEntered, const FormatOptions& opt);
+
+// True when |x| is at most the smallest positive subnormal (both zeros count).
+bool IsZero(long double x);
+
+}  // namespace calvorex
