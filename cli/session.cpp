@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include "key_tokens.h"
+
 namespace calvorex {
 
 namespace {

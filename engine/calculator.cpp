@@ -1,0 +1,406 @@
+#include "calculator.h"
+
+#include <cmath>
+
+#include "memory.h"
+#include "number_parse.h"
+#include "scientific.h"
+#include "statistics.h"
+
+namespace calvorex {
+
+namespace {
+
+// The operation keys ErrorButUp shows raised after an error.
+constexpr std::uint32_t kErrorButUp = KeyBit(Key::Eq) | KeyBit(Key::Minus) | KeyBit(Key::Plus) | KeyBit(Key::Mul) |
+                                      KeyBit(Key::Div) | KeyBit(Key::MPlus) | KeyBit(Key::MMinus);
+
+// A fault is a non-finite result from finite operands: overflow or an invalid operation.
+bool Faulted(long double r) { return !std::isfinite(r); }
+
+void SetIndicator(Calculator& c, std::string text) { c.IndicatorText = std::move(text); }
+
+// An entry key's new text that would not convert changes nothing; a number beyond the
+// extended range is also reported.
+bool TryEntryText(Calculator& c, const std::string& text, long double& value) {
+    const ParseResult r = ParseNumber(text, c.Format.Sep);
+    if (r.ok()) {
+        value = r.Value;
+        return true;
+    }
+    if (r.Error == ParseError::Overflow) ShowErrorHint(c, Msg::FloatOverflow);
+    return false;
+}
+
+bool EndsWith(const std::string& s, char ch) { return !s.empty() && s.back() == ch; }
+
+}  // namespace
+
+void ShowValue(Calculator& c) {
+    c.Reg.DisplayText = Indicate(c.Reg.CurValue, c.Reg.EntryText, c.Reg.PointEntered, c.Format);
+    c.IndicatorText = c.Reg.DisplayText;
+}
+
+void ShowComputed(Calculator& c, long double v) {
+    c.Reg.CurValue = v;
+    c.Reg.EntryText = FormatGeneral(v, c.Format.Sep);
+    ShowValue(c);
+}
+
+void ShowErrorHint(Calculator& c, Msg m) { c.Report.Hint = m; }
+
+void RestoreColour(Calculator& c) { c.Red = false; }
+
+void Obluzh(Calculator& c) {
+    CalcRegisters& r = c.Reg;
+    r.AccValue = r.CurValue;
+    r.Entering = false;
+    r.PointEntered = false;
+    r.OperandHeld = true;
+    r.CanEqual = true;
+}
+
+void FunctionResult(Calculator& c, long double r) {
+    ShowComputed(c, r);
+    Obluzh(c);
+}
+
+void StartUp(Calculator& c) {
+    CalcRegisters& r = c.Reg;
+    r.Entering = false;
+    r.OperandHeld = false;
+    r.PointEntered = false;
+    r.CurValue = 0;
+    r.EntryText.clear();
+    ShowValue(c);
+    SelectMemoryCell(c, 1);
+}
+
+// ---- number entry -------------------------------------------------------------------------
+
+void Special_Click(Calculator& c, int digit) {
+    CalcRegisters& r = c.Reg;
+    const char ch = static_cast<char>('0' + digit);
+    if (r.Entering) {
+        const std::string text = r.EntryText + ch;
+        long double v;
+        if (!TryEntryText(c, text, v)) return;
+        RestoreColour(c);
+        const std::size_t n = r.EntryText.size();
+        r.EntryText = text;
+        r.CurValue = v;
+        if (r.CurValue != 0) {
+            ShowValue(c);
+        } else if (!r.PointEntered) {
+            SetIndicator(c, "0");
+            r.EntryText = "0";
+        } else if (n < 19) {
+            SetIndicator(c, r.EntryText);
+        }
+        return;
+    }
+    RestoreColour(c);
+    r.EntryText = std::string(1, ch);
+    r.CurValue = digit;
+    ShowValue(c);
+    r.Entering = true;
+}
+
+void CommaKey(Calculator& c) {
+    CalcRegisters& r = c.Reg;
+    if (r.PointEntered) return;
+    const char sep = c.Format.Sep;
+    if (!r.Entering) {
+        r.PointEntered = true;
+        r.EntryText = std::string("0") + sep;
+        SetIndicator(c, r.EntryText);
+        r.CurValue = 0;
+        r.Entering = true;
+        return;
+    }
+    const std::string text = r.EntryText + sep;
+    long double v;
+    if (!TryEntryText(c, text, v)) return;
+    r.PointEntered = true;
+    r.EntryText = text;
+    r.CurValue = v;
+    if (r.CurValue != 0) ShowValue(c);
+    else SetIndicator(c, std::string("0") + sep);
+    r.Entering = true;
+}
+
+void SignKey(Calculator& c) {
+    CalcRegisters& r = c.Reg;
+    if (r.Entering) {
+        // While typing, negate the typed text itself so no typed digit is lost.
+        std::string text = r.EntryText;
+        if (!text.empty() && text[0] == '-') text.erase(0, 1);
+        else if (r.CurValue != 0) text.insert(0, 1, '-');
+        long double v;
+        if (!TryEntryText(c, text, v)) return;
+        r.EntryText = text;
+        r.CurValue = v;
+        ShowValue(c);
+        return;
+    }
+    r.CurValue = r.CurValue * -1;
+    r.EntryText = FormatGeneral(r.CurValue, c.Format.Sep);
+    ShowValue(c);
+}
+
+void BackKey(Calculator& c) {
+    CalcRegisters& r = c.Reg;
+    if (!r.Entering) return;
+    const std::string& t = r.EntryText;
+    if (t.size() < 2 || (t.size() == 2 && t[0] == '-')) {
+        r.CurValue = 0;
+        r.EntryText.clear();
+        SetIndicator(c, "0");
+        r.OperandHeld = false;
+        r.Entering = false;
+        return;
+    }
+    const char sep = c.Format.Sep;
+    const std::string text = t.substr(0, t.size() - 1);
+    long double v;
+    if (!TryEntryText(c, text, v)) return;
+    if (t.back() == sep) r.PointEntered = false;
+    r.EntryText = text;
+    r.CurValue = v;
+    ShowValue(c);
+    // A text ending in the separator shows it after the digits, unless the value is shown
+    // in the exponent form, which has no place for it.
+    if (EndsWith(r.EntryText, sep) && v != 0) {
+        const long double av = std::fabs(v);
+        if (av > 1e-15L && av < 1e15L && r.EntryText.find_first_of("Ee") == std::string::npos)
+            c.IndicatorText += sep;
+    }
+}
+
+void ClearEntry(Calculator& c) {
+    CalcRegisters& r = c.Reg;
+    RestoreColour(c);
+    r.PointEntered = false;
+    r.CurValue = 0;
+    r.EntryText = FormatGeneral(0, c.Format.Sep);
+    ShowValue(c);
+    r.Entering = false;
+    r.CanEqual = true;
+}
+
+void ClearAll(Calculator& c) {
+    CalcRegisters& r = c.Reg;
+    RestoreColour(c);
+    r.PointEntered = false;
+    r.CurValue = 0;
+    r.EntryText = "0";
+    ShowValue(c);
+    r.OpCode = OpNone;
+    r.Entering = false;
+    r.OperandHeld = false;
+    c.SignText = "=";
+    r.CanEqual = true;
+    c.StatLines.clear();
+    c.Report.StatListChanged = true;
+}
+
+// ---- evaluation ---------------------------------------------------------------------------
+
+void Solving(Calculator& c) {
+    CalcRegisters& r = c.Reg;
+    r.CanEqual = true;
+    if (IsZero(r.AccValue)) r.AccValue = 0;
+    if (IsZero(r.ArgValue)) r.ArgValue = 0;
+    const long double a = r.AccValue, b = r.ArgValue;
+    bool fault = false;
+    long double fallback = a;
+    switch (r.OpCode) {
+        case OpAdd: r.ResValue = a + b; break;
+        case OpSub: r.ResValue = a - b; break;
+        case OpMul: r.ResValue = a * b; break;
+        case OpDiv:
+            if (b == 0) {
+                c.Red = true;
+                ShowErrorHint(c, Msg::DivZero);
+                r.ResValue = 0;
+                c.Report.RaiseKeys |= kErrorButUp;
+            } else {
+                r.ResValue = a / b;
+                fallback = b;
+            }
+            break;
+        case OpPower:
+        case OpLogXY: {
+            const auto v = r.OpCode == OpPower ? Power(a, b) : LogXY(a, b);
+            if (v) r.ResValue = *v;
+            else fault = true;
+            break;
+        }
+        default: r.ResValue = r.CurValue; break;
+    }
+    if (fault || Faulted(r.ResValue)) {
+        r.ResValue = fallback;
+        c.Report.RaiseKeys |= kErrorButUp;
+        c.Red = true;
+    }
+    ShowComputed(c, r.ResValue);
+    r.AccValue = r.ResValue;
+    r.Entering = false;
+    r.OperandHeld = true;
+}
+
+void BinaryOperation(Calculator& c, std::uint8_t code, const char* sign) {
+    CalcRegisters& r = c.Reg;
+    c.SignText = sign;
+    if (!r.OperandHeld) {
+        r.AccValue = r.CurValue;
+        r.OperandHeld = true;
+    } else if (!(r.CurValue == r.AccValue && !r.Entering)) {
+        r.ArgValue = r.CurValue;
+        Solving(c);
+    }
+    r.OpCode = code;
+    r.Entering = false;
+    r.PointEntered = false;
+    r.OperandHeld = true;
+    r.CanEqual = true;
+}
+
+void EqualsKey(Calculator& c) {
+    CalcRegisters& r = c.Reg;
+    if (!r.CanEqual) return;
+    if (r.OperandHeld) r.ArgValue = r.CurValue;
+    Solving(c);
+    r.PointEntered = false;
+    r.OperandHeld = false;
+    r.CanEqual = true;
+}
+
+void PercentKey(Calculator& c) {
+    CalcRegisters& r = c.Reg;
+    if (!r.CanEqual) return;
+    if (r.OperandHeld) {
+        r.ArgValue = r.CurValue;
+        const long double a = r.AccValue, b = r.ArgValue;
+        long double res = r.ResValue;
+        bool fault = false;
+        auto chk = [&fault](long double v) {
+            if (Faulted(v)) fault = true;
+            return v;
+        };
+        switch (r.OpCode) {
+            case OpAdd: res = chk(chk(chk(a * b) / 100) + a); break;
+            case OpSub: res = chk(a - chk(chk(a * b) / 100)); break;
+            case OpMul: res = chk(chk(a * b) / 100); break;
+            case OpDiv:
+                if (b == 0) {
+                    c.Red = true;
+                    ShowErrorHint(c, Msg::DivZero);
+                    res = 0;
+                    c.Report.RaiseKeys |= KeyBit(Key::Percent);
+                } else {
+                    res = chk(chk(a / b) * 100);
+                }
+                break;
+            default: break;
+        }
+        if (fault) {
+            res = b;
+            c.Report.RaiseKeys |= KeyBit(Key::Percent);
+            c.Red = true;
+        }
+        r.ResValue = res;
+    }
+    ShowComputed(c, r.ResValue);
+    r.AccValue = r.CurValue;
+    r.ArgValue = r.CurValue;
+    r.OpCode = OpNone;
+    c.SignText = "=";
+    r.PointEntered = false;
+    r.OperandHeld = true;
+    r.CanEqual = false;
+    r.Entering = false;
+}
+
+void SqrtKey(Calculator& c) {
+    CalcRegisters& r = c.Reg;
+    r.CanEqual = true;
+    r.PointEntered = false;
+    r.ResValue = r.CurValue;
+    if (r.ResValue < 0) {
+        ShowErrorHint(c, Msg::NegRoot);
+        r.Entering = false;
+        c.Report.RaiseKeys |= KeyBit(Key::Sqrt);
+    } else if (IsZero(r.ResValue)) {
+        SetIndicator(c, "0");
+    } else {
+        r.ResValue = std::sqrt(r.ResValue);
+        ShowComputed(c, r.ResValue);
+    }
+    r.AccValue = r.CurValue;
+    r.OperandHeld = false;
+    r.Entering = false;
+}
+
+void ReciprocalKey(Calculator& c) {
+    CalcRegisters& r = c.Reg;
+    r.CanEqual = true;
+    r.PointEntered = false;
+    r.ResValue = r.CurValue;
+    if (IsZero(r.ResValue)) {
+        ShowErrorHint(c, Msg::DivZero);
+        ShowComputed(c, 0);
+        c.Report.RaiseKeys |= KeyBit(Key::Inv);
+    } else {
+        const long double inv = 1 / r.ResValue;
+        if (Faulted(inv)) {
+            // Only the tiniest subnormals overflow here; the key then leaves everything else.
+            ShowErrorHint(c, Msg::FloatOverflow);
+            return;
+        }
+        r.ResValue = inv;
+        ShowComputed(c, inv);
+    }
+    r.Entering = false;
+    r.OperandHeld = false;
+}
+
+// ---- dispatch -----------------------------------------------------------------------------
+
+void Press(Calculator& c, Key k) {
+    c.Report = KeyReport{};
+    switch (k) {
+        case Key::D0: case Key::D1: case Key::D2: case Key::D3: case Key::D4:
+        case Key::D5: case Key::D6: case Key::D7: case Key::D8: case Key::D9:
+            Special_Click(c, static_cast<int>(k) - static_cast<int>(Key::D0));
+            break;
+        case Key::Sep: CommaKey(c); break;
+        case Key::Sign: SignKey(c); break;
+        case Key::Back: BackKey(c); break;
+        case Key::CE: ClearEntry(c); break;
+        case Key::C: ClearAll(c); break;
+        case Key::Plus: BinaryOperation(c, OpAdd, "+"); break;
+        case Key::Minus: BinaryOperation(c, OpSub, "-"); break;
+        case Key::Mul: BinaryOperation(c, OpMul, "\u00D7"); break;
+        case Key::Div: BinaryOperation(c, OpDiv, "\u00F7"); break;
+        case Key::Eq: EqualsKey(c); break;
+        case Key::Percent: PercentKey(c); break;
+        case Key::Sqrt: SqrtKey(c); break;
+        case Key::Inv: ReciprocalKey(c); break;
+        // memory keys and cells
+        case Key::MC: case Key::MR: case Key::MPlus: case Key::MMinus:
+        case Key::M1: case Key::M2: case Key::M3: case Key::M4: case Key::M5:
+        case Key::M6: case Key::M7: case Key::M8: case Key::M9: case Key::M10:
+            PressMemoryKey(c, k);
+            break;
+        // statistics keys
+        case Key::StatEnter: case Key::StatCount: case Key::StatMean: case Key::StatSum:
+        case Key::StatSum2: case Key::StatSigmaN: case Key::StatSigmaN1:
+            PressStatisticsKey(c, k);
+            break;
+        // scientific keys (insert cases above this line)
+        default: PressScientificKey(c, k); break;
+    }
+}
+
+}  // namespace calvorex

@@ -1,0 +1,16 @@
+// Ten memory cells, the memory keys and the memory indicator.
+#pragma once
+#include "calculator.h"
+
+namespace calvorex {
+
+std::string IndicateM(const Calculator& c, long double x);
+void RefreshMemoryIndicator(Calculator& c);
+void MemUpdate(Calculator& c);
+bool MemPlus(Calculator& c);   // false (and nothing changed) when the sum overflows
+bool MemMinus(Calculator& c);
+void MemDel(Calculator& c);
+void SelectMemoryCell(Calculator& c, int k);  // the cell keys pnM1..pnM10
+void PressMemoryKey(Calculator& c, Key k);
+
+}  // namespace calvorex

@@ -1,0 +1,125 @@
+#include "statistics.h"
+
+#include <cmath>
+
+#include "number_parse.h"
+
+namespace calvorex {
+
+namespace {
+
+// Every line converted, or nothing when a line is no number.
+std::optional<std::vector<long double>> ParseLines(const std::vector<std::string>& lines, char sep) {
+    std::vector<long double> v;
+    v.reserve(lines.size());
+    for (const std::string& line : lines) {
+        const ParseResult r = ParseNumber(line, sep);
+        if (!r.ok()) return std::nullopt;
+        v.push_back(r.Value);
+    }
+    return v;
+}
+
+std::optional<long double> Finite(long double x) {
+    if (!std::isfinite(x)) return std::nullopt;
+    return x;
+}
+
+}  // namespace
+
+std::optional<long double> SummaX(const std::vector<std::string>& lines, char sep) {
+    long double sum = 0;
+    for (const std::string& line : lines) {
+        const ParseResult r = ParseNumber(line, sep);
+        if (!r.ok()) return std::nullopt;
+        sum += r.Value;
+    }
+    return Finite(sum);
+}
+
+std::optional<long double> SummaX2(const std::vector<std::string>& lines, char sep) {
+    long double sum = 0;
+    for (const std::string& line : lines) {
+        const ParseResult r = ParseNumber(line, sep);
+        if (!r.ok()) return std::nullopt;
+        sum += r.Value * r.Value;
+        if (!std::isfinite(sum)) return std::nullopt;
+    }
+    return sum;
+}
+
+std::optional<long double> StatMean(const std::vector<std::string>& lines, char sep) {
+    if (lines.empty()) return std::nullopt;
+    const auto s = SummaX(lines, sep);
+    if (!s) return std::nullopt;
+    return Finite(*s / static_cast<long double>(lines.size()));
+}
+
+std::optional<long double> StatSigma(const std::vector<std::string>& lines, char sep, bool sample) {
+    const std::size_t n = lines.size();
+    if (n == 0 || (sample && n < 2)) return std::nullopt;
+    const auto values = ParseLines(lines, sep);
+    if (!values) return std::nullopt;
+    const auto count = static_cast<long double>(n);
+
+    // Mean, then corrected by the mean of the deviations from it, then the squared deviations
+    // from the corrected mean: equal entries give exactly 0 and the residue is never negative.
+    long double sum = 0;
+    for (long double x : *values) sum += x;
+    if (!std::isfinite(sum)) return std::nullopt;
+    long double mean = sum / count;
+    long double dev = 0;
+    for (long double x : *values) dev += x - mean;
+    if (!std::isfinite(dev)) return std::nullopt;
+    mean += dev / count;
+    long double sq = 0;
+    for (long double x : *values) {
+        const long double d = x - mean;
+        sq += d * d;
+    }
+    if (!std::isfinite(sq)) return std::nullopt;
+    return Finite(std::sqrt(sq / (sample ? count - 1 : count)));
+}
+
+namespace {
+
+void StatisticResult(Calculator& c, long double r) {
+    ShowComputed(c, r);
+    CalcRegisters& reg = c.Reg;
+    reg.Entering = false;
+    reg.PointEntered = false;
+    reg.OperandHeld = true;
+    reg.CanEqual = true;
+}
+
+void EnterKey(Calculator& c) {
+    CalcRegisters& r = c.Reg;
+    r.EntryText = FormatGeneral(r.CurValue, c.Format.Sep);
+    c.StatLines.push_back(r.EntryText);
+    c.Report.StatListChanged = true;
+    r.Entering = false;
+    r.PointEntered = false;
+    r.OperandHeld = true;
+    r.CanEqual = true;
+}
+
+}  // namespace
+
+void PressStatisticsKey(Calculator& c, Key k) {
+    const char sep = c.Format.Sep;
+    std::optional<long double> r;
+    switch (k) {
+        case Key::StatEnter: EnterKey(c); return;
+        case Key::StatCount: r = static_cast<long double>(c.StatLines.size()); break;
+        case Key::StatSum: r = SummaX(c.StatLines, sep); break;
+        case Key::StatSum2: r = SummaX2(c.StatLines, sep); break;
+        case Key::StatMean: r = StatMean(c.StatLines, sep); break;
+        case Key::StatSigmaN: r = StatSigma(c.StatLines, sep, false); break;
+        case Key::StatSigmaN1: r = StatSigma(c.StatLines, sep, true); break;
+        default: return;
+    }
+    // A fault leaves every register, flag and the indicator as they were.
+    if (r) StatisticResult(c, *r);
+}
+
+}  // namespace calvorex
