@@ -1,17 +1,32 @@
-#include <string>
+// The paste step: a number taken from the clipboard replaces the one being shown.
+#include <string_view>
 
 #include "calculator.h"
 #include "number_parse.h"
 
 namespace calvorex {
 
+namespace {
+
+// Clipboard text copied from a line usually carries its line break; it is not part of the number.
+std::string_view TrimBlanks(std::string_view s) {
+    constexpr std::string_view blanks = " \t\r\n";
+    const auto first = s.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+}  // namespace
+
 bool Paste(Calculator& c, std::string_view text) {
-    const ParseResult r = ParseNumber(text, c.Format.Sep);
-    if (!r.ok()) return false;  // a text that is no number changes nothing
-    c.Reg.EntryText = std::string(text);
-    c.Reg.CurValue = r.Value;
-    // The separator may be typed after a paste only if the pasted text has none.
-    c.Reg.PointEntered = text.find(c.Format.Sep) != std::string_view::npos;
+    const std::string_view number = TrimBlanks(text);
+    const ParseResult parsed = ParseNumber(number, c.Format.Sep);
+    // A text that is no number (or beyond the range) leaves everything as it was.
+    if (number.empty() || !parsed.ok()) return false;
+    c.Reg.EntryText = std::string(number);
+    c.Reg.CurValue = parsed.Value;
+    // Typing may go on from the pasted text, so a second separator must be refused.
+    c.Reg.PointEntered = number.find(c.Format.Sep) != std::string_view::npos;
     ShowValue(c);
     return true;
 }
