@@ -1,0 +1,183 @@
+#include "Unit3.h"
+
+#include <QFrame>
+#include <algorithm>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+#include "help_desk.h"
+#include "language_tables.h"
+
+namespace calvorex {
+
+namespace {
+
+// The designed sizes are outer sizes; the frame and title bar of the designed platform take 7 by 27.
+constexpr int FrameWidth = 7;
+constexpr int FrameHeight = 27;
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+QFont TimesFont(int pixels, bool italic) {
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setStyleHint(QFont::Serif);
+    f.setPixelSize(pixels);
+    f.setBold(true);
+    f.setItalic(italic);
+    return f;
+}
+
+// A small calculator: body, indicator and a grid of keys.
+QPixmap ProgramPicture(QSize size, qreal dpr) {
+    QPixmap pm(size * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF body(8.5, 0.5, size.width() - 17.0, size.height() - 1.0);
+    p.setPen(QPen(QColor(0x30, 0x30, 0x50), 1));
+    p.setBrush(QColor(0xC8, 0xCC, 0xD8));
+    p.drawRoundedRect(body, 4, 4);
+    const QRectF screen(body.left() + 4, body.top() + 4, body.width() - 8, 11);
+    p.setBrush(Qt::white);
+    p.drawRect(screen);
+    p.setPen(QColor(0x00, 0x00, 0x80));
+    p.setFont(TimesFont(9, false));
+    p.drawText(screen.adjusted(0, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("2.00"));
+    const int cols = 4, rows = 4;
+    const qreal gap = 2;
+    const qreal top = screen.bottom() + 4;
+    const qreal kw = (body.width() - 8 - gap * (cols - 1)) / cols;
+    const qreal kh = (body.bottom() - 4 - top - gap * (rows - 1)) / rows;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const bool op = c == cols - 1;
+            p.setPen(QPen(QColor(0x50, 0x50, 0x60), 0.8));
+            p.setBrush(op ? QColor(0xE0, 0x90, 0x40) : QColor(0xF4, 0xF4, 0xF4));
+            p.drawRoundedRect(QRectF(body.left() + 4 + c * (kw + gap), top + r * (kh + gap), kw, kh), 1.5, 1.5);
+        }
+    return pm;
+}
+
+}  // namespace
+
+CreditsPanel::CreditsPanel(QWidget* parent) : QWidget(parent) {
+    timer_.setInterval(StepMs);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
+}
+
+void CreditsPanel::SetLines(const QStringList& lines) {
+    lines_ = lines;
+    update();
+}
+
+void CreditsPanel::Start() { timer_.start(); }
+
+void CreditsPanel::Stop() { timer_.stop(); }
+
+// The lines enter at the bottom and leave at the top; then they come round again.
+int CreditsPanel::Period() const { return height() + int(lines_.size()) * fontMetrics().height(); }
+
+void CreditsPanel::Step() {
+    offset_ = (offset_ + 1) % std::max(1, Period());
+    update();
+}
+
+void CreditsPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    const int lineHeight = fontMetrics().height();
+    const int period = std::max(1, Period());
+    // Drawn twice, one period apart, so the head of the next round follows the tail of this one.
+    for (int round = 0; round < 2; ++round) {
+        int y = height() - offset_ + round * period;
+        for (const QString& line : lines_) {
+            p.drawText(QRect(0, y, width(), lineHeight), Qt::AlignHCenter | Qt::AlignVCenter, line);
+            y += lineHeight;
+        }
+    }
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick) OnClick();
+    QLabel::mouseReleaseEvent(event);
+}
+
+TAbout::TAbout(const std::string& langName, QWidget* parent) : QDialog(parent), langName_(langName) {
+    setObjectName(QStringLiteral("TAbout"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(Q(fixed_text::AboutDesignTitle));
+    setFixedSize(294 - FrameWidth, 149 - FrameHeight);
+    move(266, 199);
+
+    auto* bevel2 = new QFrame(this);
+    bevel2->setObjectName(QStringLiteral("Bevel2"));
+    bevel2->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    bevel2->setGeometry(2, 2, 210, 81);
+
+    spAbout = new CreditsPanel(this);
+    spAbout->setObjectName(QStringLiteral("spAbout"));
+    spAbout->setGeometry(6, 6, 204, 71);
+    spAbout->setFont(TimesFont(15, true));
+    QPalette pal = spAbout->palette();
+    pal.setColor(QPalette::WindowText, Qt::blue);
+    spAbout->setPalette(pal);
+
+    Image2 = new QLabel(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(218, 14, 65, 56);
+    Image2->setPixmap(ProgramPicture(QSize(65, 56), devicePixelRatioF()));
+
+    auto* bevel1 = new QFrame(this);
+    bevel1->setObjectName(QStringLiteral("Bevel1"));
+    bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    bevel1->setGeometry(2, 86, 280, 2);
+
+    RxLabel1 = new LinkLabel(MailAddress(), this);
+    RxLabel1->setObjectName(QStringLiteral("RxLabel1"));
+    RxLabel1->setFont(TimesFont(16, false));
+    pal = RxLabel1->palette();
+    pal.setColor(QPalette::WindowText, Qt::blue);
+    RxLabel1->setPalette(pal);
+    RxLabel1->setCursor(Qt::PointingHandCursor);
+    // The configured address may be longer than the designed label: widen it leftwards, short of OK.
+    const int textWidth = RxLabel1->fontMetrics().horizontalAdvance(RxLabel1->text()) + 2;
+    const int width = std::clamp(textWidth, 125, 210);
+    const int left = std::clamp(214 - width, 4, 44);
+    RxLabel1->setGeometry(left, 94, width, 19);
+    if (textWidth > width)
+        RxLabel1->setText(RxLabel1->fontMetrics().elidedText(RxLabel1->text(), Qt::ElideMiddle, width - 2));
+    RxLabel1->OnClick = [] { RxLabel1Click(); };
+
+    BitBtn1 = new QPushButton(Q(fixed_text::Ok), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(218, 94, 64, 25);
+    BitBtn1->setDefault(true);
+    QObject::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+void TAbout::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TAbout::FormShow() {
+    spAbout->Start();
+    const AboutBoxTexts& t = AboutTexts(LangFromName(langName_));
+    setWindowTitle(Q(t.Title));
+    QStringList lines;
+    for (std::string_view line : t.Credits) lines << Q(line);
+    spAbout->SetLines(lines);
+}
+
+void TAbout::BitBtn1Click() {
+    spAbout->Stop();
+    accept();
+}
+
+void TAbout::RxLabel1Click() { HelpDesk::OpenMail(); }
+
+}  // namespace calvorex

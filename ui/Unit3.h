@@ -1,0 +1,68 @@
+// The About box: scrolling credits, the program's picture, the mail link and OK.
+#pragma once
+#include <QDialog>
+#include <QLabel>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <string>
+
+class QPushButton;
+
+namespace calvorex {
+
+// Lines that scroll upwards in a loop, one pixel a step.
+class CreditsPanel : public QWidget {
+public:
+    explicit CreditsPanel(QWidget* parent = nullptr);
+    void SetLines(const QStringList& lines);
+    const QStringList& Lines() const { return lines_; }
+    void Start();
+    void Stop();
+    bool IsRunning() const { return timer_.isActive(); }
+    int Offset() const { return offset_; }
+    static constexpr int StepMs = 20;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Step();
+    int Period() const;
+    QStringList lines_;
+    QTimer timer_;
+    int offset_ = 0;
+};
+
+// A label that opens something when clicked.
+class LinkLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> OnClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class TAbout : public QDialog {
+public:
+    // langName is read at each showing, so the box follows the language of the moment.
+    explicit TAbout(const std::string& langName, QWidget* parent = nullptr);
+
+    CreditsPanel* spAbout;
+    QLabel* Image2;
+    LinkLabel* RxLabel1;
+    QPushButton* BitBtn1;
+
+    void FormShow();
+    void BitBtn1Click();
+    static void RxLabel1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    const std::string& langName_;
+};
+
+}  // namespace calvorex

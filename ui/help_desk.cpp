@@ -1,0 +1,99 @@
+#include "help_desk.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QWidget>
+#include <cstdio>
+
+namespace calvorex {
+
+void SetHelpContext(QWidget* w, int context) { w->setProperty(HelpContextProperty, context); }
+
+int HelpContextOf(const QWidget* w) {
+    for (; w != nullptr; w = w->parentWidget()) {
+        const QVariant v = w->property(HelpContextProperty);
+        if (v.isValid()) return v.toInt();
+    }
+    return 0;
+}
+
+QStringList HelpFolderCandidates() {
+    const QString appDir = QCoreApplication::applicationDirPath();
+    return {
+        appDir + QStringLiteral("/help"),
+        QDir::cleanPath(appDir + QStringLiteral("/" CALVOREX_HELP_RELDIR)),
+        QStringLiteral(CALVOREX_HELP_DIR),
+    };
+}
+
+QString FindHelpFolder(const QStringList& candidates) {
+    for (const QString& dir : candidates) {
+        if (QFileInfo(dir + QStringLiteral("/en/index.html")).isFile() &&
+            QFileInfo(dir + QStringLiteral("/ru/index.html")).isFile())
+            return QDir::cleanPath(dir);
+    }
+    return {};
+}
+
+QUrl HomePageUrl() { return QUrl(QStringLiteral("http://" CALVOREX_HOME_PAGE)); }
+QUrl MailUrl() { return QUrl(QStringLiteral("mailto:" CALVOREX_MAIL)); }
+QString MailAddress() { return QStringLiteral(CALVOREX_MAIL); }
+
+HelpDesk::HelpDesk(QObject* parent) : QObject(parent) {}
+
+QString HelpDesk::HelpFolder() {
+    if (folder_.isEmpty() && !searched_) {
+        searched_ = true;
+        folder_ = FindHelpFolder(HelpFolderCandidates());
+        if (folder_.isEmpty()) std::fprintf(stderr, "calvorex: help pages not found\n");
+    }
+    return folder_;
+}
+
+QUrl HelpDesk::PageUrl(Lang lang, int context) {
+    const QString folder = HelpFolder();
+    if (folder.isEmpty()) return {};
+    const HelpTopic topic = HelpTopicFor(context);
+    const std::string_view sub = HelpLangFolder(lang);
+    QUrl url = QUrl::fromLocalFile(folder + QLatin1Char('/') + QString::fromUtf8(sub.data(), qsizetype(sub.size())) +
+                                   QLatin1Char('/') + QString::fromUtf8(topic.Page.data(), qsizetype(topic.Page.size())));
+    if (!topic.Anchor.empty())
+        url.setFragment(QString::fromUtf8(topic.Anchor.data(), qsizetype(topic.Anchor.size())));
+    return url;
+}
+
+QUrl HelpDesk::ContextUrl(int context) { return PageUrl(HelpFileLang(HelpFile), context); }
+
+QUrl HelpDesk::ContentsUrl(Lang lang) { return PageUrl(HelpFileLang(ContentsHelpFile(lang)), 0); }
+
+void HelpDesk::OpenContext(int context) {
+    const QUrl url = ContextUrl(context);
+    if (url.isValid()) QDesktopServices::openUrl(url);
+}
+
+void HelpDesk::OpenContents(Lang lang) {
+    const QUrl url = ContentsUrl(lang);
+    if (url.isValid()) QDesktopServices::openUrl(url);
+}
+
+void HelpDesk::OpenHomePage() { QDesktopServices::openUrl(HomePageUrl()); }
+
+void HelpDesk::OpenMail() { QDesktopServices::openUrl(MailUrl()); }
+
+bool HelpDesk::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && !key->isAutoRepeat()) {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus == nullptr) focus = QApplication::activeWindow();
+            OpenContext(HelpContextOf(focus));
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace calvorex
