@@ -1,0 +1,53 @@
+// Runs a line of key tokens ("2 + 3 =") through a fresh session, as calvorex-cli does.
+#pragma once
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "session.h"
+
+namespace calvorex::testing {
+
+struct RunOptions {
+    char Sep = '.';
+    std::string GroupSep = ",";
+    bool Grouping = false;
+    Lang Language = Lang::English;
+};
+
+inline Session RunSession(std::string_view keys, const RunOptions& o = {}) {
+    Session s;
+    s.Language = o.Language;
+    s.Calc.Format.Sep = o.Sep;
+    s.Calc.Format.GroupSep = o.GroupSep;
+    s.Calc.Format.ThouSepOn = o.Grouping;
+    StartSession(s);
+    std::istringstream in{std::string(keys)};
+    std::string token;
+    while (in >> token) {
+        auto actions = ParseToken(token);
+        if (!actions) throw std::invalid_argument("unknown key token: " + token);
+        for (const Action& a : *actions) Apply(s, a);
+    }
+    return s;
+}
+
+// What the window would show after the last key.
+struct Shown {
+    std::string Indicator;
+    std::string Sign;
+    bool Red = false;
+    std::string Hint;
+    std::string Memory;  // label and value, "M1=0"
+};
+
+inline Shown Show(const Session& s) {
+    const Calculator& c = s.Calc;
+    return {c.IndicatorText, c.SignText, c.Red, std::string(MessageText(c.Report.Hint, s.Language)),
+            MemLabel(c) + c.Mem.MemDisplayText};
+}
+
+inline Shown RunKeys(std::string_view keys, const RunOptions& o = {}) { return Show(RunSession(keys, o)); }
+
+}  // namespace calvorex::testing

@@ -1,0 +1,113 @@
+// The general, exponent and fixed forms, and the indicator text built from them.
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "number_format.h"
+#include "number_parse.h"
+
+using namespace calvorex;
+
+namespace {
+
+long double V(const char* text) { return ParseNumber(text, '.').Value; }
+
+}  // namespace
+
+TEST(FormatGeneral, FifteenDigitsAndScientificOutsideTheRange) {
+    const struct {
+        long double X;
+        const char* Text;
+    } cases[] = {
+        {1234.5L, "1234,5"},
+        {1000, "1000"},
+        {1.0L / 3, "0,333333333333333"},
+        {2.0L / 3, "0,666666666666667"},
+        {V("1e15"), "1E15"},
+        {V("999999999999999"), "999999999999999"},
+        {V("1.5e20"), "1,5E20"},
+        {V("1e-5"), "1E-5"},
+        {V("2.5e-7"), "2,5E-7"},
+        {V("0.05"), "0,05"},
+        {V("0.0001"), "0,0001"},
+        {V("-0.0001"), "-0,0001"},
+        {-0.0L, "0"},
+        {LDBL_TRUE_MIN, "0"},  // subnormals convert as zero
+        {V("9.999999999999999e14"), "1E15"},  // rounding carries into a new digit
+        {V("1.18973149535723176502e4932"), "1,18973149535723E4932"},
+        {std::numeric_limits<long double>::infinity(), "INF"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatGeneral(c.X, ','), c.Text);
+}
+
+TEST(ExponentForm, ThirteenDigitsWithSignedExponent) {
+    EXPECT_EQ(ExponentForm(V("1e15"), ','), "1,000000000000E+15");
+    EXPECT_EQ(ExponentForm(V("1.2345678901234567e16"), ','), "1,234567890123E+16");
+    EXPECT_EQ(ExponentForm(V("-1e-16"), ','), "-1,000000000000E-16");
+    EXPECT_EQ(ExponentForm(LDBL_TRUE_MIN * 8, ','), "0,000000000000E+0");
+}
+
+TEST(FixedForm, RoundsHalfAwayAndDropsTheSignOfZero) {
+    FormatOptions o;
+    o.Sep = ',';
+    o.GroupSep = " ";
+    EXPECT_EQ(FixedForm(V("-0.004"), 18, 2, false, o), "0,00");
+    EXPECT_EQ(FixedForm(V("0.06"), 18, 1, false, o), "0,1");
+    EXPECT_EQ(FixedForm(V("0.04"), 18, 1, false, o), "0,0");
+    EXPECT_EQ(FixedForm(V("9.96"), 18, 1, false, o), "10,0");
+    EXPECT_EQ(FixedForm(123, 2, 0, false, o), "1,2E2");  // more integer digits than the precision
+    EXPECT_EQ(FixedForm(V("1234567.25"), 18, 2, true, o), "1 234 567,25");
+    EXPECT_EQ(FixedForm(V("-123456"), 18, 0, true, o), "-123 456");
+    o.GroupSep = "\u00A0";  // a locale's no-break space
+    EXPECT_EQ(FixedForm(1234, 18, 0, true, o), "1\u00A0234");
+}
+
+TEST(Indicate, TakesTheDecimalsFromTheEntryText) {
+    FormatOptions o;
+    o.Sep = ',';
+    o.GroupSep = " ";
+    o.ThouSepOn = true;
+    const struct {
+        long double X;
+        const char* Entry;
+        bool Point;
+        const char* Shown;
+    } cases[] = {
+        {0.5L, "0,50", true, "0,50"},
+        {1234, "1234", false, "1 234"},
+        {12, "12,", true, "12"},
+        {0, "0,000", true, "0,000"},
+        {0, "0,00000000000000000000", true, "0,00000000000000000"},  // cut to 19 characters
+        {0, "", false, "0"},
+        {V("1e-5"), "1E-5", false, "1E-5"},
+        {V("1e15"), "1E15", false, "1,000000000000E+15"},
+        {V("1e-15"), "0,000000000000001", true, "1,000000000000E-15"},
+        {V("1.5e-15"), "1,5E-15", false, "1,5E-15"},
+        {V("1.23456789012345678e-4"), "0,000123456789012346", false, "0,0001234567890123"},
+        {V("999999999999999"), "999999999999999", false, "999 999 999 999 999"},
+        {V("-2.5"), "-2,5", false, "-2,5"},
+        {1, "0000000000000000000001", false, "1"},  // a pasted text with more digits than shown
+    };
+    for (const auto& c : cases) EXPECT_EQ(Indicate(c.X, c.Entry, c.Point, o), c.Shown) << c.Entry;
+}
+
+TEST(DecimalConvert, EighteenDigitsRoundedHalfAway) {
+    const DecimalRecord d = DecimalConvert(V("1234.5"), 18, 9999);
+    EXPECT_EQ(std::string(d.Digits, static_cast<std::size_t>(d.Count)), "12345");
+    EXPECT_EQ(d.E, 4);
+    const DecimalRecord z = DecimalConvert(V("0.05"), 18, 9999);
+    EXPECT_EQ(std::string(z.Digits, static_cast<std::size_t>(z.Count)), "5");
+    EXPECT_EQ(z.E, -1);
+    const DecimalRecord r = DecimalConvert(V("0.6"), 18, 0);  // keeps no digit: rounds up to 1
+    EXPECT_EQ(std::string(r.Digits, static_cast<std::size_t>(r.Count)), "1");
+    EXPECT_EQ(r.E, 1);
+}
+
+TEST(IsZero, OnlyTheSmallestSubnormalCountsAsZero) {
+    EXPECT_TRUE(IsZero(0.0L));
+    EXPECT_TRUE(IsZero(-0.0L));
+    EXPECT_TRUE(IsZero(LDBL_TRUE_MIN));
+    EXPECT_FALSE(IsZero(LDBL_TRUE_MIN * 2));
+}

@@ -1,0 +1,110 @@
+// Text to value: the accepted syntax, its errors, and correct rounding checked against MPFR.
+#include <gmp.h>
+#include <mpfr.h>
+
+#include <cfloat>
+#include <cmath>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "number_parse.h"
+
+using namespace calvorex;
+
+namespace {
+
+// The extended value nearest to a decimal text, subnormals included.
+long double Nearest(const std::string& text) {
+    const mpfr_exp_t emin = mpfr_get_emin(), emax = mpfr_get_emax();
+    mpfr_set_emin(-16444);
+    mpfr_set_emax(16384);
+    mpfr_t x;
+    mpfr_init2(x, 64);
+    const int t = mpfr_strtofr(x, text.c_str(), nullptr, 10, MPFR_RNDN);
+    mpfr_subnormalize(x, t, MPFR_RNDN);
+    const long double v = mpfr_get_ld(x, MPFR_RNDN);
+    mpfr_clear(x);
+    mpfr_set_emin(emin);
+    mpfr_set_emax(emax);
+    return v;
+}
+
+struct SyntaxCase {
+    const char* Text;
+    char Sep;
+    ParseError Error;
+    long double Value;
+};
+
+}  // namespace
+
+TEST(ParseNumber, AcceptsTheFormAndRefusesTheRest) {
+    const SyntaxCase cases[] = {
+        {"12", '.', ParseError::None, 12},
+        {"  -3.5e-2  ", '.', ParseError::None, -0.035L},
+        {"+5", '.', ParseError::None, 5},
+        {",", ',', ParseError::None, 0},  // the separator alone is zero
+        {"12,", ',', ParseError::None, 12},
+        {",5", ',', ParseError::None, 0.5L},
+        {"1E+3", '.', ParseError::None, 1000},
+        {"1e499", '.', ParseError::None, 1e499L},
+        {"", '.', ParseError::Syntax, 0},
+        {"-", '.', ParseError::Syntax, 0},
+        {"   ", '.', ParseError::Syntax, 0},
+        {"1,5", '.', ParseError::Syntax, 0},   // the other separator
+        {"1.2.3", '.', ParseError::Syntax, 0},
+        {"1E", '.', ParseError::Syntax, 0},
+        {"E5", '.', ParseError::Syntax, 0},
+        {"12a", '.', ParseError::Syntax, 0},
+        {"1e5000", '.', ParseError::Syntax, 0},  // the exponent stops at 500: a digit is left
+        {"1e4999", '.', ParseError::Overflow, 0},
+        {"1e-99999", '.', ParseError::Syntax, 0},
+        {"1e-4999", '.', ParseError::None, 0},  // underflow is no error
+    };
+    for (const auto& c : cases) {
+        const ParseResult r = ParseNumber(c.Text, c.Sep);
+        EXPECT_EQ(r.Error, c.Error) << '"' << c.Text << '"';
+        if (c.Error == ParseError::None) {
+            EXPECT_EQ(r.Value, c.Value) << '"' << c.Text << '"';
+        }
+    }
+}
+
+TEST(ParseNumber, DigitsBeyondTheRangeOverflow) {
+    EXPECT_EQ(ParseNumber(std::string(4934, '9'), '.').Error, ParseError::Overflow);
+    // Leading zeros and a separator do not count as digits of the integer.
+    const std::string small = "0." + std::string(5000, '0') + "1";
+    EXPECT_TRUE(ParseNumber(small, '.').ok());
+    EXPECT_EQ(ParseNumber("0." + std::string(4940, '1'), '.').Error, ParseError::Overflow);
+}
+
+TEST(ParseNumber, SubtractingTypedDecimalsCancelsExactly) {
+    const long double a = ParseNumber("0.9", '.').Value, b = ParseNumber("0.2", '.').Value,
+                      c = ParseNumber("0.7", '.').Value;
+    EXPECT_EQ(a - b - c, 0.0L);
+}
+
+TEST(ParseNumber, IsCorrectlyRoundedEverywhere) {
+    std::mt19937_64 rng(20261222);
+    std::uniform_int_distribution<int> ndig(1, 30), digit(0, 9), expo(-4960, 4930), pointAt(0, 30);
+    for (int i = 0; i < 20000; ++i) {
+        std::string d;
+        const int n = ndig(rng);
+        for (int k = 0; k < n; ++k) d += static_cast<char>('0' + digit(rng));
+        const int p = pointAt(rng);
+        if (p < n) d.insert(static_cast<std::size_t>(p), 1, '.');
+        // Mostly ordinary magnitudes, some at the edges of the range.
+        const int e = i % 4 == 0 ? expo(rng) : expo(rng) / 200;
+        const std::string text = d + "e" + std::to_string(e);
+        const long double expect = Nearest(text);
+        const ParseResult r = ParseNumber(text, '.');
+        if (std::isinf(expect)) {
+            EXPECT_EQ(r.Error, ParseError::Overflow) << text;
+        } else {
+            ASSERT_TRUE(r.ok()) << text;
+            EXPECT_EQ(r.Value, expect) << text;
+        }
+    }
+}
