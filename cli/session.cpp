@@ -8,6 +8,40 @@ namespace {
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
+// One field of conv:CAT:FROM:TO: a plain decimal below limit, else -1.
+int ConvField(std::string_view f, int limit) {
+    if (f.empty() || f.size() > 3) return -1;
+    int v = 0;
+    for (char ch : f) {
+        if (ch < '0' || ch > '9') return -1;
+        v = v * 10 + (ch - '0');
+    }
+    return v < limit ? v : -1;
+}
+
+// conv:CAT:FROM:TO with the units in range of category CAT.
+std::optional<Action> ParseConvToken(std::string_view token) {
+    std::string_view rest = token.substr(5);
+    int field[3];
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t colon = rest.find(':');
+        if ((colon == std::string_view::npos) != (i == 2)) return std::nullopt;
+        const std::string_view f = rest.substr(0, colon);
+        field[i] = ConvField(f, i == 0 ? kCategoryCount : UnitCount(field[0]));
+        if (field[i] < 0) return std::nullopt;
+        if (colon != std::string_view::npos) rest = rest.substr(colon + 1);
+    }
+    Action a;
+    a.Type = Action::Kind::Convert;
+    a.Label = std::string(token);
+    a.Category = field[0];
+    a.From = field[1];
+    a.To = field[2];
+    return a;
+}
+
+std::string_view SessionLangName(const Session& s) { return s.Language == Lang::Russian ? "Russian" : "English"; }
+
 }  // namespace
 
 std::optional<std::vector<Action>> ParseToken(std::string_view token) {
@@ -29,6 +63,12 @@ std::optional<std::vector<Action>> ParseToken(std::string_view token) {
         out.push_back(std::move(a));
         return out;
     }
+    if (StartsWith(token, "conv:")) {
+        auto a = ParseConvToken(token);
+        if (!a) return std::nullopt;
+        out.push_back(std::move(*a));
+        return out;
+    }
     if (StartsWith(token, "paste:")) {
         Action a;
         a.Type = Action::Kind::Paste;
@@ -47,7 +87,10 @@ std::optional<std::vector<Action>> ParseToken(std::string_view token) {
     return std::nullopt;
 }
 
-void StartSession(Session& s) { StartUp(s.Calc); }
+void StartSession(Session& s) {
+    StartUp(s.Calc);
+    SelectCategory(s.Conv, 0, SessionLangName(s));
+}
 
 void Apply(Session& s, const Action& a) {
     Calculator& c = s.Calc;
@@ -62,7 +105,12 @@ void Apply(Session& s, const Action& a) {
             c.Report = KeyReport{};
             Paste(c, a.Text);
             break;
-        case Action::Kind::Convert: break;
+        case Action::Kind::Convert:
+            SelectCategory(s.Conv, a.Category, SessionLangName(s));
+            s.Conv.Cb1Index = a.From;
+            s.Conv.Cb2Index = a.To;
+            ConvertDown(c, s.Conv);
+            break;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Convert.h"
 #include "calculator.h"
 #include "language_tables.h"
 
@@ -21,6 +22,7 @@ struct Action {
 struct Session {
     Calculator Calc;
     Lang Language = Lang::English;
+    ConvState Conv;  // the conversion panel's lists and state
 };
 
 // The actions one token stands for (a digit token is one press per character);
