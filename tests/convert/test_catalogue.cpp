@@ -1,0 +1,179 @@
+// The catalogue as data: every factor against MPFR, the corrected rows, the list operations.
+#include <mpfr.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Convert.h"
+
+using namespace calvorex;
+
+namespace {
+
+// The extended value nearest to the decimal, by MPFR at the 64-bit significand of the x87 format.
+bool NearestExtended(std::string_view decimal, long double value, std::string& why) {
+    const std::string text(decimal);
+    mpfr_t m;
+    mpfr_init2(m, 64);
+    char* end = nullptr;
+    mpfr_strtofr(m, text.c_str(), &end, 10, MPFR_RNDN);
+    const bool whole = !text.empty() && *end == '\0';
+    const long double nearest = mpfr_get_ld(m, MPFR_RNDN);  // exact: m has 64 bits
+    mpfr_clear(m);
+    if (!whole) why = "not a whole decimal";
+    else if (nearest != value) why = "literal is not the nearest extended value";
+    return whole && nearest == value;
+}
+
+TEST(Catalogue, EveryFactorIsTheExtendedValueNearestItsDecimal) {
+    int checked = 0;
+    for (const UnitCategory& cat : Catalogue()) {
+        if (!cat.HasFactors) continue;
+        for (std::size_t u = 0; u < cat.Units.size(); ++u) {
+            std::string why;
+            EXPECT_TRUE(NearestExtended(cat.Units[u].FactorText, cat.Units[u].Factor, why))
+                << cat.English << " unit " << u << " \"" << cat.Units[u].FactorText << "\": " << why;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 256);  // every unit outside the five temperatures
+}
+
+TEST(Catalogue, TemperatureConstantsAreNearestExtended) {
+    const char* limits[5] = {"-273.15", "0", "-459.67", "-218.52", "0"};
+    std::string why;
+    EXPECT_TRUE(NearestExtended("273.15", kKelvinOffset, why)) << why;
+    for (int u = 0; u < 5; ++u) EXPECT_TRUE(NearestExtended(limits[u], kTempLimits[u], why)) << u << ": " << why;
+}
+
+TEST(Catalogue, CategoriesCaptionsAndSizes) {
+    struct Row {
+        const char* Ru;
+        const char* En;
+        int Units;
+    };
+    const Row rows[kCategoryCount] = {
+        {"ДЛИНА", "LENGTH", 50},       {"ПЛОЩАДЬ", "AREA", 24},   {"ОБЪЕМ", "VOLUME&CAPACITY", 79},
+        {"МАССА", "MASS", 41},         {"ТЕМПЕРАТУРА", "TEMPERATURE", 5}, {"ДАВЛЕНИЕ", "PRESSURE", 17},
+        {"ВРЕМЯ", "TIME", 9},          {"СИЛА", "STRENGTH", 8},   {"МОЩНОСТЬ", "POWER", 7},
+        {"ПРИСТАВКИ", "PREFIXES", 21},
+    };
+    ASSERT_EQ(Catalogue().size(), static_cast<std::size_t>(kCategoryCount));
+    int total = 0;
+    for (int i = 0; i < kCategoryCount; ++i) {
+        EXPECT_EQ(CategoryCaption(i, "Russian"), rows[i].Ru);
+        EXPECT_EQ(CategoryCaption(i, "English"), rows[i].En);
+        EXPECT_EQ(UnitCount(i), rows[i].Units) << i;
+        total += UnitCount(i);
+        const UnitCategory& cat = Catalogue()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(cat.HasFactors, i != kTemperatureCategory);
+        if (cat.HasFactors) {
+            EXPECT_EQ(cat.Units[0].Factor, 1.0L) << "base unit of " << i;
+        }
+        for (const Unit& u : cat.Units) {
+            EXPECT_FALSE(u.Russian.empty() || u.English.empty()) << i;
+            EXPECT_EQ(u.FactorText.empty(), !cat.HasFactors) << u.English;
+        }
+    }
+    EXPECT_EQ(total, 261);
+    EXPECT_EQ(CategoryCaption(10, "English"), "");
+    EXPECT_EQ(CategoryCaption(-1, "Russian"), "");
+}
+
+// The repaired rows, the rows after the removed mass unit, and names whose blank belongs to them.
+TEST(Catalogue, CorrectedAndShiftedRows) {
+    struct Row {
+        int Cat, Unit;
+        const char* Ru;      // not checked when null
+        const char* En;
+        const char* Factor;
+    };
+    const Row rows[] = {
+        {0, 21, "Кабельтов (USA)", "Cable - US", "219.456"},
+        {0, 31, "Кубит", "Cubit", "0.4572"},
+        {0, 37, "Нейл", "Nail", "0.05715"},
+        {0, 47, "Пядь", "Pyad - Russian", "0.1778"},
+        {1, 9, "Кв. дюйм", "Square inch", "0.00064516"},
+        {2, 22, "Лоуд (для круглого леса)", "Load (small)", "1.13267386368"},
+        {2, 29, "Баррель (для неочищенного масла) - USA", nullptr, "0.158987294928"},
+        {2, 40, "Драхма (для жидкостей) - USA", nullptr, "3.6966911953125e-6"},
+        {2, 45, "Чайная ложка", "Tea-spoon", "5e-6"},
+        {2, 46, "Миним", "Minim", "5.91938802083e-8"},
+        {2, 56, "Пек - British", nullptr, "0.00909218"},
+        {2, 57, "Пек - USA", nullptr, "0.00880976754172"},
+        {2, 58, nullptr, "Quart (dry) - British", "0.00114"},
+        {2, 59, nullptr, "Quart (dry) - USA", "0.001101"},
+        {2, 71, "Кружка - Russian", nullptr, "0.001229941"},
+        {2, 76, "Водочная бутылка - Russian", nullptr, "0.0006149705"},
+        {3, 3, "Центнер", "Centner", "100"},
+        {3, 16, "Драхма аптекарская", nullptr, "0.0038879346"},
+        {3, 22, "Хандредвейт", "Hundredweight", "50.8"},
+        {3, 26, "Тод ", "Tod ", "12.7"},
+        {3, 28, "Клов ", "Clove", "3.175"},
+        {3, 34, "Блэнк", "Blank", "2.8e-10"},
+        {3, 35, "Берковец", "Bercovetsk - Russian", "163.8"},
+        {3, 40, "Доля", "Dolya - Russian", "4.4435e-5"},
+        {5, 15, "Фунт-сила на кв. дюйм", "Pound-force per square inch", "6894.76"},
+        {6, 6, "Год", "Year", "31556925.4442"},
+        {6, 7, nullptr, "Century", "3155692544.42"},
+        {6, 8, nullptr, "Millenium", "31556925444.2"},
+        {7, 4, "Понд", "Pond", "0.00980665"},
+    };
+    for (const Row& r : rows) {
+        const Unit& u = Catalogue()[static_cast<std::size_t>(r.Cat)].Units[static_cast<std::size_t>(r.Unit)];
+        SCOPED_TRACE(std::to_string(r.Cat) + "/" + std::to_string(r.Unit));
+        if (r.Ru) {
+            EXPECT_EQ(u.Russian, r.Ru);
+        }
+        if (r.En) {
+            EXPECT_EQ(u.English, r.En);
+        }
+        EXPECT_EQ(u.FactorText, r.Factor);
+    }
+    for (std::string_view name : UnitNames(3, "English")) EXPECT_NE(name, "Dyne");
+}
+
+TEST(Catalogue, LoadConvFactorLoadsOrLeavesUnchanged) {
+    struct Case {
+        int Cat, Unit;
+        long double Expected;  // 7 is the value held before: left unchanged
+    };
+    const Case cases[] = {
+        {0, 0, 1.0L},   {9, 3, 1e18L},  {3, 40, 4.4435e-5L}, {9, 20, 1e-24L},
+        {4, 2, 7.0L},   {0, 50, 7.0L},  {1, -1, 7.0L},       {3, 41, 7.0L},
+        {10, 0, 7.0L},  {-1, 0, 7.0L},
+    };
+    for (const Case& k : cases) {
+        ConvState s;
+        s.ConvFactor = 7;
+        LoadConvFactor(s, k.Cat, k.Unit);
+        EXPECT_EQ(s.ConvFactor, k.Expected) << k.Cat << "/" << k.Unit;
+    }
+}
+
+TEST(UnitLists, FollowCategoryAndLanguageAndResetSelection) {
+    ConvState s;
+    s.ConvFactor = 3;
+    s.BaseValue = 4;
+    SelectCategory(s, 0, "Russian");
+    ASSERT_EQ(s.Items.size(), 50u);
+    EXPECT_EQ(s.Items[0], "Метр");
+    s.Cb1Index = 7;
+    s.Cb2Index = 9;
+
+    SelectCategory(s, 4, "russian");  // only the exact name is Russian
+    ASSERT_EQ(s.Items.size(), 5u);
+    EXPECT_EQ(s.Items[3], "Reaumur's degree");
+    EXPECT_EQ(s.Cb1Index, 0);
+    EXPECT_EQ(s.Cb2Index, 0);
+
+    SelectCategory(s, -1, "English");
+    EXPECT_TRUE(s.Items.empty());
+    EXPECT_EQ(s.Cb1Index, -1);
+    EXPECT_EQ(s.Cb2Index, -1);
+    EXPECT_EQ(s.ConvFactor, 3.0L);  // filling never converts
+    EXPECT_EQ(s.BaseValue, 4.0L);
+}
+
+}  // namespace

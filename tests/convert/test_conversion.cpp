@@ -1,0 +1,154 @@
+// Conversions as token lines ("1500 conv:0:0:4"): what the indicator and the hint show.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Convert.h"
+#include "key_runner.h"
+
+using namespace calvorex;
+using namespace calvorex::testing;
+
+namespace {
+
+constexpr const char* kCelsius = "The temperature in Celsius' degrees can not be lower than  -273.15 !";
+constexpr const char* kKelvin = "The temperature in Kelvin's degrees can not be lower than  0 !";
+constexpr const char* kFahrenheit = "The temperature in Fahrenheit's degrees can not be lower than  -459.67 !";
+constexpr const char* kReaumur = "The temperature in Reaumur's degrees can not be lower than  -218.52 !";
+constexpr const char* kRankine = "The temperature in Rankin's degrees can not be lower than  0 !";
+constexpr const char* kOverflow = "Floating point overflow";
+constexpr const char* kHuge = "1.000000000000E+4932";
+
+struct ConvCase {
+    const char* Keys;
+    const char* Indicator;
+    const char* Hint = "";
+};
+
+void PrintTo(const ConvCase& c, std::ostream* os) { *os << '"' << c.Keys << '"'; }
+
+class Conversions : public ::testing::TestWithParam<ConvCase> {};
+
+TEST_P(Conversions, ShowWhatTheyShould) {
+    const ConvCase& c = GetParam();
+    const Shown s = RunKeys(c.Keys);
+    EXPECT_EQ(s.Indicator, c.Indicator);
+    EXPECT_EQ(s.Hint, c.Hint);
+}
+
+const ConvCase kFactorCases[] = {
+    {"1500 conv:0:0:4", "1.5"},
+    {"1.5 conv:0:4:0", "1500"},
+    {"1 conv:0:31:16", "18"},  // cubit
+    {"1 conv:1:9:3", "6.4516"},
+    {"1 conv:2:29:5", "158.987294928"},
+    {"1 conv:2:40:3", "3.6966911953125"},
+    {"2 conv:3:3:0", "200"},  // the two mass units once both named "Hundredweight"
+    {"2 conv:3:22:0", "101.6"},
+    {"1 conv:3:35:0", "163.8"},  // index after the removed unit
+    {"1 conv:5:15:0", "6894.76"},
+    {"1 conv:6:7:6", "100"},
+    {"1 conv:6:8:7", "10"},
+    {"1 conv:7:4:1", "980.665"},
+    {"1 conv:8:2:0", "735.499"},
+    {"5 conv:9:8:0", "5000"},
+    {"2 + 1 conv:0:4:0 =", "1002"},     // the pending operation is untouched
+    {"2.5 conv:0:0:0 . 5", "0.5"},      // typing has ended, separator included
+    {"2.5 conv:0:0:0 7", "7"},
+    {"paste:1E4931 conv:9:1:0", "1.000000000000E+4931"},   // product overflows: value copied
+    {"paste:1E4931 conv:9:0:20", "1.000000000000E+4931"},  // quotient overflows: value copied
+};
+INSTANTIATE_TEST_SUITE_P(Factors, Conversions, ::testing::ValuesIn(kFactorCases));
+
+const ConvCase kTemperatureCases[] = {
+    {"273.15 s conv:4:0:1", "0"},
+    {"273.16 s conv:4:0:1", "-273.16", kCelsius},
+    {"273.16 s conv:4:0:1 5", "5"},  // a refused conversion ends typing as well
+    {"100 conv:4:0:2", "212"},
+    {"100 conv:4:0:3", "80"},
+    {"100 conv:4:0:4", "671.67"},
+    {"80 conv:4:3:0", "100"},
+    {"218.52 s conv:4:3:0", "-273.15"},
+    {"218.53 s conv:4:3:0", "-218.53", kReaumur},
+    {"0 conv:4:1:0", "-273.15"},
+    {"0.001 s conv:4:1:0", "-0.001", kKelvin},
+    {"0 conv:4:4:0", "-273.15"},
+    {"0.001 s conv:4:4:0", "-0.001", kRankine},
+    {"459.68 s conv:4:2:0", "-459.68", kFahrenheit},
+    // absolute zero stays exact through rounding, and is accepted again
+    {"459.67 s conv:4:2:1", "0"},
+    {"459.67 s conv:4:2:4", "0"},
+    {"459.67 s conv:4:2:0 conv:4:0:1", "0"},
+    {"459.67 s conv:4:2:0 conv:4:0:2", "-459.67"},
+    {"218.52 s conv:4:3:1", "0"},
+    {"218.52 s conv:4:3:4", "0"},
+    {"0 conv:4:1:3 conv:4:3:4", "0"},
+    {"273.15 s conv:4:0:2 conv:4:2:3", "-218.52"},
+    // an overflow in a formula changes nothing but the hint
+    {"paste:1E4932 conv:4:2:0", kHuge, kOverflow},
+    {"paste:1E4932 conv:4:3:1", kHuge, kOverflow},
+    {"paste:1E4932 conv:4:0:2", kHuge, kOverflow},
+    {"paste:1E4932 conv:4:0:4", kHuge, kOverflow},
+};
+INSTANTIATE_TEST_SUITE_P(Temperatures, Conversions, ::testing::ValuesIn(kTemperatureCases));
+
+TEST(Conversion, EveryUnitConvertsToItsBaseAndBack) {
+    for (int cat = 0; cat < kCategoryCount; ++cat) {
+        const auto& units = Catalogue()[static_cast<std::size_t>(cat)].Units;
+        for (int u = 0; u < UnitCount(cat); ++u) {
+            const std::string c = std::to_string(cat), n = std::to_string(u);
+            SCOPED_TRACE(c + "/" + n);
+            if (cat == kTemperatureCategory) {
+                for (int v = 0; v < UnitCount(cat); ++v) {
+                    const std::string w = std::to_string(v);
+                    EXPECT_EQ(RunKeys("25 conv:4:" + n + ":" + w + " conv:4:" + w + ":" + n).Indicator, "25");
+                }
+                continue;
+            }
+            const Session there = RunSession("1 conv:" + c + ":" + n + ":0");
+            EXPECT_EQ(there.Calc.Reg.CurValue, units[static_cast<std::size_t>(u)].Factor);
+            EXPECT_EQ(RunKeys("3 conv:" + c + ":" + n + ":0 conv:" + c + ":0:" + n).Indicator, "3");
+        }
+    }
+}
+
+TEST(Conversion, RefusalAndOverflowKeepBaseValue) {
+    // 5 km leaves 5000 m in BaseValue for the later conversions to keep
+    EXPECT_EQ(RunSession("5 conv:0:4:0 273.16 s conv:4:0:1").Conv.BaseValue, 5000.0L);
+    EXPECT_EQ(RunSession("5 conv:0:4:0 paste:1E4932 conv:4:2:0").Conv.BaseValue, 5000.0L);
+    EXPECT_EQ(RunSession("5 conv:0:4:0 paste:1E4932 conv:4:0:2").Conv.BaseValue, 5000.0L);
+}
+
+TEST(Conversion, OverflowLeavesTypingAsItWas) {
+    const Session s = RunSession("paste:1E4932 conv:4:0:2");
+    const Session before = RunSession("paste:1E4932");
+    EXPECT_EQ(s.Calc.Reg.CurValue, before.Calc.Reg.CurValue);
+    EXPECT_EQ(s.Calc.Reg.EntryText, before.Calc.Reg.EntryText);
+    EXPECT_EQ(s.Calc.Reg.Entering, before.Calc.Reg.Entering);
+}
+
+TEST(Conversion, ReaumurMessageInRussian) {
+    RunOptions ru;
+    ru.Language = Lang::Russian;
+    EXPECT_EQ(RunKeys("218.53 s conv:4:3:0", ru).Hint, "Температура в градусах Реамюра не может быть ниже  -218.52 !");
+}
+
+TEST(ConvToken, RangeAndShape) {
+    for (const char* good : {"conv:0:49:49", "conv:3:40:0", "conv:4:4:0", "conv:9:0:20"}) {
+        const auto a = ParseToken(good);
+        ASSERT_TRUE(a) << good;
+        ASSERT_EQ(a->size(), 1u);
+        EXPECT_EQ((*a)[0].Type, Action::Kind::Convert);
+    }
+    const auto a = ParseToken("conv:3:40:2");
+    EXPECT_EQ((*a)[0].Category, 3);
+    EXPECT_EQ((*a)[0].From, 40);
+    EXPECT_EQ((*a)[0].To, 2);
+    for (const char* bad : {"conv:10:0:0", "conv:-1:0:0", "conv:0:50:0", "conv:3:41:0", "conv:3:0:41",
+                            "conv:4:5:0", "conv:0:0", "conv:0:0:0:0", "conv:a:0:0", "conv:", "conv:0::0",
+                            "conv:0:0:+1", "conv:0:0:0 "}) {
+        EXPECT_FALSE(ParseToken(bad)) << bad;
+    }
+}
+
+}  // namespace
