@@ -27,6 +27,20 @@ std::optional<long double> Finite(long double x) {
 
 }  // namespace
 
+std::vector<std::string> StatLinesFromText(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r' && end < text.size()) line.remove_suffix(1);
+        lines.emplace_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
 std::optional<long double> SummaX(const std::vector<std::string>& lines, char sep) {
     long double sum = 0;
     for (const std::string& line : lines) {
@@ -62,8 +76,10 @@ std::optional<long double> StatSigma(const std::vector<std::string>& lines, char
     if (!values) return std::nullopt;
     const auto count = static_cast<long double>(n);
 
-    // Mean, then corrected by the mean of the deviations from it, then the squared deviations
-    // from the corrected mean: equal entries give exactly 0 and the residue is never negative.
+    // The mean, corrected by the mean of the deviations from it; then the squared deviations
+    // from the corrected mean, less the square of their sum over N. That last term takes out
+    // what the rounding of the corrected mean adds, so nearly equal entries keep their digits;
+    // equal entries give exactly 0, and a residue can never go below 0.
     long double sum = 0;
     for (long double x : *values) sum += x;
     if (!std::isfinite(sum)) return std::nullopt;
@@ -72,13 +88,16 @@ std::optional<long double> StatSigma(const std::vector<std::string>& lines, char
     for (long double x : *values) dev += x - mean;
     if (!std::isfinite(dev)) return std::nullopt;
     mean += dev / count;
-    long double sq = 0;
+    long double sq = 0, rest = 0;
     for (long double x : *values) {
         const long double d = x - mean;
+        rest += d;
         sq += d * d;
     }
-    if (!std::isfinite(sq)) return std::nullopt;
-    return Finite(std::sqrt(sq / (sample ? count - 1 : count)));
+    if (!std::isfinite(sq) || !std::isfinite(rest)) return std::nullopt;
+    long double residue = sq - rest * rest / count;
+    if (residue < 0) residue = 0;
+    return Finite(std::sqrt(residue / (sample ? count - 1 : count)));
 }
 
 namespace {

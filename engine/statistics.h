@@ -2,12 +2,19 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calculator.h"
 
 namespace calvorex {
 
+// The entries of the list's text: one a line, breaks "\n" or "\r\n"; an empty last line after
+// the final break is not an entry, every other line is, whatever its text.
+std::vector<std::string> StatLinesFromText(std::string_view text);
+
+// Each fails (nullopt) on a line that is no number and on overflow; the mean and the deviations
+// also on too few entries.
 std::optional<long double> SummaX(const std::vector<std::string>& lines, char sep);
 std::optional<long double> SummaX2(const std::vector<std::string>& lines, char sep);
 std::optional<long double> StatMean(const std::vector<std::string>& lines, char sep);
