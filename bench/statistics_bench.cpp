@@ -1,0 +1,112 @@
+// Each statistics key over a list of 100,000 lines, against strtold of the same lines in the
+// same run. Prints each key's time as a ratio to strtold's; exits 1 when one is above 3.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "calculator.h"
+#include "number_format.h"
+
+using namespace calvorex;
+
+namespace {
+
+constexpr std::size_t kLines = 100000;
+constexpr double kTarget = 3.0;
+
+// Lines as Enter writes them: general forms of both signs from 1e-6 to 1e9, so fixed and
+// exponent forms both occur.
+const std::vector<std::string>& Lines() {
+    static const std::vector<std::string> lines = [] {
+        std::mt19937_64 rng(4);
+        std::uniform_real_distribution<double> mant(-10, 10);
+        std::uniform_int_distribution<int> ex(-7, 8);
+        std::vector<std::string> v;
+        v.reserve(kLines);
+        for (std::size_t i = 0; i < kLines; ++i) {
+            const long double x = static_cast<long double>(mant(rng)) * std::pow(10.0L, ex(rng)) / 3;
+            v.push_back(FormatGeneral(x, '.'));
+        }
+        return v;
+    }();
+    return lines;
+}
+
+void Strtold(benchmark::State& st) {
+    const auto& lines = Lines();
+    for (auto _ : st) {
+        long double sum = 0;
+        for (const std::string& l : lines) sum += std::strtold(l.c_str(), nullptr);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void StatKey(benchmark::State& st, Key k) {
+    Calculator c;
+    StartUp(c);
+    c.StatLines = Lines();
+    // A key that faults leaves CurValue alone, so a NaN left here means nothing was measured.
+    c.Reg.CurValue = std::numeric_limits<long double>::quiet_NaN();
+    Press(c, k);
+    if (std::isnan(c.Reg.CurValue)) {
+        st.SkipWithError("the key faulted on the list");
+        return;
+    }
+    for (auto _ : st) {
+        Press(c, k);
+        benchmark::DoNotOptimize(c.Reg.CurValue);
+    }
+}
+
+struct Named {
+    const char* Name;
+    Key K;
+};
+constexpr Named kKeys[] = {
+    {"N", Key::StatCount},        {"Sum", Key::StatSum},         {"Sum2", Key::StatSum2},
+    {"Mean", Key::StatMean},      {"SigmaN", Key::StatSigmaN},   {"SigmaN1", Key::StatSigmaN1},
+};
+
+// Console output as usual, and each run's time kept for the ratios.
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> Times;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (!r.error_occurred) Times[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::RegisterBenchmark("Strtold", Strtold)->Unit(benchmark::kMillisecond);
+    for (const Named& n : kKeys)
+        benchmark::RegisterBenchmark(n.Name, StatKey, n.K)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto base = reporter.Times.find("Strtold");
+    if (base == reporter.Times.end() || base->second <= 0) return 0;  // baseline filtered out
+    bool met = true;
+    std::printf("\n%-28s %8s %8s\n", "key over 100,000 lines", "/strtold", "target");
+    for (const Named& n : kKeys) {
+        const auto t = reporter.Times.find(n.Name);
+        if (t == reporter.Times.end()) continue;
+        const double ratio = t->second / base->second;
+        met = met && ratio <= kTarget;
+        std::printf("%-28s %8.3f %8.2f %s\n", n.Name, ratio, kTarget, ratio <= kTarget ? "ok" : "MISSED");
+    }
+    return met ? 0 : 1;
+}
