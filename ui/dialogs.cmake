@@ -3,11 +3,12 @@ include(GNUInstallDirs)
 
 add_library(calvorex_dialogs STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/help_desk.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Unit2.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Unit3.cpp
 )
 set_target_properties(calvorex_dialogs PROPERTIES AUTOMOC ON)
 target_include_directories(calvorex_dialogs PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(calvorex_dialogs PUBLIC calvorex_texts Qt6::Widgets calvorex_options)
+target_link_libraries(calvorex_dialogs PUBLIC calvorex_texts calvorex_settings Qt6::Widgets calvorex_options)
 
 # The pages are looked up beside the binary first (a build tree), then relative to it in the
 # installed layout, then at the folder the build was configured to install to.

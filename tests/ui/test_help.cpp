@@ -1,0 +1,170 @@
+// Help: which pages open for a help file name and a context, that those pages and sections
+// exist in both languages, where the pages are looked for, and F1 by the focused widget.
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "help_desk.h"
+#include "ui_test_main.h"
+
+using namespace calvorex;
+
+namespace {
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Opened;
+public slots:
+    void open(const QUrl& url) { Opened << url; }
+};
+
+void MakePages(const QString& dir, const QStringList& langs) {
+    for (const QString& lang : langs) {
+        QDir().mkpath(dir + "/" + lang);
+        QFile f(dir + "/" + lang + "/index.html");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+}
+
+}  // namespace
+
+class HelpTest : public QObject {
+    Q_OBJECT
+    const QString pages = QString(CALVOREX_SOURCE_HELP);
+
+private slots:
+    void pageByHelpFileAndContext_data() {
+        QTest::addColumn<QString>("helpFile");
+        QTest::addColumn<int>("context");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("main window, en") << "KXHelp.hlp" << 30 << "en/window.html";
+        QTest::newRow("main window, ru") << "KXHelpR.hlp" << 30 << "ru/window.html";
+        QTest::newRow("dialog, ru") << "Help/KVHelpR.hlp" << 80 << "ru/preferences.html";
+        QTest::newRow("help button, en") << "Help/KVHelp.hlp" << 1 << "en/preferences.html#buttons";
+        QTest::newRow("before any language") << "KVHelp.hlp" << 30 << "en/window.html";
+        QTest::newRow("no context") << "KXHelpR.hlp" << 0 << "ru/index.html";
+    }
+    void pageByHelpFileAndContext() {
+        QFETCH(QString, helpFile);
+        QFETCH(int, context);
+        QFETCH(QString, page);
+        HelpDesk help;
+        help.SetHelpFolder(pages);
+        help.HelpFile = helpFile.toStdString();
+        QCOMPARE(help.ContextUrl(context), QUrl::fromLocalFile(pages + "/").resolved(QUrl(page)));
+    }
+
+    void contentsByLanguageAlone() {
+        HelpDesk help;
+        help.SetHelpFolder(pages);
+        help.HelpFile = "Help/KVHelpR.hlp";  // whatever the application file says
+        QCOMPARE(help.ContentsUrl(Lang::English), QUrl::fromLocalFile(pages + "/en/index.html"));
+        QCOMPARE(help.ContentsUrl(Lang::Russian), QUrl::fromLocalFile(pages + "/ru/index.html"));
+    }
+
+    // A context that names a missing page or section would open a browser error or the top of a page.
+    void everyContextPageAndSectionExists() {
+        for (const char* lang : {"en", "ru"}) {
+            for (int context : {0, 30, 80, 1}) {
+                const HelpTopic t = HelpTopicFor(context);
+                QFile f(pages + "/" + lang + "/" + QString::fromUtf8(t.Page.data(), qsizetype(t.Page.size())));
+                QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+                const QString html = QString::fromUtf8(f.readAll());
+                if (!t.Anchor.empty())
+                    QVERIFY2(html.contains("id=\"" + QString::fromUtf8(t.Anchor.data(), qsizetype(t.Anchor.size())) + "\""),
+                             qPrintable(f.fileName()));
+            }
+        }
+    }
+
+    void everyLinkBetweenPagesResolves() {
+        const QRegularExpression href("href=\"([^\"#:]+)(#[^\"]*)?\"");
+        for (const char* lang : {"en", "ru"}) {
+            const QDir dir(pages + "/" + lang);
+            const QStringList files = dir.entryList({"*.html"});
+            QVERIFY(files.contains("index.html"));
+            for (const QString& name : files) {
+                QFile f(dir.filePath(name));
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                const QString html = QString::fromUtf8(f.readAll());
+                for (auto m = href.globalMatch(html); m.hasNext();) {
+                    const QString target = m.next().captured(1);
+                    QVERIFY2(QFile::exists(dir.filePath(target)), qPrintable(name + " -> " + target));
+                }
+            }
+            // Both languages have the same pages.
+            QCOMPARE(files, QDir(pages + "/en").entryList({"*.html"}));
+        }
+    }
+
+    void folderSearchTakesTheFirstCompleteCandidate() {
+        QTemporaryDir root;
+        const QString besideBinary = root.path() + "/bin/help";
+        const QString installed = root.path() + "/share/calvorex/help";
+        MakePages(besideBinary, {"en"});  // incomplete: no Russian pages
+        MakePages(installed, {"en", "ru"});
+        QCOMPARE(FindHelpFolder({besideBinary, installed}), installed);
+        MakePages(besideBinary, {"ru"});
+        QCOMPARE(FindHelpFolder({besideBinary, installed}), besideBinary);
+        QCOMPARE(FindHelpFolder({root.path() + "/nowhere"}), QString());
+        // Beside the binary comes first, so a build tree never opens an older installation's pages.
+        QCOMPARE(HelpFolderCandidates().first(), QCoreApplication::applicationDirPath() + "/help");
+    }
+
+    void f1OpensTheContextOfTheFocusedWidget() {
+        QWidget window;
+        SetHelpContext(&window, HelpMainWindow);
+        auto* layout = new QVBoxLayout(&window);
+        auto* plain = new QLineEdit(&window);
+        auto* inner = new QWidget(&window);
+        auto* special = new QLineEdit(inner);
+        SetHelpContext(inner, HelpPrefButton);
+        layout->addWidget(plain);
+        layout->addWidget(inner);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(HelpContextOf(special), int(HelpPrefButton));
+        QCOMPARE(HelpContextOf(plain), int(HelpMainWindow));
+        QCOMPARE(HelpContextOf(nullptr), 0);
+
+        HelpDesk help;
+        help.SetHelpFolder(pages);
+        help.HelpFile = "KXHelp.hlp";
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("file", &catcher, "open");
+        qApp->installEventFilter(&help);
+        window.activateWindow();
+        plain->setFocus();
+        QTest::keyClick(plain, Qt::Key_F1);
+        QTest::keyClick(plain, Qt::Key_F1, Qt::ShiftModifier);  // not plain F1: left to the widget
+        special->setFocus();
+        QTest::keyClick(special, Qt::Key_F1);
+        qApp->removeEventFilter(&help);
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(catcher.Opened.size(), 2);
+        QCOMPARE(catcher.Opened[0], QUrl::fromLocalFile(pages + "/en/window.html"));
+        QCOMPARE(catcher.Opened[1].fragment(), QString("buttons"));
+        QVERIFY(plain->text().isEmpty());  // F1 typed nothing into the line
+    }
+
+    void homePageAndMailAreFormedFromTheConfiguredValues() {
+        QCOMPARE(HomePageUrl().scheme(), QString("http"));
+        QVERIFY(!HomePageUrl().host().isEmpty());
+        QCOMPARE(MailUrl().toString(), "mailto:" + MailAddress());
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("http", &catcher, "open");
+        HelpDesk::OpenHomePage();
+        QDesktopServices::unsetUrlHandler("http");
+        QCOMPARE(catcher.Opened, QList<QUrl>({HomePageUrl()}));
+    }
+};
+
+CALVOREX_UI_TEST_MAIN(HelpTest)
+#include "test_help.moc"

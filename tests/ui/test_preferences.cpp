@@ -1,0 +1,360 @@
+// The preferences dialog against an in-memory store and a fake main window: what each
+// opening loads, what OK, Apply and Cancel write and apply, and in which order.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QUrl>
+
+#include "Unit2.h"
+#include "help_desk.h"
+#include "preferences_target.h"
+#include "ui_test_main.h"
+
+using namespace calvorex;
+
+namespace {
+
+// A store that also records the names of the values written, in order.
+class RecordingStore final : public SettingsStore {
+public:
+    MemorySettingsStore Values;
+    QStringList Writes;
+
+    bool Open() override { return Values.Open(); }
+    bool ValueExists(std::string_view n) const override { return Values.ValueExists(n); }
+    std::optional<std::int32_t> ReadInteger(std::string_view n) const override { return Values.ReadInteger(n); }
+    std::optional<std::string> ReadString(std::string_view n) const override { return Values.ReadString(n); }
+    bool WriteInteger(std::string_view n, std::int32_t v) override {
+        Writes << QString::fromUtf8(n.data(), qsizetype(n.size()));
+        return Values.WriteInteger(n, v);
+    }
+    bool WriteString(std::string_view n, std::string_view v) override {
+        Writes << QString::fromUtf8(n.data(), qsizetype(n.size()));
+        return Values.WriteString(n, v);
+    }
+    std::int32_t Int(std::string_view n) const { return Values.ReadInteger(n).value_or(-999); }
+    std::string Text(std::string_view n) const { return Values.ReadString(n).value_or("?"); }
+};
+
+// The main window as the dialog sees it: records every call.
+class FakeWindow final : public PreferencesTarget {
+public:
+    QStringList Calls;
+    Colour Back = White, Text = Navy;
+    std::string Lang;
+    bool Bold = false, Italic = false;
+    int Size = 0;
+    std::string Font;
+
+    void ApplyIndColor(Colour c) override { Calls << "ApplyIndColor"; Back = c; }
+    void ApplyIndFontColor(Colour c) override { Calls << "ApplyIndFontColor"; Text = c; }
+    void ApplyFontSize(int p) override { Calls << "ApplyFontSize"; Size = p; }
+    void ApplyFontStyle(bool b, bool i) override { Calls << "ApplyFontStyle"; Bold = b; Italic = i; }
+    void ApplyFontName(std::string_view n) override { Calls << "ApplyFontName"; Font = n; }
+    void Reformat() override { Calls << "Reformat"; }
+    void SetTrayIconVisible(bool) override { Calls << "SetTrayIconVisible"; }
+    void SetLang(std::string_view l) override { Calls << "SetLang"; Lang = l; }
+    void SetTopMost() override { Calls << "SetTopMost"; }
+    Colour IndicatorBackground() const override { return Back; }
+    Colour IndicatorTextColour() const override { return Text; }
+};
+
+// Receives the pages the dialog asks the system to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Opened;
+public slots:
+    void open(const QUrl& url) { Opened << url; }
+};
+
+}  // namespace
+
+class PreferencesTest : public QObject {
+    Q_OBJECT
+
+    // A first run: the store holds the nine defaults, the settings were loaded from it.
+    struct Rig {
+        RecordingStore store;
+        Settings settings;
+        FakeWindow window;
+        HelpDesk help;
+        std::unique_ptr<TPreForm> dialog;
+
+        explicit Rig(const std::function<void(MemorySettingsStore&)>& seed = {}) {
+            store.Open();
+            if (seed) seed(store.Values);
+            LoadStartupSettings(store, settings, {}, [](std::string_view) {});
+            store.Writes.clear();
+            dialog = std::make_unique<TPreForm>(settings, store, window, help);
+        }
+        void Open() {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        }
+    };
+
+    static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+private slots:
+    void firstOpeningShowsTheDefaults() {
+        Rig r;
+        r.Open();
+        TPreForm& d = *r.dialog;
+        QVERIFY(!d.bbApply->isEnabled());
+        QCOMPARE(d.pnOutPref->text(), QString("123 456 789.0123"));
+        QVERIFY(d.pnOutPref->font().bold());
+        QVERIFY(!d.pnOutPref->font().italic());
+        QCOMPARE(d.pnOutPref->font().pointSize(), 10);
+        QCOMPARE(d.pnOutPref->font().family(), QString("MS Sans Serif"));
+        QCOMPARE(d.PreviewBackground(), White);
+        QCOMPARE(d.PreviewTextColour(), Navy);
+        QCOMPARE(TPreForm::SelectedColour(d.cbIndColor), White);
+        QCOMPARE(TPreForm::SelectedColour(d.cbIndFontColor), Navy);
+        QCOMPARE(d.cbIndColor->count(), 16);
+        QCOMPARE(d.cbIndFontName->currentText(), QString("MS Sans Serif"));
+        QVERIFY(d.bB->IsSunken());
+        QVERIFY(!d.bI->IsSunken());
+        QVERIFY(d.ckbThou->isChecked() && d.cbMinToTray->isChecked() && d.cbkStayOnTop->isChecked());
+        QCOMPARE(d.cbLang->currentText(), QString("English"));
+        QCOMPARE(d.windowTitle(), QString("Preferences"));
+        QCOMPARE(d.bbNo->text(), QString("Cancel"));
+        QCOMPARE(r.help.HelpFile, std::string("Help/KVHelp.hlp"));
+        QVERIFY(r.store.Writes.isEmpty());  // opening writes nothing
+        QVERIFY(r.window.Calls.isEmpty());
+    }
+
+    void openingReadsTheStoreAsWritten() {
+        Rig r([](MemorySettingsStore& s) {
+            s.Put("RLangName", std::string("Russian"));
+            s.Put("RMinToTray", 0);
+            s.Put("RThouSepOn", 0);
+            s.Put("RIndFontStyle", 3);
+        });
+        r.Open();
+        TPreForm& d = *r.dialog;
+        QCOMPARE(d.cbLang->currentText(), QString("Russian"));
+        QCOMPARE(d.windowTitle(), QString("Настройка"));
+        QCOMPARE(d.bbApply->text(), QString("Применить"));
+        QCOMPARE(d.lbFont1->text(), QString("Цифры"));
+        QCOMPARE(d.cbLang->toolTip(), QString("Установка языка"));
+        QCOMPARE(r.help.HelpFile, std::string("Help/KVHelpR.hlp"));
+        QVERIFY(!d.cbMinToTray->isChecked());
+        QCOMPARE(d.pnOutPref->text(), QString("123456789.0123"));
+        QVERIFY(!d.bB->IsSunken() && d.bI->IsSunken());
+        QVERIFY(!d.pnOutPref->font().bold() && d.pnOutPref->font().italic());
+
+        // OK with nothing changed keeps what was stored.
+        Click(d.bbOk);
+        QCOMPARE(r.store.Int("RMinToTray"), 0);
+        QCOMPARE(r.store.Int("RIndFontStyle"), 3);
+        QCOMPARE(r.store.Text("RLangName"), std::string("Russian"));
+    }
+
+    void languageChoiceRelabelsOnlyTheDialogUntilApplied() {
+        Rig r([](MemorySettingsStore& s) { s.Put("RLangName", std::string("Russian")); });
+        r.Open();
+        TPreForm& d = *r.dialog;
+        d.cbLang->setCurrentIndex(1);
+        d.cbLangClick();
+        QCOMPARE(d.windowTitle(), QString("Preferences"));
+        QVERIFY(d.bbApply->isEnabled());
+        QVERIFY(r.window.Calls.isEmpty());  // the main window keeps its language
+        QCOMPARE(r.settings.LangName, std::string("English"));
+
+        // Cancel writes nothing; the choice stays in force until the next opening rereads it.
+        Click(d.bbNo);
+        QVERIFY(d.isHidden());
+        QVERIFY(r.store.Writes.isEmpty());
+        QCOMPARE(r.settings.LangName, std::string("English"));
+        r.Open();
+        QCOMPARE(r.settings.LangName, std::string("Russian"));
+        QCOMPARE(d.windowTitle(), QString("Настройка"));
+    }
+
+    void applyWritesAndAppliesInOrderThenCancelKeepsIt() {
+        Rig r;
+        r.Open();
+        TPreForm& d = *r.dialog;
+        d.cbIndColor->setCurrentIndex(12);  // blue
+        d.cbIndColorClick();
+        QCOMPARE(d.PreviewBackground(), Colour(0x00FF0000));
+        QVERIFY(d.bbApply->isEnabled());
+        d.ckbThou->click();  // grouping off
+        QCOMPARE(d.pnOutPref->text(), QString("123456789.0123"));
+
+        Click(d.bbApply);
+        QVERIFY(!d.bbApply->isEnabled());
+        QVERIFY(d.isVisible());
+        QCOMPARE(r.store.Writes, QStringList({"RThouSepOn", "RIndColor", "RIndFontColor", "RMinToTray", "RLangName",
+                                               "RIndFontSize", "RIndFontStyle", "RIndFontName"}));
+        QCOMPARE(r.window.Calls, QStringList({"Reformat", "ApplyIndColor", "ApplyIndFontColor", "SetTrayIconVisible",
+                                               "SetLang", "ApplyFontSize", "ApplyFontStyle", "ApplyFontName"}));
+        QCOMPARE(r.window.Back, Colour(0x00FF0000));
+        QVERIFY(!r.settings.ThouSepOn);
+        QCOMPARE(r.store.Int("RThouSepOn"), 0);
+        QCOMPARE(r.store.Int("RIndColor"), 0x00FF0000);
+
+        // A later Cancel does not undo what Apply wrote.
+        r.store.Writes.clear();
+        Click(d.bbNo);
+        QVERIFY(r.store.Writes.isEmpty());
+        QCOMPARE(r.store.Int("RIndColor"), 0x00FF0000);
+        QVERIFY(!r.settings.ThouSepOn);
+    }
+
+    void stayOnTopOnlyOnOk() {
+        Rig r([](MemorySettingsStore& s) { s.Put("RStayOnTop", 0); });
+        r.Open();
+        TPreForm& d = *r.dialog;
+        QVERIFY(!d.cbkStayOnTop->isChecked());
+        d.cbkStayOnTop->click();
+        QVERIFY(d.bbApply->isEnabled());
+        Click(d.bbApply);
+        QVERIFY(!r.store.Writes.contains("RStayOnTop"));
+        QVERIFY(!r.window.Calls.contains("SetTopMost"));
+        QCOMPARE(r.store.Int("RStayOnTop"), 0);
+        QVERIFY(!r.settings.StayOnTop);
+
+        r.store.Writes.clear();
+        r.window.Calls.clear();
+        Click(d.bbOk);
+        QVERIFY(d.isHidden());
+        QCOMPARE(r.store.Writes.first(), QString("RStayOnTop"));
+        QCOMPARE(r.store.Writes.size(), 9);
+        QCOMPARE(r.window.Calls.first(), QString("SetTopMost"));
+        QCOMPARE(r.store.Int("RStayOnTop"), 1);
+        QVERIFY(r.settings.StayOnTop);
+    }
+
+    void escAndCloseBoxWriteNothing() {
+        Rig r;
+        r.Open();
+        TPreForm& d = *r.dialog;
+        d.cbMinToTray->click();
+        QTest::keyClick(&d, Qt::Key_Escape);
+        QVERIFY(d.isHidden());
+        r.Open();
+        d.cbMinToTray->click();
+        d.close();
+        QVERIFY(d.isHidden());
+        QVERIFY(r.store.Writes.isEmpty());
+        QVERIFY(r.window.Calls.isEmpty());
+        // Enter does not press OK.
+        r.Open();
+        QTest::keyClick(&d, Qt::Key_Return);
+        QVERIFY(d.isVisible());
+        QVERIFY(r.store.Writes.isEmpty());
+    }
+
+    void storedSizeBeyondTheBoxIsLimited() {
+        Rig r([](MemorySettingsStore& s) { s.Put("RIndFontSize", 14); });
+        r.Open();
+        TPreForm& d = *r.dialog;
+        QCOMPARE(d.spFontSize->value(), 10);
+        QCOMPARE(d.pnOutPref->font().pointSize(), 14);  // the preview shows what is in force
+        QVERIFY(!d.bbApply->isEnabled());
+        Click(d.bbOk);
+        QCOMPARE(r.store.Int("RIndFontSize"), 10);
+        QCOMPARE(r.window.Size, 10);
+    }
+
+    void styleToggles() {
+        Rig r;
+        r.Open();
+        TPreForm& d = *r.dialog;
+        Click(d.bB);
+        Click(d.bB);
+        QVERIFY(d.BoldOn && d.bB->IsSunken());
+        QCOMPARE(r.settings.IndFontStyle, 2);
+        Click(d.bI);
+        QCOMPARE(r.settings.IndFontStyle, 4);
+        QVERIFY(d.pnOutPref->font().bold() && d.pnOutPref->font().italic());
+        Click(d.bbApply);
+        QCOMPARE(r.store.Int("RIndFontStyle"), 4);
+        QVERIFY(r.window.Bold && r.window.Italic);
+    }
+
+    void storedStyleCodeOutsideTheRange_data() {
+        QTest::addColumn<int>("code");
+        QTest::newRow("0") << 0;
+        QTest::newRow("5") << 5;
+    }
+    void storedStyleCodeOutsideTheRange() {
+        QFETCH(int, code);
+        Rig r;
+        r.Open();  // toggles from the default code 2: bold on
+        r.dialog->close();
+        r.store.Values.Put("RIndFontStyle", code);
+        r.Open();
+        TPreForm& d = *r.dialog;
+        // The toggles and the preview keep what they showed; the code itself is what was stored.
+        QVERIFY(d.bB->IsSunken() && !d.bI->IsSunken());
+        QVERIFY(d.pnOutPref->font().bold() && !d.pnOutPref->font().italic());
+        QCOMPARE(r.settings.IndFontStyle, code);
+        // Storing goes through the toggles, so only a valid code is ever written back.
+        Click(d.bbOk);
+        QCOMPARE(r.store.Int("RIndFontStyle"), 2);
+    }
+
+    void fontListAndName() {
+        Rig r([](MemorySettingsStore& s) { s.Put("RIndFontName", std::string("No Such Face 123")); });
+        r.Open();
+        TPreForm& d = *r.dialog;
+        QCOMPARE(d.cbIndFontName->currentText(), QString("No Such Face 123"));
+        QVERIFY(d.cbIndFontName->count() > 1);  // the installed families are there too
+        d.cbIndFontName->setCurrentIndex(1);
+        const QString chosen = d.cbIndFontName->currentText();
+        d.cbIndFontNameClick();
+        QCOMPARE(d.pnOutPref->font().family(), chosen);
+        Click(d.bbOk);
+        QCOMPARE(QString::fromStdString(r.store.Text("RIndFontName")), chosen);
+        QCOMPARE(QString::fromStdString(r.window.Font), chosen);
+    }
+
+    void colourChoicesSnapAndApply() {
+        Rig r;
+        r.Open();
+        TPreForm& d = *r.dialog;
+        d.cbIndFontColor->setCurrentIndex(9);  // red
+        d.cbIndFontColorChange();
+        QCOMPARE(d.PreviewTextColour(), Colour(0x000000FF));
+        QCOMPARE(d.PreviewBackground(), White);  // the other colour stays
+        Click(d.bbOk);
+        QCOMPARE(r.store.Int("RIndFontColor"), 0x000000FF);
+        QCOMPARE(r.window.Text, Colour(0x000000FF));
+        QCOMPARE(r.settings.SnappedColor, Colour(0x000000FF));
+    }
+
+    void helpButtonAndF1() {
+        Rig r;
+        const QString folder = QString(CALVOREX_SOURCE_HELP);
+        r.help.SetHelpFolder(folder);
+        r.help.HelpFile = "KXHelpR.hlp";  // the main window's, until the dialog's language is set
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("file", &catcher, "open");
+        qApp->installEventFilter(&r.help);
+        r.Open();
+        TPreForm& d = *r.dialog;
+
+        Click(d.bbHelp);
+        d.bbHelp->setFocus();
+        QTest::keyClick(d.bbHelp, Qt::Key_F1);
+        d.ckbThou->setFocus();
+        QTest::keyClick(d.ckbThou, Qt::Key_F1);
+
+        qApp->removeEventFilter(&r.help);
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(catcher.Opened.size(), 3);
+        // The dialog's language routine named the English dialog file when it opened.
+        QCOMPARE(catcher.Opened[0], QUrl::fromLocalFile(folder + "/en/preferences.html"));
+        QCOMPARE(catcher.Opened[1].fragment(), QString("buttons"));
+        QCOMPARE(catcher.Opened[2], QUrl::fromLocalFile(folder + "/en/preferences.html"));
+    }
+};
+
+CALVOREX_UI_TEST_MAIN(PreferencesTest)
+#include "test_preferences.moc"

@@ -1,0 +1,15 @@
+// main() for the window-layer suites: a QApplication whose configuration folder is a fresh
+// temporary one, so a suite never reads or writes the user's settings.
+#pragma once
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#define CALVOREX_UI_TEST_MAIN(TestClass)                                     \
+    int main(int argc, char** argv) {                                       \
+        QTemporaryDir config;                                               \
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());            \
+        QApplication app(argc, argv);                                       \
+        TestClass tc;                                                       \
+        return QTest::qExec(&tc, argc, argv);                               \
+    }

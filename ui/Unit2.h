@@ -1,0 +1,112 @@
+// The preferences dialog: the indicator's colours and font, digit grouping, tray, stay on top
+// and the interface language, with a preview. OK and Apply store and apply; Cancel drops.
+#pragma once
+#include <QDialog>
+#include <QLabel>
+#include <functional>
+#include <string>
+
+#include "SetParameters.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QPushButton;
+class QSpinBox;
+
+namespace calvorex {
+
+class HelpDesk;
+class PreferencesTarget;
+
+// A small panel that is a toggle: raised when off, sunken when on; a click calls OnClick.
+class PanelToggle : public QLabel {
+public:
+    PanelToggle(const QString& caption, QWidget* parent);
+    void SetSunken(bool sunken);
+    bool IsSunken() const { return frameShadow() == QFrame::Sunken; }
+    std::function<void()> OnClick;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+class TPreForm : public QDialog {
+public:
+    TPreForm(Settings& settings, SettingsStore& store, PreferencesTarget& target, HelpDesk& help,
+             QWidget* parent = nullptr);
+
+    QLabel* pnOutPref;
+    QLabel* pnSSSPref;
+    QFrame* Panel1;
+    QComboBox* cbIndFontColor;
+    QComboBox* cbIndFontName;
+    QSpinBox* spFontSize;
+    PanelToggle* bB;
+    PanelToggle* bI;
+    QComboBox* cbIndColor;
+    QLabel* lbFont1;
+    QLabel* lbFont2;
+    QLabel* lbFont3;
+    QLabel* lbIndColor1;
+    QLabel* lbIndColor2;
+    QCheckBox* ckbThou;
+    QCheckBox* cbMinToTray;
+    QCheckBox* cbkStayOnTop;
+    QLabel* lbLang;
+    QComboBox* cbLang;
+    QPushButton* bbOk;
+    QPushButton* bbNo;
+    QPushButton* bbApply;
+    QPushButton* bbHelp;
+
+    bool BoldOn = false;
+    bool ItalicOn = false;
+
+    // Reloads every control from the settings and the store; runs at each opening.
+    void FormActivate();
+    void ckbThouClick();
+    void cbIndColorClick();
+    void cbIndFontColorChange();
+    void cbIndFontNameClick();
+    void spFontSizeChange();
+    void bBClick();
+    void bIClick();
+    void cbMinToTrayClick();
+    void cbkStayOnTopClick();
+    void cbLangClick();
+    void bbOkClick();
+    void bbApplyClick();
+    void bbNoClick();
+    void bbHelpClick();
+
+    void SetStyle();
+    void SetParam();
+    void SetLangPref();
+
+    // The colour a swatch list shows selected; 0x00BBGGRR.
+    static Colour SelectedColour(const QComboBox* list);
+    Colour PreviewBackground() const { return previewBack_; }
+    Colour PreviewTextColour() const { return previewText_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void UserChange();
+    void ShowTexts();
+    void FillFontNames();
+    void SelectFontName(const QString& name);
+    void SetPreviewColours(Colour background, Colour text);
+
+    Settings& settings_;
+    SettingsStore& store_;
+    PreferencesTarget& target_;
+    HelpDesk& help_;
+    Colour previewBack_ = 0;
+    Colour previewText_ = 0;
+    bool loading_ = false;
+    bool fontsFilled_ = false;
+};
+
+}  // namespace calvorex
