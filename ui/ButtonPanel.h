@@ -1,0 +1,48 @@
+// A key drawn as a panel: raised at rest, sunk while a mouse button holds it.
+#pragma once
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QPainter;
+
+namespace calvorex {
+
+class TButtonPanel : public QWidget {
+public:
+    // Keypad keys act on mouse-down; panel keys on a completed click.
+    enum class Fire { MouseDown, Click };
+    // Draws a picture into the key's rectangle (logical pixels), so it stays crisp at any scale.
+    using Picture = std::function<void(QPainter&, const QRect&)>;
+
+    explicit TButtonPanel(QWidget* parent = nullptr, Fire fire = Fire::MouseDown);
+
+    void SetCaption(const QString& caption);
+    QString Caption() const { return caption_; }
+    void SetPicture(Picture picture);
+    void SetInnerBorder(int pixels) { innerBorder_ = pixels; }
+
+    // Cell keys and the size button keep the look their owner gives them.
+    void SetSinkOnPress(bool sink) { sinkOnPress_ = sink; }
+    void SetLowered(bool lowered);
+    bool IsLowered() const { return lowered_; }
+
+    std::function<void()> OnFire;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QString caption_;
+    Picture picture_;
+    Fire fire_;
+    int innerBorder_ = 0;
+    bool sinkOnPress_ = true;
+    bool lowered_ = false;
+    bool held_ = false;
+};
+
+}  // namespace calvorex

@@ -1,0 +1,523 @@
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLocale>
+#include <QMenuBar>
+#include <QSystemTrayIcon>
+
+#include "Unit3.h"
+#include "design_fonts.h"
+#include "memory.h"
+#include "pictures.h"
+
+namespace calvorex {
+
+namespace {
+
+QColor FromColour(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+bool IsStatisticsKey(Key k) { return k >= Key::StatEnter && k <= Key::StatSigmaN1; }
+
+// Letters by their place on the keyboard, so Ctrl+R works in a Cyrillic layout too.
+// X11 key codes of C, M, P and R.
+char LetterOf(int key, quint32 scanCode) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<char>('A' + (key - Qt::Key_A));
+    switch (scanCode) {
+        case 54: return 'C';
+        case 58: return 'M';
+        case 33: return 'P';
+        case 27: return 'R';
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+TCalculator::TCalculator(std::unique_ptr<SettingsStore> store, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      store_(std::move(store)) {
+    setObjectName("Calculator");
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(fixed_text::AppTitle.data(),
+                                                                 fixed_text::AppTitle.size()));
+    setWindowTitle(QString::fromUtf8(fixed_text::AppTitle.data(), fixed_text::AppTitle.size()));
+    setWindowIcon(pictures::AppIcon());
+    ErrorHint = new TErrorHintWindow();
+    BuildControls();
+    BuildMenu();
+    FormCreate();
+    About = new TAbout(Set.LangName, this);
+    SetHelpContext(this, HelpMainWindow);
+    qApp->installEventFilter(&helpDesk_);
+    // Key preview: the window sees every key before the focused control.
+    qApp->installEventFilter(this);
+}
+
+TCalculator::~TCalculator() {
+    qApp->removeEventFilter(this);
+    qApp->removeEventFilter(&helpDesk_);
+    delete ErrorHint;
+}
+
+void TCalculator::BuildControls() {
+    content = new QWidget(this);
+    content->setObjectName("content");
+    setCentralWidget(content);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    pnInd = new QWidget(content);
+    pnInd->setObjectName("pnInd");
+    pnInd->setGeometry(0, 0, 241, 29);
+    pnOut = new QLabel(pnInd);
+    pnOut->setObjectName("pnOut");
+    pnOut->setGeometry(0, 2, 209, 24);
+    pnOut->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnOut->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pnOut->setMargin(2);
+    pnOut->setAutoFillBackground(true);
+    pnSSS = new QLabel(pnOut);
+    pnSSS->setObjectName("pnSSS");
+    pnSSS->setGeometry(1, 1, 16, 18);
+    pnSSS->setAlignment(Qt::AlignCenter);
+    pnSSS->setAutoFillBackground(true);
+    pnSSS->setFont(DesignFont(FontFace::SansSerif, 13, true));
+    pnSize = new TButtonPanel(pnInd, TButtonPanel::Fire::Click);
+    pnSize->setObjectName("pnSize");
+    pnSize->setGeometry(212, 2, 26, 24);
+    pnSize->SetSinkOnPress(false);
+    pnSize->SetPicture([this](QPainter& p, const QRect& r) { pictures::SizeMark(!maxTicked_)(p, r); });
+    pnSize->OnFire = [this] {
+        if (pnSize->isEnabled()) pnSizeClick();
+    };
+
+    pnSimple = new QWidget(content);
+    pnSimple->setObjectName("pnSimple");
+    pnSimple->setGeometry(0, 30, 241, 141);
+    Keys = BuildKeypad(pnSimple, [this](Key k) { KeypadDown(k); });
+
+    Bevel2 = new QFrame(content);
+    Bevel2->setObjectName("Bevel2");
+    Bevel2->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    Bevel2->setGeometry(0, 174, 237, 2);
+    pnMHist = new MemoryIndicator(content);
+    pnMHist->move(0, 179);
+
+    const KeySink panelKey = [this](Key k) { PanelKeyClick(k); };
+    pnScience = new ScientificPanel(content, panelKey);
+    pnStatist = new StatisticsPanel(content, panelKey);
+    pnMemory = new MemoryStrip(content, panelKey);
+
+    pnConvert = new ConversionPanel(content);
+    pnConvert->hide();
+    cb1 = new UnitList(content);
+    cb1->setObjectName("cb1");
+    cb2 = new UnitList(content);
+    cb2->setObjectName("cb2");
+    for (UnitList* cb : {cb1, cb2}) {
+        cb->setFont(DesignFont(FontFace::SansSerif, 11, true));
+        cb->setCursor(Qt::PointingHandCursor);
+        cb->hide();
+    }
+    cb1->setGeometry(4, 64, 155, 21);
+    cb2->setGeometry(4, 143, 155, 21);
+    pnConvert->cbVibor->setCursor(Qt::PointingHandCursor);
+    connect(pnConvert->cbVibor, &QComboBox::activated, this, [this](int i) { cbViborClick(i); });
+    connect(cb1, &QComboBox::activated, this, [this](int i) { Conv.Cb1Index = i; });
+    connect(cb2, &QComboBox::activated, this, [this](int i) { Conv.Cb2Index = i; });
+    pnConvert->RxSpeedButton7->OnFire = [this] { RxSpeedButton7Click(); };
+    pnConvert->RxSpeedButton8->OnFire = [this] { RxSpeedButton8Click(); };
+    Timer1.setInterval(100);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer1.start();
+
+    pnOut->setFont(DesignFont(FontFace::SansSerif, 16, true));
+}
+
+void TCalculator::BuildMenu() {
+    auto item = [this](QMenu* menu, const char* name, QKeySequence shortcut, auto handler) {
+        QAction* a = menu->addAction(name);
+        a->setObjectName(name);
+        if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    QMenu* edit = menuBar()->addMenu("miEdit");
+    miEdit = edit->menuAction();
+    miEdit->setObjectName("miEdit");
+    miCopy = item(edit, "miCopy", QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { miCopyClick(); });
+    miPaste = item(edit, "miPaste", QKeySequence(Qt::SHIFT | Qt::Key_Insert), [this] { miPasteClick(); });
+    edit->addSeparator();
+    // The preferences dialog comes with the dialogs library; until then the item stays disabled.
+    miPrefer = item(edit, "miPrefer", QKeySequence(Qt::Key_F2), [] {});
+    miPrefer->setEnabled(false);
+
+    QMenu* view = menuBar()->addMenu("miView");
+    miView = view->menuAction();
+    miView->setObjectName("miView");
+    miConvert = item(view, "miConvert", QKeySequence(Qt::Key_F5), [this] { miConvertClick(); });
+    miScience = item(view, "miScience", QKeySequence(Qt::Key_F6), [this] { miScienceClick(); });
+    miStatist = item(view, "miStatist", QKeySequence(Qt::Key_F7), [this] { miStatistClick(); });
+    miConvert->setIcon(pictures::ViewIcon(0));
+    miScience->setIcon(pictures::ViewIcon(1));
+    miStatist->setIcon(pictures::ViewIcon(2));
+    for (QAction* a : {miConvert, miScience, miStatist}) a->setCheckable(true);
+    view->addSeparator();
+    // One key cannot belong to two actions in Qt; F4 goes to miMax, and miMin only shows it.
+    miMax = item(view, "miMax", QKeySequence(Qt::Key_F4), [this] { miMaxClick(); });
+    miMin = item(view, "miMin", QKeySequence(), [this] { miMinClick(); });
+    miMax->setText(QString::fromUtf8(fixed_text::Max.data(), fixed_text::Max.size()));
+    miMin->setText(QString::fromUtf8(fixed_text::Min.data(), fixed_text::Min.size()) + "\tF4");
+    for (QAction* a : {miMax, miMin}) a->setCheckable(true);
+    miMax->setChecked(true);
+    // F4 must reach the window whatever has the focus, even when the menu item is disabled.
+    miMax->setShortcutContext(Qt::WindowShortcut);
+
+    QMenu* help = menuBar()->addMenu("miHelp");
+    miHelp = help->menuAction();
+    miHelp->setObjectName("miHelp");
+    miContens = item(help, "miContens", QKeySequence(), [this] { helpDesk_.OpenContents(lang_); });
+    help->addSeparator();
+    miPage = item(help, "miPage", QKeySequence(), [] { HelpDesk::OpenHomePage(); });
+    help->addSeparator();
+    miAbout = item(help, "miAbout", QKeySequence(), [this] { miAboutClick(); });
+}
+
+void TCalculator::ApplySetting(SettingId id) {
+    switch (id) {
+        case SettingId::ThouSepOn: Calc.Format.ThouSepOn = Set.ThouSepOn; break;
+        case SettingId::IndColor: ApplyIndColor(SnapColor(Set, Set.IndColor)); break;
+        case SettingId::IndFontColor: ApplyIndFontColor(SnapColor(Set, Set.IndFontColor)); break;
+        case SettingId::MinToTray: break;  // read by CalcMinimize
+        case SettingId::StayOnTop: SetTopMost(); break;
+        case SettingId::LangName: break;   // applied when the window is shown
+        case SettingId::IndFontSize: ApplyFontSize(Set.IndFontSize); break;
+        case SettingId::IndFontStyle: {
+            const FontStyle st = StyleFromCode(Set, Set.IndFontStyle);
+            ApplyFontStyle(st.Bold, st.Italic);
+            break;
+        }
+        case SettingId::IndFontName: ApplyFontName(Set.IndFontName); break;
+    }
+}
+
+void TCalculator::FormCreate() {
+    // The system's separators; the indicator never guesses them from the language.
+    const QLocale locale = QLocale::system();
+    Calc.Format.Sep = locale.decimalPoint() == "," ? ',' : '.';
+    Calc.Format.GroupSep = locale.groupSeparator().toStdString();
+    if (Calc.Format.GroupSep.empty()) Calc.Format.GroupSep = " ";
+
+    helpDesk_.HelpFile = std::string(fixed_text::StartHelpFile);
+    const StartupReport report = LoadStartupSettings(*store_, Set, [this](SettingId id) { ApplySetting(id); });
+    storeOpened_ = report.Opened;
+    if (!storeOpened_) {
+        ApplyIndColor(background_);
+        ApplyIndFontColor(digits_);
+    }
+
+    pnConvert->move(0, 2);
+    Conv.Category = 0;
+    FillUnitLists(Conv, Set.LangName);
+    FillUnitCombos();
+
+    PlaceLeft(0, 0);
+    SetDesignSize(248, 218);
+    StartUp(Calc);
+    SideViewOpen = false;
+    pnStatist->hide();
+    pnStatist->move(410, 2);
+    pnScience->move(244, 0);
+    pnMemory->move(244, 179);
+    Render();
+
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        RxTrayIcon1 = new QSystemTrayIcon(pictures::AppIcon(), this);
+        RxTrayIcon1->setToolTip(QString::fromUtf8(fixed_text::TrayHint.data(), fixed_text::TrayHint.size()));
+        connect(RxTrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+            if (why == QSystemTrayIcon::DoubleClick) RxTrayIcon1DblClick();
+        });
+        RxTrayIcon1->show();
+    }
+}
+
+void TCalculator::KeypadDown(Key k) {
+    Keys[static_cast<std::size_t>(k)]->SetLowered(true);
+    RunKey(k);
+}
+
+void TCalculator::PanelKeyClick(Key k) { RunKey(k); }
+
+void TCalculator::RunKey(Key k) {
+    if (IsStatisticsKey(k) || k == Key::C) Calc.StatLines = pnStatist->Lines();
+    Calc.SideViewTicked = scienceTicked_ || statistTicked_;
+    try {
+        Press(Calc, k);
+    } catch (const std::exception&) {
+        // No fault may end the program or open a dialog: it becomes the overflow hint.
+        Calc.Report = KeyReport{};
+        Calc.Report.Hint = Msg::FloatOverflow;
+    }
+    Render();
+}
+
+void TCalculator::Render() {
+    pnOut->setText(QString::fromStdString(Calc.IndicatorText));
+    pnSSS->setText(QString::fromStdString(Calc.SignText));
+    if (wasRed_ && !Calc.Red && storeOpened_) digits_ = RestoreDigitColour(*store_, Set);
+    wasRed_ = Calc.Red;
+    PaintIndicatorColours();
+    pnMHist->Panel15->setText(QString::fromStdString(MemLabel(Calc)));
+    pnMHist->text->setText(QString::fromStdString(Calc.Mem.MemDisplayText));
+    pnMemory->ShowSelected(Calc.Mem.MemIndex);
+    const KeyReport report = Calc.Report;
+    Calc.Report = KeyReport{};
+    for (int i = 0; i < KeypadKeyCount; ++i)
+        if (report.RaiseKeys & (std::uint32_t{1} << i)) Keys[static_cast<std::size_t>(i)]->SetLowered(false);
+    if (report.StatListChanged) pnStatist->SetLines(Calc.StatLines);
+    if (report.MemRow == MemRowRequest::Open) MemIndOpen();
+    if (report.MemRow == MemRowRequest::Close) MemIndClose();
+    if (report.Hint != Msg::None) {
+        const std::string_view text = MessageText(report.Hint, lang_);
+        ShowErrorHint(*ErrorHint, pnOut, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                      currentInput_);
+    }
+    // Keyboard-driven keys must show on the indicator before the next key arrives.
+    pnOut->repaint();
+}
+
+void TCalculator::PaintIndicatorColours() {
+    QPalette pal = pnOut->palette();
+    pal.setColor(QPalette::Window, FromColour(background_));
+    pal.setColor(QPalette::WindowText, Calc.Red ? QColor(0xFF, 0, 0) : FromColour(digits_));
+    pnOut->setPalette(pal);
+}
+
+void TCalculator::ErrorButUp() {
+    for (Key k : {Key::Eq, Key::Minus, Key::Plus, Key::Mul, Key::Div, Key::MPlus, Key::MMinus})
+        Keys[static_cast<std::size_t>(k)]->SetLowered(false);
+}
+
+bool TCalculator::FormKeyDown(int key, quint32 scanCode, Qt::KeyboardModifiers shift) {
+    shift &= ~Qt::KeypadModifier;
+    const bool ctrlOnly = shift == Qt::ControlModifier;
+    switch (key) {
+        case Qt::Key_Backspace: KeypadDown(Key::Back); return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: KeypadDown(Key::Eq); return true;
+        case Qt::Key_Escape: KeypadDown(Key::C); return true;
+        case Qt::Key_Delete: KeypadDown(Key::CE); return true;
+        default: break;
+    }
+    switch (LetterOf(key, scanCode)) {
+        case 'C': if (ctrlOnly) { KeypadDown(Key::MC); return true; } break;
+        case 'M': if (ctrlOnly) { KeypadDown(Key::MMinus); return true; } break;
+        case 'P': if (ctrlOnly) { KeypadDown(Key::MPlus); return true; } break;
+        case 'R': KeypadDown(ctrlOnly ? Key::MR : Key::Inv); return true;
+        default: break;
+    }
+    return false;
+}
+
+void TCalculator::FormKeyPress(const QString& text) {
+    if (text.size() != 1) return;
+    QChar ch = text.front();
+    if (ch >= 'a' && ch <= 'z') ch = ch.toUpper();
+    if (ch >= '0' && ch <= '9') return KeypadDown(DigitKey(ch.unicode() - '0'));
+    switch (ch.unicode()) {
+        case ',': case '.': return KeypadDown(Key::Sep);
+        case '+': return KeypadDown(Key::Plus);
+        case '-': return KeypadDown(Key::Minus);
+        case '*': return KeypadDown(Key::Mul);
+        case '/': return KeypadDown(Key::Div);
+        case '=': return KeypadDown(Key::Eq);
+        case '%': return KeypadDown(Key::Percent);
+        case '@': return KeypadDown(Key::Sqrt);
+        case 'S': return KeypadDown(Key::Sign);
+        default: return;
+    }
+}
+
+void TCalculator::FormKeyUp() {
+    for (TButtonPanel* key : Keys) key->SetLowered(false);
+}
+
+bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) currentInput_ = event;
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this) return false;
+    // A key travels up from the focused control; the window previews it once, at its start.
+    QWidget* first = QApplication::focusWidget();
+    if (!first || first->window() != this) first = this;
+    if (w != first) return false;
+    auto* ke = static_cast<QKeyEvent*>(event);
+    if (type == QEvent::KeyRelease) {
+        if (!ke->isAutoRepeat()) FormKeyUp();
+        return false;
+    }
+    currentInput_ = event;
+    if (!FormKeyDown(ke->key(), ke->nativeScanCode(), ke->modifiers()) && !(ke->modifiers() & Qt::ControlModifier))
+        FormKeyPress(ke->text());
+    currentInput_ = nullptr;
+    return false;  // never consumed: the focused control gets the key too
+}
+
+void TCalculator::cbViborClick(int index) {
+    SelectCategory(Conv, index, Set.LangName);
+    FillUnitCombos();
+}
+
+void TCalculator::FillUnitCombos() {
+    QStringList items;
+    for (std::string_view name : Conv.Items)
+        items << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    for (UnitList* cb : {cb1, cb2}) {
+        cb->clear();
+        cb->addItems(items);
+    }
+    cb1->setCurrentIndex(Conv.Cb1Index);
+    cb2->setCurrentIndex(Conv.Cb2Index);
+}
+
+void TCalculator::RxSpeedButton7Click() {
+    Calc.Report = KeyReport{};
+    try {
+        ConvertUp(Calc, Conv);
+    } catch (const std::exception&) {
+        Calc.Report.Hint = Msg::FloatOverflow;
+    }
+    Render();
+}
+
+void TCalculator::RxSpeedButton8Click() {
+    Calc.Report = KeyReport{};
+    try {
+        ConvertDown(Calc, Conv);
+    } catch (const std::exception&) {
+        Calc.Report.Hint = Msg::FloatOverflow;
+    }
+    Render();
+}
+
+void TCalculator::Timer1Timer() {
+    for (UnitList* cb : {cb1, cb2})
+        if (!cb->DroppedDown() && cb->width() != 155) cb->resize(155, cb->height());
+}
+
+void TCalculator::miCopyClick() {
+    if (QClipboard* clip = QGuiApplication::clipboard()) clip->setText(QString::fromStdString(Calc.Reg.EntryText));
+}
+
+void TCalculator::miPasteClick() {
+    QClipboard* clip = QGuiApplication::clipboard();
+    if (!clip) return;
+    Calc.Report = KeyReport{};
+    Paste(Calc, clip->text().toStdString());
+    Render();
+}
+
+void TCalculator::miAboutClick() { About->exec(); }
+
+void TCalculator::ApplyIndColor(std::uint32_t colour) {
+    background_ = colour;
+    const QColor c = FromColour(colour);
+    for (QWidget* w : std::initializer_list<QWidget*>{pnSSS, cb1, cb2, pnConvert->cbVibor, pnMHist, pnMHist->Panel15,
+                                                      pnStatist->mmStat}) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, c);
+        pal.setColor(QPalette::Base, c);
+        pal.setColor(QPalette::Button, c);
+        w->setPalette(pal);
+        w->setAutoFillBackground(true);
+    }
+    PaintIndicatorColours();
+}
+
+void TCalculator::ApplyIndFontColor(std::uint32_t colour) {
+    digits_ = colour;
+    const QColor c = FromColour(colour);
+    for (QWidget* w : std::initializer_list<QWidget*>{pnSSS, cb1, cb2, pnConvert->cbVibor, pnConvert->rl1,
+                                                      pnMHist->text, pnMHist->Panel15, pnStatist->mmStat}) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::WindowText, c);
+        pal.setColor(QPalette::Text, c);
+        pal.setColor(QPalette::ButtonText, c);
+        w->setPalette(pal);
+    }
+    PaintIndicatorColours();
+}
+
+void TCalculator::ApplyFontSize(int points) {
+    for (QWidget* w : std::initializer_list<QWidget*>{pnOut, pnMHist->text, pnStatist->mmStat}) {
+        QFont f = w->font();
+        f.setPointSize(std::max(1, points));
+        w->setFont(f);
+    }
+}
+
+void TCalculator::ApplyFontStyle(bool bold, bool italic) {
+    for (QWidget* w : std::initializer_list<QWidget*>{pnOut, pnMHist->text, pnStatist->mmStat}) {
+        QFont f = w->font();
+        f.setBold(bold);
+        f.setItalic(italic);
+        w->setFont(f);
+    }
+}
+
+void TCalculator::ApplyFontName(std::string_view name) {
+    const QFont named = NamedFont(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    for (QWidget* w : std::initializer_list<QWidget*>{pnOut, pnMHist->text, pnStatist->mmStat}) {
+        QFont f = w->font();
+        f.setFamilies(named.families());
+        w->setFont(f);
+    }
+}
+
+void TCalculator::Reformat() {
+    Calc.Format.ThouSepOn = Set.ThouSepOn;
+    ShowValue(Calc);
+    RefreshMemoryIndicator(Calc);
+    Render();
+}
+
+void TCalculator::SetTrayIconVisible(bool visible) {
+    if (RxTrayIcon1) RxTrayIcon1->setVisible(visible);
+}
+
+void TCalculator::SetLang(std::string_view langName) {
+    lang_ = LangFromName(langName);
+    const MainWindowTexts& texts = MainTexts(lang_);
+    helpDesk_.HelpFile = std::string(texts.HelpFile);
+    auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
+    for (const NamedText& m : texts.Menus)
+        if (auto* a = findChild<QAction*>(q(m.Control))) a->setText(q(m.Text));
+    setWindowTitle(q(texts.Title));
+    pnConvert->rl1->setText(q(texts.ConvTitle));
+    QGuiApplication::setApplicationDisplayName(q(texts.Title));
+    QComboBox* cbVibor = pnConvert->cbVibor;
+    for (int i = 0; i < kCategoryCount; ++i) {
+        const QString caption = q(CategoryCaption(i, langName));
+        if (i < cbVibor->count())
+            cbVibor->setItemText(i, caption);
+        else
+            cbVibor->addItem(caption);
+    }
+    for (const NamedText& h : texts.Hints)
+        if (auto* w = findChild<QWidget*>(q(h.Control))) w->setToolTip(q(h.Text));
+    cbVibor->setCurrentIndex(0);
+    SelectCategory(Conv, 0, langName);
+    FillUnitCombos();
+}
+
+void TCalculator::SetTopMost() {
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, Set.StayOnTop);
+    if (visible) show();
+}
+
+}  // namespace calvorex

@@ -1,0 +1,152 @@
+// The main window: indicator, keypad, panels, menu, views and the key preview.
+#pragma once
+#include <QMainWindow>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "Convert.h"
+#include "Hints.h"
+#include "SetParameters.h"
+#include "calculator.h"
+#include "help_desk.h"
+#include "keypad.h"
+#include "language_tables.h"
+#include "panels.h"
+#include "preferences_target.h"
+
+class QAction;
+class QKeyEvent;
+class QLabel;
+class QSystemTrayIcon;
+
+namespace calvorex {
+
+class TAbout;
+
+class TCalculator : public QMainWindow, public PreferencesTarget {
+public:
+    // The window opens the store itself at start-up; tests pass a store of their own.
+    explicit TCalculator(std::unique_ptr<SettingsStore> store, QWidget* parent = nullptr);
+    ~TCalculator() override;
+
+    // The state the window owns for the whole run.
+    Calculator Calc;
+    ConvState Conv;
+    Settings Set;
+    SettingsStore& Store() { return *store_; }
+    bool StoreOpened() const { return storeOpened_; }
+    HelpDesk& Help() { return helpDesk_; }
+
+    // Controls, by their form names.
+    QWidget* content;  // the client area below the menu bar
+    QWidget* pnInd;
+    QLabel* pnOut;
+    QLabel* pnSSS;
+    TButtonPanel* pnSize;
+    QWidget* pnSimple;
+    KeypadKeys Keys{};
+    QFrame* Bevel2;
+    MemoryIndicator* pnMHist;
+    ConversionPanel* pnConvert;
+    UnitList* cb1;
+    UnitList* cb2;
+    ScientificPanel* pnScience;
+    StatisticsPanel* pnStatist;
+    MemoryStrip* pnMemory;
+    QTimer Timer1;
+    TErrorHintWindow* ErrorHint;
+    QSystemTrayIcon* RxTrayIcon1 = nullptr;
+    TAbout* About = nullptr;
+    QAction *miEdit, *miCopy, *miPaste, *miPrefer, *miView, *miConvert, *miScience, *miStatist, *miMax,
+        *miMin, *miHelp, *miContens, *miPage, *miAbout;
+
+    // The window's size on the designed platform (its content is this less 7 by 46).
+    QSize DesignSize() const { return design_; }
+    bool SideViewOpen = false;
+    Lang Language() const { return lang_; }
+
+    // Keys: the keypad acts on mouse-down (and from the keyboard), the panels on a click.
+    void KeypadDown(Key k);
+    void PanelKeyClick(Key k);
+    bool FormKeyDown(int key, quint32 scanCode, Qt::KeyboardModifiers shift);
+    void FormKeyPress(const QString& text);
+    void FormKeyUp();
+    void ErrorButUp();
+
+    // Views.
+    void FormShow();
+    void miConvertClick();
+    void miScienceClick();
+    void miStatistClick();
+    void pnSizeClick() { MaxMinClick(); }
+    void miMaxClick() { MaxMinClick(); }
+    void miMinClick() { MaxMinClick(); }
+    void MaxMinClick();
+    void Peredvizka();
+    void MemIndOpen();
+    void MemIndClose();
+    void CalcMinimize();
+    void RxTrayIcon1DblClick();
+
+    // Conversion panel.
+    void cbViborClick(int index);
+    void RxSpeedButton7Click();
+    void RxSpeedButton8Click();
+    void Timer1Timer();
+
+    // Edit and help menus.
+    void miCopyClick();
+    void miPasteClick();
+    void miAboutClick();
+
+    // PreferencesTarget.
+    void ApplyIndColor(std::uint32_t colour) override;
+    void ApplyIndFontColor(std::uint32_t colour) override;
+    void ApplyFontSize(int points) override;
+    void ApplyFontStyle(bool bold, bool italic) override;
+    void ApplyFontName(std::string_view name) override;
+    void Reformat() override;
+    void SetTrayIconVisible(bool visible) override;
+    void SetLang(std::string_view langName) override;
+    void SetTopMost() override;
+    std::uint32_t IndicatorBackground() const override { return background_; }
+    std::uint32_t IndicatorTextColour() const override { return digits_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenu();
+    void FormCreate();
+    void ApplySetting(SettingId id);
+    void SetDesignSize(int width, int height);
+    void SetDesignWidth(int width) { SetDesignSize(width, design_.height()); }
+    void SetDesignHeight(int height) { SetDesignSize(design_.width(), height); }
+    void PlaceLeft(int indLeft, int memLeft);
+    void EnableSizing(bool enabled);
+    void OpenSideView(bool science);
+    void CloseSideView(bool science);
+    void RunKey(Key k);
+    void Render();
+    void PaintIndicatorColours();
+    void FillUnitCombos();
+
+    std::unique_ptr<SettingsStore> store_;
+    bool storeOpened_ = false;
+    HelpDesk helpDesk_;
+    Lang lang_ = Lang::English;
+    QSize design_{248, 218};
+    bool convertTicked_ = false, scienceTicked_ = false, statistTicked_ = false;
+    bool maxTicked_ = true;
+    bool shownOnce_ = false;
+    std::uint32_t background_ = 0x00FFFFFF;  // designed colours until the settings apply
+    std::uint32_t digits_ = 0x00800000;
+    bool wasRed_ = false;
+    const QEvent* currentInput_ = nullptr;  // the press being handled, for the error hint
+};
+
+}  // namespace calvorex

@@ -1,0 +1,45 @@
+#include "design_fonts.h"
+
+#include <QStringList>
+
+namespace calvorex {
+
+namespace {
+
+QStringList Families(FontFace face) {
+    switch (face) {
+        case FontFace::SansSerif:
+            return {"MS Sans Serif", "Liberation Sans", "Nimbus Sans", "DejaVu Sans", "Sans Serif"};
+        case FontFace::TimesNewRoman:
+            return {"Times New Roman", "Liberation Serif", "Nimbus Roman", "DejaVu Serif", "Serif"};
+        case FontFace::Arial:
+            return {"Arial", "Liberation Sans", "Nimbus Sans", "DejaVu Sans", "Sans Serif"};
+    }
+    return {};
+}
+
+}  // namespace
+
+QFont DesignFont(FontFace face, int pixelSize, bool bold, bool italic) {
+    QFont f;
+    f.setFamilies(Families(face));
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+QFont NamedFont(const QString& name) {
+    QFont f;
+    QStringList families{name};
+    if (name == "MS Sans Serif" || name == "Arial")
+        families = Families(FontFace::SansSerif);
+    else if (name == "Times New Roman")
+        families = Families(FontFace::TimesNewRoman);
+    else
+        families << "DejaVu Sans";
+    f.setFamilies(families);
+    return f;
+}
+
+}  // namespace calvorex

@@ -1,0 +1,80 @@
+// The panels the main window shows and hides: scientific, statistics, memory and conversion.
+// Each only holds its controls and reports which key was used; the window runs the engine.
+#pragma once
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ButtonPanel.h"
+#include "keys.h"
+
+namespace calvorex {
+
+using KeySink = std::function<void(Key)>;
+
+// pnScience: the angle-unit buttons and thirty function keys.
+class ScientificPanel : public QFrame {
+public:
+    ScientificPanel(QWidget* parent, KeySink onKey);
+    QRadioButton *rbRad, *rbDegr, *rbGrad, *rbCycle;
+    std::vector<TButtonPanel*> Keys;
+};
+
+// pnStatist: seven keys and the editable list mmStat.
+class StatisticsPanel : public QFrame {
+public:
+    StatisticsPanel(QWidget* parent, KeySink onKey);
+    QPlainTextEdit* mmStat;
+    std::vector<TButtonPanel*> Keys;
+
+    // The list's lines; an empty last line after the final line break is not a line.
+    std::vector<std::string> Lines() const;
+    void SetLines(const std::vector<std::string>& lines);
+};
+
+// pnMHist with its label Panel15.
+class MemoryIndicator : public QFrame {
+public:
+    explicit MemoryIndicator(QWidget* parent);
+    QLabel* Panel15;
+    QLabel* text;  // right-aligned memory value
+};
+
+// pnMemory: the ten cell keys.
+class MemoryStrip : public QWidget {
+public:
+    MemoryStrip(QWidget* parent, KeySink onKey);
+    std::array<TButtonPanel*, 10> Cells{};
+    void ShowSelected(int cell);  // 1..10 lowered, the others raised
+};
+
+// A unit list that widens while its drop-down is open.
+class UnitList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    bool DroppedDown() const { return dropped_; }
+    void showPopup() override;
+    void hidePopup() override;
+
+private:
+    bool dropped_ = false;
+};
+
+// pnConvert with its title, category list and arrows; cb1 and cb2 are the window's children.
+class ConversionPanel : public QFrame {
+public:
+    explicit ConversionPanel(QWidget* parent);
+    QLabel* rl1;
+    QComboBox* cbVibor;
+    TButtonPanel* RxSpeedButton7;  // up: lower unit to upper unit
+    TButtonPanel* RxSpeedButton8;  // down
+};
+
+}  // namespace calvorex
