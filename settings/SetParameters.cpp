@@ -162,7 +162,6 @@ bool WriteValue(SettingsStore& store, const Settings& s, SettingId id) {
 
 namespace {
 
-
 std::string DefaultText(const Settings& d, SettingId id) {
     switch (id) {
         case SettingId::ThouSepOn: return d.ThouSepOn ? "1" : "0";
