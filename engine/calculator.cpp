@@ -37,13 +37,13 @@ bool EndsWith(const std::string& s, char ch) { return !s.empty() && s.back() == 
 }  // namespace
 
 void ShowValue(Calculator& c) {
-    c.Reg.DisplayText = Indicate(c.Reg.CurValue, c.Reg.EntryText, c.Reg.PointEntered, c.Format);
+    IndicateInto(c.Reg.DisplayText, c.Reg.CurValue, c.Reg.EntryText, c.Reg.PointEntered, c.Format);
     c.IndicatorText = c.Reg.DisplayText;
 }
 
 void ShowComputed(Calculator& c, long double v) {
     c.Reg.CurValue = v;
-    c.Reg.EntryText = FormatGeneral(v, c.Format.Sep);
+    FormatGeneralInto(c.Reg.EntryText, v, c.Format.Sep);
     ShowValue(c);
 }
 

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "pow10_table.h"
 
@@ -17,6 +18,8 @@ constexpr int kMaxStep = 308;  // last entry of the 10^(16 j) table
 // y * 10^k in extended arithmetic, for |k| up to about 4970, without an intermediate
 // overflow or a subnormal step.
 long double ScaleByPow10(long double y, int k) {
+    if (k >= 0 && k < 16) return y * kSmallPow10[k];
+    if (k < 0 && k > -16) return y / kSmallPow10[-k];
     const bool up = k >= 0;
     int q = (up ? k : -k) / 16;
     const int r = (up ? k : -k) % 16;
@@ -28,41 +31,148 @@ long double ScaleByPow10(long double y, int k) {
     return up ? y * kSmallPow10[r] : y / kSmallPow10[r];
 }
 
+static_assert(LDBL_MANT_DIG == 64, "values are 80-bit extended");
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Nine decimal digits of v (below 10^9), two at a time.
+void NineDigits(std::uint32_t v, char* out) {
+    out[8] = static_cast<char>('0' + v % 10);
+    v /= 10;
+    for (int i = 6; i >= 0; i -= 2) {
+        const std::uint32_t pair = (v % 100) * 2;
+        v /= 100;
+        out[i] = kDigitPairs[pair];
+        out[i + 1] = kDigitPairs[pair + 1];
+    }
+}
+
+// y (0 <= y < 2^64) rounded to the nearest integer, ties to even. Adding 2^63 makes the unit
+// in the last place 1, so the addition itself rounds; the significand then holds the integer.
+std::uint64_t RoundToInteger(long double y) {
+    const bool whole = y >= 0x1p63L;  // the unit in the last place is already 1
+    if (!whole) y += 0x1p63L;
+    std::uint64_t mant;
+    std::memcpy(&mant, &y, sizeof mant);  // the 64-bit significand comes first
+    if (whole) return mant;
+    if (y == 0x1p64L) return 0x8000000000000000ull;  // rounded up to 2^64
+    return mant - 0x8000000000000000ull;
+}
+
 int FloorDiv(long long a, long long b) {
     long long q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
     return static_cast<int>(q);
 }
 
-void AppendExponent(std::string& s, int e) {
-    if (e < 0) { s += '-'; e = -e; }
-    char buf[8];
-    int n = 0;
-    do { buf[n++] = static_cast<char>('0' + e % 10); e /= 10; } while (e > 0);
-    while (n > 0) s += buf[--n];
-}
+// A small fixed buffer for building indicator texts without a heap allocation per character.
+class TextBuf {
+public:
+    void Put(char ch) { s_[n_++] = ch; }
+    void Put(const char* p, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) Put(p[i]);
+    }
+    void Put(std::string_view v) { Put(v.data(), v.size()); }
+    void Repeat(char ch, int count) {
+        for (int i = 0; i < count; ++i) Put(ch);
+    }
+    void PutInt(int e) {
+        if (e < 0) { Put('-'); e = -e; }
+        char buf[8];
+        int k = 0;
+        do { buf[k++] = static_cast<char>('0' + e % 10); e /= 10; } while (e > 0);
+        while (k > 0) Put(buf[--k]);
+    }
+    void To(std::string& out) const { out.assign(s_, static_cast<std::size_t>(n_)); }
+    std::string Str() const { return std::string(s_, static_cast<std::size_t>(n_)); }
+
+private:
+    // The longest text: sign, 18 integer digits with 5 group separators of up to 4 bytes
+    // (a longer separator is cut to 4), separator, 18 decimals; or an exponent form.
+    static constexpr int kCap = 96;
+    char s_[kCap];
+    int n_ = 0;
+};
 
 // The general form's layout with a given precision.
-std::string GeneralLayout(const DecimalRecord& d, int precision, char sep) {
-    std::string s;
-    if (d.Negative) s += '-';
-    if (d.Count == 0) { s += '0'; return s; }
-    if (d.E > precision || d.E < -3) {
-        s += d.Digits[0];
-        if (d.Count > 1) { s += sep; s.append(d.Digits + 1, static_cast<std::size_t>(d.Count - 1)); }
-        s += 'E';
-        AppendExponent(s, d.E - 1);
+void GeneralLayout(const DecimalRecord& d, int precision, char sep, TextBuf& b) {
+    if (d.Negative) b.Put('-');
+    if (d.Count == 0) {
+        b.Put('0');
+    } else if (d.E > precision || d.E < -3) {
+        b.Put(d.Digits[0]);
+        if (d.Count > 1) { b.Put(sep); b.Put(d.Digits + 1, static_cast<std::size_t>(d.Count - 1)); }
+        b.Put('E');
+        b.PutInt(d.E - 1);
     } else if (d.E <= 0) {
-        s += '0';
-        s += sep;
-        s.append(static_cast<std::size_t>(-d.E), '0');
-        s.append(d.Digits, static_cast<std::size_t>(d.Count));
+        b.Put('0');
+        b.Put(sep);
+        b.Repeat('0', -d.E);
+        b.Put(d.Digits, static_cast<std::size_t>(d.Count));
     } else {
         const int e = d.E;
-        for (int i = 0; i < e; ++i) s += i < d.Count ? d.Digits[i] : '0';
-        if (d.Count > e) { s += sep; s.append(d.Digits + e, static_cast<std::size_t>(d.Count - e)); }
+        for (int i = 0; i < e; ++i) b.Put(i < d.Count ? d.Digits[i] : '0');
+        if (d.Count > e) { b.Put(sep); b.Put(d.Digits + e, static_cast<std::size_t>(d.Count - e)); }
     }
-    return s;
+}
+
+// Steps 1 to 3 of the decimal conversion: 18 digits and the exponent, independent of the
+// precision and decimals asked for.
+struct Raw18 {
+    char Digits[18];
+    int E;
+};
+
+// e is the unbiased binary exponent of ax, passed in because reading it back from the value
+// costs a trip through memory.
+Raw18 Convert18(long double ax, long long e) {
+    Raw18 r;
+    int E = FloorDiv(e * 19728, 65536) + 1;
+    // Rounded to an integer (nearest, ties to even), then once more after a division by ten
+    // when the estimate of E was one short.
+    std::uint64_t N = RoundToInteger(ScaleByPow10(ax, 18 - E));
+    if (N >= 1000000000000000000ull) {
+        std::uint64_t q = N / 10;
+        const unsigned rem = static_cast<unsigned>(N % 10);
+        if (rem > 5 || (rem == 5 && (q & 1))) ++q;
+        N = q;
+        ++E;
+        if (N >= 1000000000000000000ull) { N /= 10; ++E; }  // 999...95 rounding up to 10^18
+    }
+    NineDigits(static_cast<std::uint32_t>(N / 1000000000u), r.Digits);
+    NineDigits(static_cast<std::uint32_t>(N % 1000000000u), r.Digits + 9);
+    r.E = E;
+    return r;
+}
+
+// The bits of an extended value: significand, then sign and biased exponent.
+struct Bits {
+    std::uint64_t Mant;
+    std::uint16_t SignExp;
+};
+
+Bits BitsOf(long double x) {
+    unsigned char bytes[sizeof(long double)];
+    std::memcpy(bytes, &x, sizeof bytes);
+    Bits b;
+    std::memcpy(&b.Mant, bytes, sizeof b.Mant);
+    b.SignExp = static_cast<std::uint16_t>(bytes[8] | (bytes[9] << 8));
+    return b;
+}
+
+// Every key formats the same value twice (its general form, then the indicator text), so
+// the last conversion is kept.
+const Raw18& CachedConvert18(long double ax, const Bits& bits) {
+    thread_local Bits lastBits{0, 0};  // zero is never converted, so it marks "nothing kept"
+    thread_local Raw18 last{};
+    if (bits.Mant != lastBits.Mant || (bits.SignExp & 0x7FFF) != lastBits.SignExp) {
+        last = Convert18(ax, static_cast<long long>(bits.SignExp & 0x7FFF) - 16383);
+        lastBits = {bits.Mant, static_cast<std::uint16_t>(bits.SignExp & 0x7FFF)};
+    }
+    return last;
 }
 
 }  // namespace
@@ -71,23 +181,14 @@ bool IsZero(long double x) { return std::fabs(x) <= LDBL_TRUE_MIN; }
 
 DecimalRecord DecimalConvert(long double x, int precision, int decimals) {
     DecimalRecord d;
-    const long double ax = std::fabs(x);
-    if (!(ax >= LDBL_MIN) || std::isinf(ax)) return d;  // zero, subnormal (and non-finite)
+    const Bits bits = BitsOf(x);
+    const unsigned biased = bits.SignExp & 0x7FFFu;
+    if (biased == 0 || biased == 0x7FFFu) return d;  // zero, subnormal (and non-finite)
 
-    int bin = 0;
-    std::frexp(ax, &bin);  // ax = m * 2^bin, m in [0.5, 1)
-    const long long e = bin - 1;
-    int E = FloorDiv(e * 19728, 65536) + 1;
-
-    long double n = std::nearbyint(ScaleByPow10(ax, 18 - E));
-    if (n >= 1e18L) {
-        n = std::nearbyint(n / 10);
-        ++E;
-        if (n >= 1e18L) { n /= 10; ++E; }  // 999...95 rounding up to 10^18
-    }
-    auto N = static_cast<std::uint64_t>(n);
+    const Raw18& raw = CachedConvert18(std::fabs(x), bits);
     char all[18];
-    for (int i = 17; i >= 0; --i) { all[i] = static_cast<char>('0' + N % 10); N /= 10; }
+    std::memcpy(all, raw.Digits, sizeof all);
+    int E = raw.E;
 
     long long keep = static_cast<long long>(E) + decimals;
     if (keep < 0) return d;
@@ -109,85 +210,128 @@ DecimalRecord DecimalConvert(long double x, int precision, int decimals) {
     while (k > 0 && all[k - 1] == '0') --k;
     d.E = static_cast<std::int16_t>(E);
     if (k == 0) return d;
-    for (int i = 0; i < k; ++i) d.Digits[i] = all[i];
+    std::memcpy(d.Digits, all, static_cast<std::size_t>(k));
     d.Count = k;
-    d.Negative = std::signbit(x);
+    d.Negative = (bits.SignExp & 0x8000u) != 0;
     return d;
 }
 
-std::string FormatGeneral(long double x, char sep) {
-    if (std::isnan(x)) return "NAN";
-    if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
-    return GeneralLayout(DecimalConvert(x, 15, 9999), 15, sep);
+void FormatGeneralInto(std::string& out, long double x, char sep) {
+    if (std::isnan(x)) { out = "NAN"; return; }
+    if (std::isinf(x)) { out = x < 0 ? "-INF" : "INF"; return; }
+    TextBuf b;
+    GeneralLayout(DecimalConvert(x, 15, 9999), 15, sep, b);
+    b.To(out);
 }
 
-std::string ExponentForm(long double x, char sep) {
+void ExponentFormInto(std::string& out, long double x, char sep) {
     const DecimalRecord d = DecimalConvert(x, 13, 9999);
-    std::string s;
+    TextBuf b;
     if (d.Count == 0) {
-        s = "0";
-        s += sep;
-        s.append(12, '0');
-        s += "E+0";
-        return s;
+        b.Put('0');
+        b.Put(sep);
+        b.Repeat('0', 12);
+        b.Put("E+0");
+    } else {
+        if (d.Negative) b.Put('-');
+        b.Put(d.Digits[0]);
+        b.Put(sep);
+        for (int i = 1; i <= 12; ++i) b.Put(i < d.Count ? d.Digits[i] : '0');
+        b.Put('E');
+        const int e = d.E - 1;
+        b.Put(e < 0 ? '-' : '+');
+        b.PutInt(e < 0 ? -e : e);
     }
-    if (d.Negative) s += '-';
-    s += d.Digits[0];
-    s += sep;
-    for (int i = 1; i <= 12; ++i) s += i < d.Count ? d.Digits[i] : '0';
-    s += 'E';
-    const int e = d.E - 1;
-    s += e < 0 ? '-' : '+';
-    AppendExponent(s, e < 0 ? -e : e);
-    return s;
+    b.To(out);
 }
 
-std::string FixedForm(long double x, int precision, int decimals, bool grouping, const FormatOptions& opt) {
+void FixedFormInto(std::string& out, long double x, int precision, int decimals, bool grouping,
+                   const FormatOptions& opt) {
     if (precision < 2) precision = 2;
     if (precision > 18) precision = 18;
     if (decimals < 0) decimals = 0;  // only a pasted text can ask for fewer
     if (decimals > 18) decimals = 18;
     const DecimalRecord d = DecimalConvert(x, precision, decimals);
-    if (d.E > precision) return GeneralLayout(d, precision, opt.Sep);
-
-    std::string s;
-    if (d.Negative) s += '-';
+    TextBuf b;
+    if (d.E > precision) {
+        GeneralLayout(d, precision, opt.Sep, b);
+        b.To(out);
+        return;
+    }
+    if (d.Negative) b.Put('-');
     int used = 0;  // digits consumed by the integer part
     if (d.E <= 0 || d.Count == 0) {
-        s += '0';
+        b.Put('0');
     } else {
         const int e = d.E;
         for (int i = 0; i < e; ++i) {
-            if (grouping && i > 0 && (e - i) % 3 == 0) s += opt.GroupSep;
-            s += i < d.Count ? d.Digits[i] : '0';
+            if (grouping && i > 0 && (e - i) % 3 == 0) b.Put(std::string_view(opt.GroupSep).substr(0, 4));
+            b.Put(i < d.Count ? d.Digits[i] : '0');
         }
         used = e;
     }
     if (decimals > 0) {
-        s += opt.Sep;
+        b.Put(opt.Sep);
         int written = 0;
         if (d.Count > 0 && d.E < 0) {
-            const int zeros = -d.E < decimals ? -d.E : decimals;
-            s.append(static_cast<std::size_t>(zeros), '0');
-            written = zeros;
+            written = -d.E < decimals ? -d.E : decimals;
+            b.Repeat('0', written);
         }
-        for (int i = used; i < d.Count && written < decimals; ++i, ++written) s += d.Digits[i];
-        s.append(static_cast<std::size_t>(decimals - written), '0');
+        for (int i = used; i < d.Count && written < decimals; ++i, ++written) b.Put(d.Digits[i]);
+        b.Repeat('0', decimals - written);
     }
+    b.To(out);
+}
+
+void IndicateInto(std::string& out, long double x, std::string_view entry, bool pointEntered,
+                  const FormatOptions& opt) {
+    if (x == 0) {
+        if (pointEntered) out.assign(entry.substr(0, 19));
+        else out.assign(1, '0');
+        return;
+    }
+    const long double ax = std::fabs(x);
+    if (ax <= 1e-15L || ax >= 1e15L) {
+        ExponentFormInto(out, x, opt.Sep);
+        return;
+    }
+    int pos = -1;
+    for (std::size_t i = 0; i < entry.size(); ++i) {
+        const char ch = entry[i];
+        if (ch == 'E' || ch == 'e') {
+            out.assign(entry);
+            return;
+        }
+        if (ch == opt.Sep && pos < 0) pos = static_cast<int>(i) + 1;
+    }
+    const int len = static_cast<int>(entry.size());
+    if (pos < 0) pos = len;
+    const int digits = len < 18 ? len : 18;
+    FixedFormInto(out, x, digits, digits - pos, opt.ThouSepOn, opt);
+}
+
+std::string FormatGeneral(long double x, char sep) {
+    std::string s;
+    FormatGeneralInto(s, x, sep);
+    return s;
+}
+
+std::string ExponentForm(long double x, char sep) {
+    std::string s;
+    ExponentFormInto(s, x, sep);
+    return s;
+}
+
+std::string FixedForm(long double x, int precision, int decimals, bool grouping, const FormatOptions& opt) {
+    std::string s;
+    FixedFormInto(s, x, precision, decimals, grouping, opt);
     return s;
 }
 
 std::string Indicate(long double x, std::string_view entry, bool pointEntered, const FormatOptions& opt) {
-    if (x == 0) return pointEntered ? std::string(entry.substr(0, 19)) : std::string("0");
-    const long double ax = std::fabs(x);
-    if (ax <= 1e-15L || ax >= 1e15L) return ExponentForm(x, opt.Sep);
-    if (entry.find_first_of("Ee") != std::string_view::npos) return std::string(entry);
-
-    const int len = static_cast<int>(entry.size());
-    const std::size_t p = entry.find(opt.Sep);
-    const int pos = p == std::string_view::npos ? len : static_cast<int>(p) + 1;
-    const int digits = len < 18 ? len : 18;
-    return FixedForm(x, digits, digits - pos, opt.ThouSepOn, opt);
+    std::string s;
+    IndicateInto(s, x, entry, pointEntered, opt);
+    return s;
 }
 
 }  // namespace calvorex

@@ -1,0 +1,136 @@
+// Engine speed against the C library in the same run: a key press (with its formatting)
+// against one snprintf("%.15Lg"), formatting against snprintf, parsing against strtold.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "key_tokens.h"
+#include "number_format.h"
+#include "number_parse.h"
+#include "ratio_reporter.h"
+#include "session.h"
+
+using namespace calvorex;
+
+namespace {
+
+std::vector<long double> Values() {
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> mant(-10, 10);
+    std::uniform_int_distribution<int> ex(-30, 30);
+    std::vector<long double> v;
+    for (int i = 0; i < 1024; ++i) {
+        long double x = mant(rng);
+        for (int e = ex(rng); e > 0; --e) x *= 10;
+        for (int e = ex(rng); e > 0; --e) x /= 10;
+        v.push_back(x / 3);
+    }
+    return v;
+}
+
+std::vector<std::string> Texts() {
+    std::vector<std::string> t;
+    char buf[64];
+    for (long double x : Values()) {
+        std::snprintf(buf, sizeof buf, "%.15Lg", x);
+        t.emplace_back(buf);
+    }
+    return t;
+}
+
+// A long mixed sequence: typing, operations, sign, backspace, percent, roots, clears.
+std::vector<Key> KeySequence() {
+    const char* line =
+        "1 2 3 . 4 5 + 6 7 . 8 9 * 2 = Sign 1 / 3 = Back 9 8 7 6 5 4 3 2 1 - 0 . 0 0 1 = sqrt "
+        "5 + 5 % 7 1/x CE 4 2 . 5 * 1 0 0 0 0 = = = C 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 * 9 = "
+        "0 . 1 + 0 . 2 = 2 5 6 sqrt sqrt sqrt Back 3 . 1 4 1 5 9 2 6 5 Sign - 1 =";
+    std::vector<Key> keys;
+    std::string tok;
+    auto flush = [&] {
+        if (tok.empty()) return;
+        if (tok == "Sign") keys.push_back(Key::Sign);
+        else if (tok == "Back") keys.push_back(Key::Back);
+        else if (tok == ".") keys.push_back(Key::Sep);
+        else if (tok.size() == 1 && tok[0] >= '0' && tok[0] <= '9') keys.push_back(DigitKey(tok[0] - '0'));
+        else if (auto k = KeyFromToken(tok)) keys.push_back(*k);
+        tok.clear();
+    };
+    for (const char* p = line; *p; ++p) {
+        if (*p == ' ') flush();
+        else tok += *p;
+    }
+    flush();
+    return keys;
+}
+
+void Snprintf(benchmark::State& st) {
+    const auto v = Values();
+    char buf[64];
+    std::size_t i = 0;
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(std::snprintf(buf, sizeof buf, "%.15Lg", v[i++ & 1023]));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(Snprintf);
+
+void FormatAndIndicate(benchmark::State& st) {
+    const auto v = Values();
+    FormatOptions o;
+    o.ThouSepOn = true;
+    std::string general, shown;  // kept between calls, as the calculator's registers are
+    std::size_t i = 0;
+    for (auto _ : st) {
+        const long double x = v[i++ & 1023];
+        FormatGeneralInto(general, x, o.Sep);
+        IndicateInto(shown, x, general, false, o);
+        benchmark::DoNotOptimize(shown.data());
+    }
+}
+BENCHMARK(FormatAndIndicate);
+
+void KeyPress(benchmark::State& st) {
+    const auto keys = KeySequence();
+    Calculator c;
+    StartUp(c);
+    std::size_t i = 0;
+    for (auto _ : st) {
+        Press(c, keys[i]);
+        benchmark::DoNotOptimize(c.IndicatorText.data());
+        if (++i == keys.size()) i = 0;
+    }
+}
+BENCHMARK(KeyPress);
+
+void Strtold(benchmark::State& st) {
+    const auto t = Texts();
+    std::size_t i = 0;
+    for (auto _ : st) benchmark::DoNotOptimize(std::strtold(t[i++ & 1023].c_str(), nullptr));
+}
+BENCHMARK(Strtold);
+
+void ParseNumberBench(benchmark::State& st) {
+    const auto t = Texts();
+    std::size_t i = 0;
+    for (auto _ : st) benchmark::DoNotOptimize(ParseNumber(t[i++ & 1023], '.'));
+}
+BENCHMARK(ParseNumberBench)->Name("ParseNumber");
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    calvorex::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool ok = reporter.PrintRatios({
+        {{"KeyPress", "Snprintf"}, 1.0},
+        {{"FormatAndIndicate", "Snprintf"}, 0.3},
+        {{"ParseNumber", "Strtold"}, 0.5},
+    });
+    benchmark::Shutdown();
+    return ok ? 0 : 1;
+}
