@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -62,7 +63,7 @@ QLabel* Label(QWidget* parent, const char* name, int x, int y) {
     auto* l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
     l->move(x, y);
-    l->resize(70, 15);
+    l->resize(76 - x, 15);
     return l;
 }
 
@@ -73,9 +74,23 @@ QFrame* Line(QWidget* parent, int y) {
     return f;
 }
 
+// Captions longer than the designed font allowed for are drawn a little smaller, never cut.
+void FitCaption(QWidget* w, const QString& text, int room) {
+    QFont f = w->parentWidget() ? w->parentWidget()->font() : w->font();
+    while (f.pixelSize() > 8 && QFontMetrics(f).horizontalAdvance(text) > room) f.setPixelSize(f.pixelSize() - 1);
+    w->setFont(f);
+}
+
 void SetCaption(QWidget* w, const QString& text) {
-    if (auto* label = qobject_cast<QLabel*>(w)) label->setText(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(text);
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(text);
+        FitCaption(label, text, label->width());
+    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+        button->setText(text);
+        FitCaption(button, text, button->width() - 8);
+    } else if (auto* box = qobject_cast<QAbstractButton*>(w)) {
+        box->setText(text);
+    }
 }
 
 }  // namespace
@@ -103,6 +118,10 @@ TPreForm::TPreForm(Settings& settings, SettingsStore& store, PreferencesTarget& 
     setFixedSize(269 - FrameWidth, 339 - FrameHeight);
     move(227, 170);
     SetHelpContext(this, HelpPreferences);
+    // The dialog was laid out for an 11-pixel sans serif; larger desktop fonts would not fit it.
+    QFont dialogFont = font();
+    dialogFont.setPixelSize(11);
+    setFont(dialogFont);
 
     pnOutPref = new QLabel(this);
     pnOutPref->setObjectName(QStringLiteral("pnOutPref"));
@@ -154,11 +173,11 @@ TPreForm::TPreForm(Settings& settings, SettingsStore& store, PreferencesTarget& 
     bI->setFont(bFont);
     cbIndColor = ColourList(Panel1, "cbIndColor", 80, 104);
 
-    lbFont1 = Label(Panel1, "lbFont1", 8, 13);
-    lbFont2 = Label(Panel1, "lbFont2", 8, 41);
-    lbFont3 = Label(Panel1, "lbFont3", 8, 70);
-    lbIndColor1 = Label(Panel1, "lbIndColor1", 8, 100);
-    lbIndColor2 = Label(Panel1, "lbIndColor2", 8, 114);
+    lbFont1 = Label(Panel1, "lbFont1", 5, 13);
+    lbFont2 = Label(Panel1, "lbFont2", 5, 41);
+    lbFont3 = Label(Panel1, "lbFont3", 5, 70);
+    lbIndColor1 = Label(Panel1, "lbIndColor1", 5, 100);
+    lbIndColor2 = Label(Panel1, "lbIndColor2", 5, 114);
     Line(Panel1, 97);
     Line(Panel1, 134);
     Line(Panel1, 208);

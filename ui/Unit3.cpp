@@ -112,6 +112,9 @@ TAbout::TAbout(const std::string& langName, QWidget* parent) : QDialog(parent), 
     setWindowTitle(Q(fixed_text::AboutDesignTitle));
     setFixedSize(294 - FrameWidth, 149 - FrameHeight);
     move(266, 199);
+    QFont boxFont = font();
+    boxFont.setPixelSize(11);  // the size the box was laid out for
+    setFont(boxFont);
 
     auto* bevel2 = new QFrame(this);
     bevel2->setObjectName(QStringLiteral("Bevel2"));

@@ -239,11 +239,11 @@ constexpr PrefDialogTexts PrefRu{"Настройка", PrefCaptionsRu, PrefHints
 constexpr PrefDialogTexts PrefEn{"Preferences", PrefCaptionsEn, PrefHintsEn, "Help/KVHelp.hlp"};
 
 constexpr AboutBoxTexts AboutRu{"О программе",
-                                {"КАЛЬВОРЕКС (KV)", fixed_text::Version, "Программа: команда Кальворекса",
-                                 "Спасибо всем, кто её проверял"}};
+                                {"КАЛЬВОРЕКС (KV)", fixed_text::Version, "Автор: команда KV",
+                                 "Спасибо тестерам!"}};
 constexpr AboutBoxTexts AboutEn{"About",
-                                {"CALVOREX", fixed_text::Version, "Written by the Calvorex team",
-                                 "Thanks to everyone who tested it"}};
+                                {"CALVOREX", fixed_text::Version, "Author: the KV team",
+                                 "Thanks to the testers!"}};
 
 }  // namespace
 
