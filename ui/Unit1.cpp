@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QSystemTrayIcon>
 
+#include "Unit2.h"
 #include "Unit3.h"
 #include "design_fonts.h"
 #include "memory.h"
@@ -50,6 +51,7 @@ TCalculator::TCalculator(std::unique_ptr<SettingsStore> store, QWidget* parent)
     BuildControls();
     BuildMenu();
     FormCreate();
+    PreForm = new TPreForm(Set, *store_, *this, helpDesk_, this);
     About = new TAbout(Set.LangName, this);
     SetHelpContext(this, HelpMainWindow);
     qApp->installEventFilter(&helpDesk_);
@@ -151,9 +153,7 @@ void TCalculator::BuildMenu() {
     miCopy = item(edit, "miCopy", QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { miCopyClick(); });
     miPaste = item(edit, "miPaste", QKeySequence(Qt::SHIFT | Qt::Key_Insert), [this] { miPasteClick(); });
     edit->addSeparator();
-    // The preferences dialog comes with the dialogs library; until then the item stays disabled.
-    miPrefer = item(edit, "miPrefer", QKeySequence(Qt::Key_F2), [] {});
-    miPrefer->setEnabled(false);
+    miPrefer = item(edit, "miPrefer", QKeySequence(Qt::Key_F2), [this] { PreForm->exec(); });
 
     QMenu* view = menuBar()->addMenu("miView");
     miView = view->menuAction();

@@ -23,6 +23,7 @@ class QSystemTrayIcon;
 namespace calvorex {
 
 class TAbout;
+class TPreForm;
 
 class TCalculator : public QMainWindow, public PreferencesTarget {
 public:
@@ -57,6 +58,7 @@ public:
     QTimer Timer1;
     TErrorHintWindow* ErrorHint;
     QSystemTrayIcon* RxTrayIcon1 = nullptr;
+    TPreForm* PreForm = nullptr;
     TAbout* About = nullptr;
     QAction *miEdit, *miCopy, *miPaste, *miPrefer, *miView, *miConvert, *miScience, *miStatist, *miMax,
         *miMin, *miHelp, *miContens, *miPage, *miAbout;

@@ -13,12 +13,8 @@ add_library(calvorex_window STATIC
 )
 set_target_properties(calvorex_window PROPERTIES AUTOMOC ON AUTORCC ON)
 target_include_directories(calvorex_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(calvorex_window PUBLIC Qt6::Widgets calvorex_engine calvorex_texts calvorex_options)
-foreach(dep calvorex_convert calvorex_settings calvorex_settings_qt calvorex_dialogs)
-  if(TARGET ${dep})
-    target_link_libraries(calvorex_window PUBLIC ${dep})
-  endif()
-endforeach()
+target_link_libraries(calvorex_window PUBLIC Qt6::Widgets calvorex_engine calvorex_texts calvorex_convert
+  calvorex_settings calvorex_settings_qt calvorex_dialogs calvorex_options)
 
 add_executable(calvorex ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
 set_target_properties(calvorex PROPERTIES AUTOMOC ON)

@@ -1,0 +1,370 @@
+// The main window driven through its real widgets: views and sizes, keyboard and keypad,
+// the error hint, the panels and the minimize rule.
+#include <QClipboard>
+#include <QComboBox>
+#include <QMenuBar>
+#include <QSystemTrayIcon>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "Hints.h"
+#include "ui_test_main.h"
+#include "window_driver.h"
+
+using namespace calvorex;
+using namespace calvorex::testing;
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsInTheBasicView();
+    void viewSequences_data();
+    void viewSequences();
+    void memoryRowFollowsCompactSize();
+    void keyboardAndKeypadAgree_data();
+    void keyboardAndKeypadAgree();
+    void keyStaysLoweredUntilKeyUp();
+    void mouseActsOnPressAnyButton();
+    void errorHintStaysUntilNextPress();
+    void errorHintFromTypedCharacterSurvivesItsRelease();
+    void longHintWrapsAndStaysOnDesktop();
+    void statisticsListGetsTypedCharactersToo();
+    void scientificKeysUseTheSelectedUnit();
+    void conversionArrowsAndListWidth();
+    void overflowBecomesAHintNotACrash();
+    void minimizeWithoutNotificationAreaKeepsWindow();
+};
+
+void WindowTest::startsInTheBasicView() {
+    auto w = MakeWindow();
+    QCOMPARE(w->content->size(), QSize(241, 172));
+    QCOMPARE(w->DesignSize(), QSize(248, 218));
+    Driver d{*w};
+    QCOMPARE(d.indicator(), QString("0"));
+    QCOMPARE(w->pnSSS->text(), QString("="));
+    QVERIFY(w->pnSize->isVisible());
+    QVERIFY(w->miMax->isChecked());
+    QVERIFY(!w->miMin->isChecked());
+    QCOMPARE(w->pnSimple->pos(), QPoint(0, 30));
+    QCOMPARE(w->pnMHist->Panel15->text(), QString("M1="));
+    QCOMPARE(w->pnMHist->text->text(), QString("0"));
+    QVERIFY(d.control<TButtonPanel>("pnM1")->IsLowered());
+    QVERIFY(!d.control<TButtonPanel>("pnM2")->IsLowered());
+    QCOMPARE(w->windowTitle(), QString("Calvorex"));
+    // Every keypad key is there, at its place, raised.
+    for (const KeypadKeyInfo& info : KeypadTable()) {
+        auto* key = d.control<TButtonPanel>(info.Name);
+        QCOMPARE(key->geometry(), info.Place);
+        QVERIFY(!key->IsLowered());
+        QCOMPARE(key->cursor().shape(), Qt::PointingHandCursor);
+    }
+}
+
+void WindowTest::viewSequences_data() {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("sizeButton");
+    QTest::addColumn<bool>("sizingEnabled");
+    QTest::addColumn<QString>("ticked");  // C conversion, S scientific, T statistics, m compact
+
+    using L = QList<int>;
+    const int F4 = Qt::Key_F4, F5 = Qt::Key_F5, F6 = Qt::Key_F6, F7 = Qt::Key_F7;
+    QTest::newRow("compact") << L{F4} << QSize(248, 75) << true << true << "m";
+    QTest::newRow("compact and back") << L{F4, F4} << QSize(248, 218) << true << true << "";
+    QTest::newRow("scientific") << L{F6} << QSize(476, 249) << false << false << "S";
+    QTest::newRow("F4 in a side view does nothing") << L{F6, F4} << QSize(476, 249) << false << false << "S";
+    QTest::newRow("conversion") << L{F5} << QSize(415, 218) << false << false << "C";
+    QTest::newRow("F4 in conversion does nothing") << L{F5, F4} << QSize(415, 218) << false << false << "C";
+    QTest::newRow("side view opened and closed in conversion") << L{F5, F6, F6} << QSize(415, 218) << false << true << "C";
+    QTest::newRow("then F4 folds it") << L{F5, F6, F6, F4} << QSize(415, 75) << false << true << "Cm";
+    QTest::newRow("side view from compact") << L{F4, F6} << QSize(476, 249) << false << false << "S";
+    QTest::newRow("conversion and side view") << L{F5, F6} << QSize(643, 249) << false << false << "CS";
+    QTest::newRow("conversion closed under side view") << L{F5, F6, F5} << QSize(476, 249) << false << false << "S";
+    QTest::newRow("all closed") << L{F5, F6, F5, F6} << QSize(248, 218) << true << true << "";
+    QTest::newRow("swap") << L{F6, F7} << QSize(476, 249) << false << false << "T";
+    QTest::newRow("statistics twice then scientific") << L{F7, F7, F6} << QSize(476, 249) << false << false << "S";
+}
+
+void WindowTest::viewSequences() {
+    QFETCH(QList<int>, keys);
+    QFETCH(QSize, size);
+    QFETCH(bool, sizeButton);
+    QFETCH(bool, sizingEnabled);
+    QFETCH(QString, ticked);
+    auto w = MakeWindow();
+    Driver d{*w};
+    const QPoint start = w->pos();
+    for (int k : keys) d.key(static_cast<Qt::Key>(k));
+    QCOMPARE(w->DesignSize(), size);
+    QCOMPARE(w->content->size(), size - QSize(7, 46));
+    QCOMPARE(w->pnSize->isVisible(), sizeButton);
+    QCOMPARE(w->miMax->isEnabled(), sizingEnabled);
+    QCOMPARE(w->miMin->isEnabled(), sizingEnabled);
+    QCOMPARE(w->miConvert->isChecked(), ticked.contains('C'));
+    QCOMPARE(w->miScience->isChecked(), ticked.contains('S'));
+    QCOMPARE(w->miStatist->isChecked(), ticked.contains('T'));
+    QCOMPARE(w->miMin->isChecked(), ticked.contains('m'));
+    QCOMPARE(w->miMax->isChecked(), !ticked.contains('m'));
+    QCOMPARE(w->SideViewOpen, ticked.contains('S') || ticked.contains('T'));
+    if (ticked.contains('S')) {
+        QVERIFY(w->pnScience->isVisible());
+        QVERIFY(!w->pnStatist->isVisible());
+    }
+    if (ticked.contains('T')) QVERIFY(w->pnStatist->isVisible());
+    // The conversion panel opens to the left: the keypad stays where it was on the screen.
+    // Closing it under a side view leaves the window where it is.
+    const bool closedUnderSide = keys == QList<int>{Qt::Key_F5, Qt::Key_F6, Qt::Key_F5} ||
+                                 keys == QList<int>{Qt::Key_F5, Qt::Key_F6, Qt::Key_F5, Qt::Key_F6};
+    const int shift = ticked.contains('C') || closedUnderSide ? -168 : 0;
+    QCOMPARE(w->pos().x(), start.x() + shift);
+    // Nothing of the window may be cut off: the window holds its content and the menu bar.
+    QVERIFY(w->height() >= w->content->height() + w->menuBar()->height());
+}
+
+void WindowTest::memoryRowFollowsCompactSize() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.type("5");
+    d.key(Qt::Key_P, Qt::ControlModifier);  // M+
+    QCOMPARE(w->pnMHist->text->text(), QString("5"));
+    QCOMPARE(w->DesignSize(), QSize(248, 249));
+    d.key(Qt::Key_F4);
+    QCOMPARE(w->DesignSize(), QSize(248, 75));
+    d.key(Qt::Key_F4);
+    QCOMPARE(w->DesignSize(), QSize(248, 249));
+    d.key(Qt::Key_C, Qt::ControlModifier);  // MC hides the row in the basic view
+    QCOMPARE(w->DesignSize(), QSize(248, 218));
+    QCOMPARE(w->pnMHist->text->text(), QString("0"));
+}
+
+void WindowTest::keyboardAndKeypadAgree_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("clicked");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("sum") << "12+3=" << QStringList{"pn1", "pn2", "pnPlus", "pn3", "pnEq"} << "15";
+    QTest::newRow("product") << "6*7=" << QStringList{"pn6", "pnMulty", "pn7", "pnEq"} << "42";
+    QTest::newRow("division") << "9/4=" << QStringList{"pn9", "pnDivide", "pn4", "pnEq"} << "2.25";
+    QTest::newRow("separator") << "1,5-0.25=" << QStringList{"pn1", "pnComma", "pn5", "pnMinus", "pn0", "pnComma", "pn2", "pn5", "pnEq"} << "1.25";
+    QTest::newRow("reciprocal lower case") << "4r" << QStringList{"pn4", "pnInv"} << "0.25";
+    QTest::newRow("reciprocal capital") << "4R" << QStringList{"pn4", "pnInv"} << "0.25";
+    QTest::newRow("sign") << "7s" << QStringList{"pn7", "pnSign"} << "-7";
+    QTest::newRow("root") << "9@" << QStringList{"pn9", "pnSqrt"} << "3";
+    QTest::newRow("percent") << "50+10%" << QStringList{"pn5", "pn0", "pnPlus", "pn1", "pn0", "pnPerCent"} << "55";
+    QTest::newRow("other characters ignored") << "2x#q" << QStringList{"pn2"} << "2";
+}
+
+void WindowTest::keyboardAndKeypadAgree() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, clicked);
+    QFETCH(QString, shown);
+    auto typedWindow = MakeWindow();
+    Driver t{*typedWindow};
+    t.type(typed);
+    QCOMPARE(t.indicator(), shown);
+    auto clickedWindow = MakeWindow();
+    Driver c{*clickedWindow};
+    for (const QString& name : clicked) c.click(name.toLatin1().constData());
+    QCOMPARE(c.indicator(), shown);
+}
+
+void WindowTest::keyStaysLoweredUntilKeyUp() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    auto* pn5 = d.control<TButtonPanel>("pn5");
+    QTest::keyPress(d.focus(), '5');
+    QVERIFY(pn5->IsLowered());
+    QCOMPARE(d.indicator(), QString("5"));
+    // Auto-repeat repeats the digit and the key stays down.
+    QTest::keyRelease(d.focus(), '5', Qt::NoModifier);
+    QVERIFY(!pn5->IsLowered());
+    QTest::keyPress(d.focus(), '5');
+    QTest::keyPress(d.focus(), '5');
+    QVERIFY(pn5->IsLowered());
+    QCOMPARE(d.indicator(), QString("555"));
+    QTest::keyRelease(d.focus(), Qt::Key_A);  // any key's release raises them all
+    QVERIFY(!pn5->IsLowered());
+
+    // Enter, Esc, Delete and Backspace act on key down and lower their own keys.
+    d.type("12");
+    QTest::keyPress(d.focus(), Qt::Key_Backspace);
+    QVERIFY(d.control<TButtonPanel>("pnBack")->IsLowered());
+    QCOMPARE(d.indicator(), QString("5551"));
+    QTest::keyRelease(d.focus(), Qt::Key_Backspace);
+    d.key(Qt::Key_Escape);
+    QCOMPARE(d.indicator(), QString("0"));
+}
+
+void WindowTest::mouseActsOnPressAnyButton() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    auto* pn8 = d.control<TButtonPanel>("pn8");
+    QTest::mousePress(pn8, Qt::RightButton);
+    QCOMPARE(d.indicator(), QString("8"));  // before the release
+    QVERIFY(pn8->IsLowered());
+    QTest::mouseRelease(pn8, Qt::RightButton);
+    QVERIFY(!pn8->IsLowered());
+
+    // Ctrl+R recalls the memory; Ctrl+Shift+R is 1/x.
+    d.key(Qt::Key_P, Qt::ControlModifier);
+    d.type("2");
+    d.key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(d.indicator(), QString("0.5"));
+    d.key(Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(d.indicator(), QString("8"));
+}
+
+void WindowTest::errorHintStaysUntilNextPress() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.click("pn0");
+    auto* inv = d.control<TButtonPanel>("pnInv");
+    QTest::mousePress(inv, Qt::LeftButton);
+    TErrorHintWindow* hint = w->ErrorHint;
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->Text(), QString("It is impossible to divide into a zero!"));
+    // Under the indicator, 6 pixels in from its left edge.
+    QCOMPARE(hint->pos(), w->pnOut->mapToGlobal(QPoint(6, w->pnOut->height() + 1)));
+    QVERIFY(!w->isActiveWindow() || QApplication::activeWindow() == w.get());
+    QTest::mouseRelease(inv, Qt::LeftButton);
+    QTest::mouseMove(w->pnOut, QPoint(20, 5));
+    QVERIFY(hint->isVisible());
+    QTest::keyRelease(d.focus(), Qt::Key_A);
+    QVERIFY(hint->isVisible());
+    d.type("3");
+    QVERIFY(!hint->isVisible());
+    QCOMPARE(d.indicator(), QString("3"));
+}
+
+void WindowTest::errorHintFromTypedCharacterSurvivesItsRelease() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.type("1/0");
+    QTest::keyPress(d.focus(), '=');
+    QVERIFY(w->ErrorHint->isVisible());
+    QTest::keyRelease(d.focus(), '=');
+    QVERIFY(w->ErrorHint->isVisible());
+    d.click("pn1");
+    QVERIFY(!w->ErrorHint->isVisible());
+}
+
+void WindowTest::longHintWrapsAndStaysOnDesktop() {
+    auto w = MakeWindow();
+    TErrorHintWindow hint;
+    const QString shortText = "short";
+    ShowErrorHint(hint, w->pnOut, shortText);
+    const int oneLine = hint.height();
+    const QString longText = QString("word ").repeated(40);
+    ShowErrorHint(hint, w->pnOut, longText);
+    QVERIFY(hint.height() > oneLine * 2);
+    QVERIFY(hint.width() <= 298 + 7);
+    // Near the right edge of the desktop the hint is moved back onto it.
+    const QRect desk = w->screen()->availableGeometry();
+    w->move(desk.right() - 20, w->y());
+    ShowErrorHint(hint, w->pnOut, longText);
+    QVERIFY(hint.geometry().right() <= desk.right());
+    QVERIFY_THROWS_EXCEPTION(EHintError, ShowErrorHint(hint, nullptr, shortText));
+}
+
+void WindowTest::statisticsListGetsTypedCharactersToo() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.key(Qt::Key_F7);
+    auto* list = d.control<QPlainTextEdit>("mmStat");
+    list->setFocus();
+    d.type("5");
+    QCOMPARE(list->toPlainText(), QString("5"));
+    QCOMPARE(d.indicator(), QString("5"));
+    d.key(Qt::Key_Return);
+    d.type("7");
+    QCOMPARE(list->toPlainText(), QString("5\n7"));
+    d.click("bpStatSumma");
+    QCOMPARE(d.indicator(), QString("12"));
+    d.click("bpStatCount");
+    QCOMPARE(d.indicator(), QString("2"));
+    // Enter appends the indicator's value as a line.
+    d.click("bpStatEnter");
+    QCOMPARE(list->toPlainText(), QString("5\n7\n2\n"));
+    // C empties the list.
+    d.click("pnC");
+    QCOMPARE(list->toPlainText(), QString());
+}
+
+void WindowTest::scientificKeysUseTheSelectedUnit() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.key(Qt::Key_F6);
+    d.click("rbDegr");
+    d.type("30");
+    d.click("bpSin");
+    QCOMPARE(d.indicator(), QString("0.5"));
+    // A key of the panel acts on the completed click, not on the press.
+    d.type("2");
+    auto* x2 = d.control<TButtonPanel>("bpX2");
+    QTest::mousePress(x2, Qt::LeftButton);
+    QCOMPARE(d.indicator(), QString("2"));
+    QTest::mouseRelease(x2, Qt::LeftButton);
+    QCOMPARE(d.indicator(), QString("4"));
+    d.type("1.5");
+    d.click("bpArcsin");
+    QVERIFY(w->ErrorHint->isVisible());
+    QCOMPARE(w->ErrorHint->Text(), QString("The value of variable must be <= 1 !"));
+    QCOMPARE(d.indicator(), QString("1.5"));
+}
+
+void WindowTest::conversionArrowsAndListWidth() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.key(Qt::Key_F5);
+    auto* vibor = d.control<QComboBox>("cbVibor");
+    QCOMPARE(vibor->count(), 10);
+    QCOMPARE(vibor->currentText(), QString("LENGTH"));
+    w->cb1->setCurrentIndex(4);
+    emit w->cb1->activated(4);  // Kilometer
+    d.type("1500");
+    d.click("RxSpeedButton7");
+    QCOMPARE(d.indicator(), QString("1.5"));
+    d.click("RxSpeedButton8");
+    QCOMPARE(d.indicator(), QString("1500"));
+
+    w->cb1->showPopup();
+    QCOMPARE(w->cb1->width(), 280);
+    w->cb1->hidePopup();
+    QTRY_COMPARE_WITH_TIMEOUT(w->cb1->width(), 155, 1000);
+
+    // Temperatures below their limit are refused with the unit's message.
+    vibor->setCurrentIndex(4);
+    emit vibor->activated(4);
+    d.type("300s");
+    d.click("RxSpeedButton8");
+    QVERIFY(w->ErrorHint->isVisible());
+    QVERIFY(w->ErrorHint->Text().contains("-273.15"));
+}
+
+void WindowTest::overflowBecomesAHintNotACrash() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    QGuiApplication::clipboard()->setText("1e4932");
+    d.key(Qt::Key_Insert, Qt::ShiftModifier);
+    d.key(Qt::Key_P, Qt::ControlModifier);
+    d.key(Qt::Key_P, Qt::ControlModifier);  // the cell sum overflows
+    QVERIFY(w->ErrorHint->isVisible());
+    QCOMPARE(w->ErrorHint->Text(), QString("Floating point overflow"));
+    QVERIFY(w->isVisible());
+}
+
+void WindowTest::minimizeWithoutNotificationAreaKeepsWindow() {
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    auto w = MakeWindow(/*minToTray=*/true);
+    QVERIFY(w->Set.MinToTray);
+    w->showMinimized();
+    QTest::qWait(50);
+    QVERIFY(!w->isHidden());
+    // Without a notification area the double-click can never come; restoring is ordinary.
+    w->showNormal();
+    QVERIFY(w->isVisible());
+}
+
+CALVOREX_UI_TEST_MAIN(WindowTest)
+#include "test_window.moc"

@@ -1,0 +1,49 @@
+// Drives the real main window as a user would: typed keys, mouse presses on named controls.
+#pragma once
+#include <QTest>
+#include <memory>
+
+#include "SetParameters.h"
+#include "Unit1.h"
+
+namespace calvorex::testing {
+
+// A window on an in-memory store whose values make the indicator's text independent of the
+// machine: no grouping, no stay-on-top.
+inline std::unique_ptr<TCalculator> MakeWindow(bool minToTray = false) {
+    auto store = std::make_unique<MemorySettingsStore>();
+    store->Put("RThouSepOn", 0);
+    store->Put("RStayOnTop", 0);
+    store->Put("RMinToTray", minToTray ? 1 : 0);
+    auto w = std::make_unique<TCalculator>(std::move(store));
+    w->Calc.Format.Sep = '.';
+    w->show();
+    (void)QTest::qWaitForWindowActive(w.get());
+    return w;
+}
+
+struct Driver {
+    TCalculator& w;
+
+    QWidget* focus() const {
+        QWidget* f = QApplication::focusWidget();
+        return f ? f : &w;
+    }
+    // Characters as typed on the keyboard, to whatever has the focus.
+    void type(const QString& text) { QTest::keyClicks(focus(), text); }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(focus(), k, mods); }
+    template <class T = QWidget>
+    T* control(const char* name) const {
+        T* c = w.findChild<T*>(name);
+        if (!c) qFatal("no control %s", name);
+        return c;
+    }
+    void click(const char* name, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseClick(control(name), b); }
+    // Presses and releases each named key in turn.
+    void clicks(std::initializer_list<const char*> names) {
+        for (const char* n : names) click(n);
+    }
+    QString indicator() const { return w.pnOut->text(); }
+};
+
+}  // namespace calvorex::testing
