@@ -1,5 +1,6 @@
 // The console front end as a script sees it: standard output, standard error, exit code.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -24,8 +25,11 @@ std::string Slurp(const std::string& path) {
 
 // args is a shell word list; input, when given, is piped to standard input.
 Result RunCli(const std::string& args, const char* input = nullptr) {
-    const std::string err = ::testing::TempDir() + "cli_err.txt";
-    const std::string in = ::testing::TempDir() + "cli_in.txt";
+    // Tests run as parallel processes: each needs files of its own.
+    static int calls = 0;
+    const std::string stem = ::testing::TempDir() + "calvorex_cli_" + std::to_string(getpid()) + "_" + std::to_string(++calls);
+    const std::string err = stem + ".err";
+    const std::string in = stem + ".in";
     std::string cmd = std::string("'") + CALVOREX_CLI + "' " + args + " 2>'" + err + "'";
     if (input) {
         std::ofstream(in, std::ios::binary) << input;
@@ -42,6 +46,8 @@ Result RunCli(const std::string& args, const char* input = nullptr) {
     const int status = pclose(p);
     r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.Err = Slurp(err);
+    std::remove(err.c_str());
+    std::remove(in.c_str());
     return r;
 }
 
