@@ -1,6 +1,6 @@
 #include "help_desk.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -86,10 +86,10 @@ void HelpDesk::OpenMail() { QDesktopServices::openUrl(MailUrl()); }
 bool HelpDesk::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && !key->isAutoRepeat()) {
-            QWidget* focus = QApplication::focusWidget();
-            if (focus == nullptr) focus = QApplication::activeWindow();
-            OpenContext(HelpContextOf(focus));
+        // Key events reach the window first and then the focused widget: act on the widget.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            if (!key->isAutoRepeat()) OpenContext(HelpContextOf(widget));
             return true;
         }
     }

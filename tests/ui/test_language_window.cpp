@@ -1,0 +1,225 @@
+// The language, preferences, clipboard and help as the user meets them in the real window.
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#include "Unit2.h"
+#include "Unit3.h"
+#include "ui_test_main.h"
+#include "window_driver.h"
+
+using namespace calvorex;
+using namespace calvorex::testing;
+
+namespace {
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Opened;
+public slots:
+    void open(const QUrl& url) { Opened << url; }
+};
+
+QString Clip() { return QGuiApplication::clipboard()->text(); }
+
+}  // namespace
+
+class LanguageWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void setLangByName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("Russian") << "Russian" << true;
+        QTest::newRow("russian") << "russian" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("English") << "English" << false;
+    }
+    void setLangByName() {
+        QFETCH(QString, name);
+        QFETCH(bool, russian);
+        auto w = MakeWindow();
+        Driver d{*w};
+        w->SetLang("Russian");  // start from the other language, so every text must change
+        if (!russian) w->SetLang("English");
+        w->SetLang(name.toStdString());
+        QCOMPARE(w->windowTitle(), russian ? QString("Кальворекс (KX)") : QString("Calvorex"));
+        QCOMPARE(w->miEdit->text(), russian ? QString("&Правка") : QString("&Edit"));
+        QCOMPARE(w->miAbout->text(), russian ? QString("&О программе") : QString("&About"));
+        QCOMPARE(w->miMax->text(), QString("Max"));  // fixed in both
+        QCOMPARE(w->pnConvert->rl1->text(), russian ? QString("Преобразование величин") : QString("     Conversion of units"));
+        QCOMPARE(w->pnConvert->cbVibor->itemText(3), russian ? QString("МАССА") : QString("MASS"));
+        QCOMPARE(w->pnConvert->cbVibor->count(), 10);
+        QCOMPARE(d.control("bpSin")->toolTip(), russian ? QString("  Синус") : QString("  Sine"));
+        QCOMPARE(w->cb2->toolTip(), w->cb1->toolTip());
+        QCOMPARE(w->Help().HelpFile, russian ? std::string("KXHelpR.hlp") : std::string("KXHelp.hlp"));
+        // The messages follow too.
+        d.type("5/0=");
+        QCOMPARE(w->ErrorHint->Text(), russian ? QString("Нельзя делить на ноль!") : QString("It is impossible to divide into a zero!"));
+    }
+
+    void languageChangeWhileMassIsSelected() {
+        auto w = MakeWindow();
+        QComboBox* cbVibor = w->pnConvert->cbVibor;
+        cbVibor->setCurrentIndex(3);
+        w->cbViborClick(3);
+        QCOMPARE(cbVibor->currentText(), QString("MASS"));
+        const QString massUnit = w->cb1->itemText(0);
+
+        TPreForm& p = *w->PreForm;
+        p.show();
+        p.cbLang->setCurrentIndex(0);
+        p.cbLangClick();
+        QCOMPARE(w->windowTitle(), QString("Calvorex"));  // the window waits for OK
+        QCOMPARE(cbVibor->currentIndex(), 3);
+        QTest::mouseClick(p.bbOk, Qt::LeftButton);
+
+        QCOMPARE(w->windowTitle(), QString("Кальворекс (KX)"));
+        QCOMPARE(cbVibor->currentIndex(), 0);
+        QCOMPARE(cbVibor->currentText(), QString("ДЛИНА"));
+        QCOMPARE(w->cb1->currentIndex(), 0);
+        QCOMPARE(w->cb2->currentIndex(), 0);
+        QCOMPARE(w->cb1->count(), 50);  // the length units, not the mass units
+        QVERIFY(w->cb1->itemText(0) != massUnit);
+        QCOMPARE(w->cb1->itemText(0), QString("Метр"));
+        QCOMPARE(w->cb2->itemText(0), QString("Метр"));
+        QCOMPARE(QString::fromStdString(w->Store().ReadString("RLangName").value_or("")), QString("Russian"));
+    }
+
+    void okAppliesEveryPreferenceToTheWindowAtOnce() {
+        auto w = MakeWindow();
+        Driver d{*w};
+        d.type("1234567");
+        d.key(Qt::Key_P, Qt::ControlModifier);  // M+: the memory indicator holds 1234567 too
+        QCOMPARE(d.indicator(), QString("1234567"));
+
+        TPreForm& p = *w->PreForm;
+        p.show();
+        p.ckbThou->click();
+        p.cbIndColor->setCurrentIndex(11);  // yellow
+        p.cbIndColorClick();
+        p.cbIndFontColor->setCurrentIndex(9);  // red
+        p.cbIndFontColorChange();
+        QTest::mouseClick(p.bI, Qt::LeftButton);
+        QTest::mouseClick(p.bbOk, Qt::LeftButton);
+
+        const QString grouped = "1" + QString::fromStdString(w->Calc.Format.GroupSep) + "234" +
+                                QString::fromStdString(w->Calc.Format.GroupSep) + "567";
+        QCOMPARE(d.indicator(), grouped);
+        QCOMPARE(w->pnMHist->text->text(), grouped);
+        for (QWidget* c : {static_cast<QWidget*>(w->pnSSS), static_cast<QWidget*>(w->cb1),
+                           static_cast<QWidget*>(w->pnConvert->cbVibor), static_cast<QWidget*>(w->pnStatist->mmStat)})
+            QCOMPARE(c->palette().color(QPalette::Window), QColor(255, 255, 0));
+        QCOMPARE(w->pnMHist->text->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(w->pnConvert->rl1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        for (QWidget* c : {static_cast<QWidget*>(w->pnOut), static_cast<QWidget*>(w->pnMHist->text),
+                           static_cast<QWidget*>(w->pnStatist->mmStat)})
+            QVERIFY(c->font().bold() && c->font().italic());
+        QCOMPARE(w->IndicatorBackground(), Colour(0x0000FFFF));
+    }
+
+    void copyAndPaste() {
+        auto w = MakeWindow();
+        Driver d{*w};
+        w->Calc.Format.ThouSepOn = true;
+        d.type("1234");
+        QVERIFY(d.indicator() != "1234");  // grouped on the indicator
+        d.key(Qt::Key_Insert, Qt::ControlModifier);
+        QCOMPARE(Clip(), QString("1234"));
+
+        d.key(Qt::Key_Escape);
+        w->Calc.Format.Sep = ',';
+        QGuiApplication::clipboard()->setText("3,5");
+        d.key(Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(d.indicator(), QString("3,5"));
+        QGuiApplication::clipboard()->setText("abc");
+        d.key(Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(d.indicator(), QString("3,5"));
+        d.key(Qt::Key_Insert, Qt::ControlModifier);
+        QCOMPARE(Clip(), QString("3,5"));  // the refused text did not become the entry
+
+        // Ctrl+C is the memory key, not Copy.
+        QGuiApplication::clipboard()->setText("untouched");
+        d.type("7");
+        d.key(Qt::Key_P, Qt::ControlModifier);
+        d.key(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(Clip(), QString("untouched"));
+        QCOMPARE(w->pnMHist->text->text(), QString("0"));
+    }
+
+    void helpFromTheMenuTheKeyboardAndTheDialog() {
+        auto w = MakeWindow();
+        Driver d{*w};
+        const QString pages = QString(CALVOREX_SOURCE_HELP);
+        w->Help().SetHelpFolder(pages);
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("file", &catcher, "open");
+        QDesktopServices::setUrlHandler("http", &catcher, "open");
+        TPreForm& p = *w->PreForm;
+
+        // Russian through the dialog, as a user does it.
+        p.show();
+        p.cbLang->setCurrentIndex(0);
+        p.cbLangClick();
+        QTest::mouseClick(p.bbOk, Qt::LeftButton);
+        w->miContens->trigger();
+        d.key(Qt::Key_F1);
+        w->miPage->trigger();
+
+        // English chosen, then cancelled: the window stays Russian, but LangName and the
+        // dialog's help file are English until the next opening or language change.
+        p.show();
+        QVERIFY(QTest::qWaitForWindowActive(&p));
+        p.cbLang->setCurrentIndex(1);
+        p.cbLangClick();
+        p.bbHelp->setFocus();
+        QTest::keyClick(p.bbHelp, Qt::Key_F1);
+        QTest::mouseClick(p.bbNo, Qt::LeftButton);
+        QCOMPARE(w->windowTitle(), QString("Кальворекс (KX)"));
+        w->miContens->trigger();
+        w->activateWindow();
+        d.key(Qt::Key_F1);
+
+        QDesktopServices::unsetUrlHandler("file");
+        QDesktopServices::unsetUrlHandler("http");
+        const auto page = [&](const char* rel) { return QUrl::fromLocalFile(pages + "/" + rel); };
+        QCOMPARE(catcher.Opened.size(), 6);
+        QCOMPARE(catcher.Opened[0], page("ru/index.html"));
+        QCOMPARE(catcher.Opened[1], page("ru/window.html"));
+        QCOMPARE(catcher.Opened[2], HomePageUrl());
+        QCOMPARE(catcher.Opened[3].toString(QUrl::RemoveFragment), page("en/preferences.html").toString());
+        QCOMPARE(catcher.Opened[3].fragment(), QString("buttons"));
+        QCOMPARE(catcher.Opened[4], page("en/index.html"));   // the Help menu follows LangName
+        QCOMPARE(catcher.Opened[5], page("en/window.html"));  // F1 uses the dialog's file still
+    }
+
+    void dialogsOpenModallyFromTheKeyboardAndTheMenu() {
+        auto w = MakeWindow();
+        Driver d{*w};
+        bool sawPrefs = false, sawAbout = false;
+        QTimer::singleShot(0, [&] {
+            sawPrefs = w->PreForm->isVisible() && w->PreForm->isModal();
+            QTest::keyClick(w->PreForm, Qt::Key_Escape);
+        });
+        d.key(Qt::Key_F2);
+        QTimer::singleShot(0, [&] {
+            sawAbout = w->About->isVisible() && w->About->spAbout->IsRunning();
+            w->About->BitBtn1Click();
+        });
+        w->miAbout->trigger();
+        QVERIFY(sawPrefs);
+        QVERIFY(sawAbout);
+        QVERIFY(!w->About->spAbout->IsRunning());
+    }
+};
+
+CALVOREX_UI_TEST_MAIN(LanguageWindowTest)
+#include "test_language_window.moc"
