@@ -133,6 +133,24 @@ TEST(Conversion, ReaumurMessageInRussian) {
     EXPECT_EQ(RunKeys("218.53 s conv:4:3:0", ru).Hint, "Температура в градусах Реамюра не может быть ниже  -218.52 !");
 }
 
+// The console token only presses the down arrow; the up arrow runs the other way round.
+TEST(Conversion, UpArrowConvertsFromLowerListToUpper) {
+    Session s = RunSession("1500");
+    SelectCategory(s.Conv, 0, "English");
+    s.Conv.Cb1Index = 4;  // kilometre
+    s.Conv.Cb2Index = 0;  // metre
+    ConvertUp(s.Calc, s.Conv);
+    EXPECT_EQ(s.Calc.IndicatorText, "1.5");
+    ConvertDown(s.Calc, s.Conv);
+    EXPECT_EQ(s.Calc.IndicatorText, "1500");
+
+    SelectCategory(s.Conv, 9, "English");
+    s.Conv.Cb2Index = 8;  // kilo
+    ShowComputed(s.Calc, 5);
+    ConvertUp(s.Calc, s.Conv);
+    EXPECT_EQ(s.Calc.IndicatorText, "5000");
+}
+
 TEST(ConvToken, RangeAndShape) {
     for (const char* good : {"conv:0:49:49", "conv:3:40:0", "conv:4:4:0", "conv:9:0:20"}) {
         const auto a = ParseToken(good);
