@@ -7,11 +7,14 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
 #include "Unit2.h"
 #include "Unit3.h"
+#include "qt_settings_store.h"
 #include "ui_test_main.h"
 #include "window_driver.h"
 
@@ -124,6 +127,42 @@ private slots:
                            static_cast<QWidget*>(w->pnStatist->mmStat)})
             QVERIFY(c->font().bold() && c->font().italic());
         QCOMPARE(w->IndicatorBackground(), Colour(0x0000FFFF));
+    }
+
+    void preferencesSurviveARestart() {
+        QTemporaryDir dir;
+        const std::string file = (dir.path() + "/Calvorex.conf").toStdString();
+        {
+            TCalculator w(std::make_unique<QtSettingsStore>(file));
+            w.show();
+            TPreForm& p = *w.PreForm;
+            p.show();
+            p.cbLang->setCurrentIndex(0);
+            p.cbLangClick();
+            p.cbIndColor->setCurrentIndex(14);  // aqua
+            p.cbIndColorClick();
+            p.spFontSize->setValue(7);
+            QTest::mouseClick(p.bB, Qt::LeftButton);  // bold off
+            p.ckbThou->click();
+            p.cbkStayOnTop->click();
+            QTest::mouseClick(p.bbOk, Qt::LeftButton);
+        }
+        TCalculator w(std::make_unique<QtSettingsStore>(file));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), QString("Кальворекс (KX)"));
+        QCOMPARE(w.IndicatorBackground(), Colour(0x00FFFF00));
+        QCOMPARE(w.pnOut->font().pointSize(), 7);
+        QVERIFY(!w.pnOut->font().bold());
+        QVERIFY(!w.Set.ThouSepOn);
+        QVERIFY(!w.Set.StayOnTop);
+        TPreForm& p = *w.PreForm;
+        p.show();
+        QCOMPARE(p.cbLang->currentText(), QString("Russian"));
+        QCOMPARE(p.spFontSize->value(), 7);
+        QVERIFY(!p.bB->IsSunken());
+        QVERIFY(!p.ckbThou->isChecked() && !p.cbkStayOnTop->isChecked());
+        p.close();
     }
 
     void copyAndPaste() {
