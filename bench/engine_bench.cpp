@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -18,27 +19,44 @@ using namespace calvorex;
 
 namespace {
 
+// Values as a calculator meets them: typed numbers, quotients with long fractions, products,
+// roots, and one in ten spread over 1e-30 .. 1e30.
 std::vector<long double> Values() {
     std::mt19937_64 rng(7);
+    std::uniform_int_distribution<int> kind(0, 9), digits(1, 9), decimals(0, 4), ex(-30, 30);
+    std::uniform_int_distribution<long long> n(1, 99999999);
     std::uniform_real_distribution<double> mant(-10, 10);
-    std::uniform_int_distribution<int> ex(-30, 30);
     std::vector<long double> v;
-    for (int i = 0; i < 1024; ++i) {
-        long double x = mant(rng);
-        for (int e = ex(rng); e > 0; --e) x *= 10;
-        for (int e = ex(rng); e > 0; --e) x /= 10;
-        v.push_back(x / 3);
+    while (v.size() < 1024) {
+        const long double a = static_cast<long double>(n(rng)), b = static_cast<long double>(n(rng));
+        switch (kind(rng)) {
+            case 0: case 1: {
+                long double x = static_cast<long double>(n(rng) % 1000000000);
+                for (int d = decimals(rng); d > 0; --d) x /= 10;
+                v.push_back(x);
+                break;
+            }
+            case 2: case 3: v.push_back(a / b); break;
+            case 4: v.push_back(-a / 7); break;
+            case 5: v.push_back(a * b / 1000); break;
+            case 6: v.push_back(std::sqrt(a)); break;
+            case 7: v.push_back(a - b); break;
+            case 8: v.push_back(1 / a); break;
+            default: {
+                long double x = mant(rng);
+                for (int e = ex(rng); e > 0; --e) x *= 10;
+                for (int e = ex(rng); e > 0; --e) x /= 10;
+                v.push_back(x / 3);
+            }
+        }
     }
     return v;
 }
 
+// The texts the calculator parses: what the user types and the general forms of results.
 std::vector<std::string> Texts() {
     std::vector<std::string> t;
-    char buf[64];
-    for (long double x : Values()) {
-        std::snprintf(buf, sizeof buf, "%.15Lg", x);
-        t.emplace_back(buf);
-    }
+    for (long double x : Values()) t.push_back(FormatGeneral(x, '.'));
     return t;
 }
 

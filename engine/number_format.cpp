@@ -1,5 +1,6 @@
 #include "number_format.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -126,14 +127,59 @@ struct Raw18 {
     int E;
 };
 
-// e is the unbiased binary exponent of ax, passed in because reading it back from the value
-// costs a trip through memory.
-Raw18 Convert18(long double ax, long long e) {
+__extension__ typedef unsigned __int128 U128;  // GCC and Clang, also MinGW
+
+constexpr auto kPow10U128 = [] {
+    std::array<U128, 39> t{};
+    U128 v = 1;
+    for (auto& x : t) { x = v; v *= 10; }
+    return t;
+}();
+
+// round(mant * 10^k / 2^sh), ties to even, exactly, for 0 <= k <= 38 and 0 <= sh <= 127 when the
+// result fits 64 bits.
+std::uint64_t ScaledRound(std::uint64_t mant, int k, int sh) {
+    const U128 t = kPow10U128[static_cast<std::size_t>(k)];
+    const U128 lo = static_cast<U128>(mant) * static_cast<std::uint64_t>(t);
+    const U128 hi = static_cast<U128>(mant) * static_cast<std::uint64_t>(t >> 64);
+    const auto p0 = static_cast<std::uint64_t>(lo);
+    const U128 mid = (lo >> 64) + static_cast<std::uint64_t>(hi);
+    const auto p1 = static_cast<std::uint64_t>(mid);
+    const auto p2 = static_cast<std::uint64_t>(mid >> 64) + static_cast<std::uint64_t>(hi >> 64);
+    std::uint64_t q;
+    bool above, tie;
+    if (sh == 0) return p0;
+    if (sh < 64) {
+        q = (p0 >> sh) | (p1 << (64 - sh));
+        const std::uint64_t rem = p0 & ((std::uint64_t{1} << sh) - 1), half = std::uint64_t{1} << (sh - 1);
+        above = rem > half;
+        tie = rem == half;
+    } else if (sh == 64) {
+        q = p1;
+        above = p0 > (std::uint64_t{1} << 63);
+        tie = p0 == (std::uint64_t{1} << 63);
+    } else {
+        const int s2 = sh - 64;
+        q = (p1 >> s2) | (p2 << (64 - s2));
+        const std::uint64_t remHi = p1 & ((std::uint64_t{1} << s2) - 1), halfHi = std::uint64_t{1} << (s2 - 1);
+        above = remHi > halfHi || (remHi == halfHi && p0 != 0);
+        tie = remHi == halfHi && p0 == 0;
+    }
+    if (above || (tie && (q & 1))) ++q;
+    return q;
+}
+
+// e is the unbiased binary exponent of ax and mant its significand, passed in because reading
+// them back from the value costs a trip through memory.
+Raw18 Convert18(long double ax, long long e, std::uint64_t mant) {
     Raw18 r;
     int E = FloorDiv(e * 19728, 65536) + 1;
     // Rounded to an integer (nearest, ties to even), then once more after a division by ten
-    // when the estimate of E was one short.
-    std::uint64_t N = RoundToInteger(ScaleByPow10(ax, 18 - E));
+    // when the estimate of E was one short. For ordinary magnitudes the product is formed
+    // exactly in integers, which is also faster than the extended arithmetic.
+    const int k = 18 - E, sh = 63 - static_cast<int>(e);
+    std::uint64_t N = (k >= 0 && k <= 38 && sh >= 0 && sh <= 127) ? ScaledRound(mant, k, sh)
+                                                                  : RoundToInteger(ScaleByPow10(ax, k));
     if (N >= 1000000000000000000ull) {
         std::uint64_t q = N / 10;
         const unsigned rem = static_cast<unsigned>(N % 10);
@@ -169,7 +215,7 @@ const Raw18& CachedConvert18(long double ax, const Bits& bits) {
     thread_local Bits lastBits{0, 0};  // zero is never converted, so it marks "nothing kept"
     thread_local Raw18 last{};
     if (bits.Mant != lastBits.Mant || (bits.SignExp & 0x7FFF) != lastBits.SignExp) {
-        last = Convert18(ax, static_cast<long long>(bits.SignExp & 0x7FFF) - 16383);
+        last = Convert18(ax, static_cast<long long>(bits.SignExp & 0x7FFF) - 16383, bits.Mant);
         lastBits = {bits.Mant, static_cast<std::uint16_t>(bits.SignExp & 0x7FFF)};
     }
     return last;

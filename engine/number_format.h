@@ -14,7 +14,7 @@ struct FormatOptions {
 
 // 0.d1d2...dn x 10^E; Digits empty for zero.
 struct DecimalRecord {
-    char Digits[19] = {};
+    char Digits[19];  // only the first Count are set
     int Count = 0;
     std::int16_t E = 0;
     bool Negative = false;

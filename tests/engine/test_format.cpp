@@ -2,6 +2,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -110,4 +111,20 @@ TEST(IsZero, OnlyTheSmallestSubnormalCountsAsZero) {
     EXPECT_TRUE(IsZero(-0.0L));
     EXPECT_TRUE(IsZero(LDBL_TRUE_MIN));
     EXPECT_FALSE(IsZero(LDBL_TRUE_MIN * 2));
+}
+
+// The general form keeps 15 significant digits over the whole range, whichever way the digits
+// were produced (in integers for ordinary magnitudes, in extended arithmetic beyond).
+TEST(FormatGeneral, RoundTripsToFifteenDigitsEverywhere) {
+    std::mt19937_64 rng(1222);
+    std::uniform_int_distribution<int> ex(-16380, 16380);
+    std::uniform_real_distribution<long double> m(1.0L, 2.0L);
+    for (int i = 0; i < 20000; ++i) {
+        const int e = i % 2 ? ex(rng) : ex(rng) / 200;
+        const long double x = std::ldexp(m(rng), e) * (i % 3 ? 1 : -1);
+        const std::string g = FormatGeneral(x, '.');
+        const ParseResult back = ParseNumber(g, '.');
+        ASSERT_TRUE(back.ok()) << g;
+        EXPECT_LE(std::fabs(back.Value - x), std::fabs(x) * 5.1e-15L) << g;
+    }
 }
