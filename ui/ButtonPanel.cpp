@@ -2,19 +2,30 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOption>
-#include <qdrawutil.h>
 
 namespace calvorex {
+
+void DrawBevel(QPainter& p, const QRect& r, const QPalette& pal, bool lowered) {
+    const QColor topLeft = lowered ? pal.color(QPalette::Dark) : pal.color(QPalette::Light);
+    const QColor bottomRight = lowered ? pal.color(QPalette::Light) : pal.color(QPalette::Dark);
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+    p.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 1), bottomRight);
+}
 
 TButtonPanel::TButtonPanel(QWidget* parent, Fire fire) : QWidget(parent), fire_(fire) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TButtonPanel::SetCaption(const QString& caption) {
     caption_ = caption;
+    staticCaption_.setText(caption);
+    staticCaption_.setTextFormat(Qt::PlainText);
+    prepared_ = false;
     update();
 }
 
@@ -26,15 +37,14 @@ void TButtonPanel::SetPicture(Picture picture) {
 void TButtonPanel::SetLowered(bool lowered) {
     if (lowered_ == lowered) return;
     lowered_ = lowered;
-    // Keyboard-driven keys must look pressed at once, not at the next idle paint.
-    repaint();
+    update();
 }
 
 void TButtonPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = rect();
     p.fillRect(r, palette().button());
-    qDrawShadePanel(&p, r, palette(), lowered_, 1);
+    DrawBevel(p, r, palette(), lowered_);
     // The inner border only keeps the caption off the bevel; with no inner bevel it draws nothing.
     const QRect inside = r.adjusted(innerBorder_, innerBorder_, -innerBorder_, -innerBorder_);
     // A sunk key shows its face one pixel down and right, as a pressed panel does.
@@ -48,8 +58,20 @@ void TButtonPanel::paintEvent(QPaintEvent*) {
     if (!caption_.isEmpty()) {
         p.setFont(font());
         p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(face, Qt::AlignCenter, caption_);
+        if (!prepared_) {
+            staticCaption_.prepare(QTransform(), font());
+            prepared_ = true;
+        }
+        const QSizeF size = staticCaption_.size();
+        p.drawStaticText(QPointF(face.left() + (face.width() - size.width()) / 2,
+                                 face.top() + (face.height() - size.height()) / 2),
+                         staticCaption_);
     }
+}
+
+void TButtonPanel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) prepared_ = false;
+    QWidget::changeEvent(event);
 }
 
 void TButtonPanel::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 // A key drawn as a panel: raised at rest, sunk while a mouse button holds it.
 #pragma once
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -7,6 +8,9 @@
 class QPainter;
 
 namespace calvorex {
+
+// A one-pixel bevel drawn with filled rectangles (far cheaper than stroked lines per key stroke).
+void DrawBevel(QPainter& p, const QRect& r, const QPalette& pal, bool lowered);
 
 class TButtonPanel : public QWidget {
 public:
@@ -34,9 +38,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QString caption_;
+    QStaticText staticCaption_;  // laid out once, not at every stroke
+    bool prepared_ = false;
     Picture picture_;
     Fire fire_;
     int innerBorder_ = 0;

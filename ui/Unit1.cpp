@@ -74,13 +74,12 @@ void TCalculator::BuildControls() {
     pnInd = new QWidget(content);
     pnInd->setObjectName("pnInd");
     pnInd->setGeometry(0, 0, 241, 29);
-    pnOut = new QLabel(pnInd);
+    pnOut = new IndicatorLabel(pnInd);
     pnOut->setObjectName("pnOut");
     pnOut->setGeometry(0, 2, 209, 24);
-    pnOut->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pnOut->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    pnOut->setMargin(2);
-    pnOut->setAutoFillBackground(true);
+    pnOut->setContentsMargins(3, 1, 4, 1);
+    pnOut->setAttribute(Qt::WA_OpaquePaintEvent);
     pnSSS = new QLabel(pnOut);
     pnSSS->setObjectName("pnSSS");
     pnSSS->setGeometry(1, 1, 16, 18);
@@ -290,9 +289,13 @@ void TCalculator::Render() {
 }
 
 void TCalculator::PaintIndicatorColours() {
+    const QColor back = FromColour(background_);
+    const QColor text = Calc.Red ? QColor(0xFF, 0, 0) : FromColour(digits_);
     QPalette pal = pnOut->palette();
-    pal.setColor(QPalette::Window, FromColour(background_));
-    pal.setColor(QPalette::WindowText, Calc.Red ? QColor(0xFF, 0, 0) : FromColour(digits_));
+    // A palette change costs a full relayout of the label; most keys keep the colours.
+    if (pal.color(QPalette::Window) == back && pal.color(QPalette::WindowText) == text) return;
+    pal.setColor(QPalette::Window, back);
+    pal.setColor(QPalette::WindowText, text);
     pnOut->setPalette(pal);
 }
 

@@ -1,6 +1,7 @@
 #include "panels.h"
 
 #include <QAbstractItemView>
+#include <QPainter>
 #include <QTextDocument>
 
 #include "design_fonts.h"
@@ -60,6 +61,15 @@ void SetTextColour(QWidget* w, const QColor& c) {
 }
 
 }  // namespace
+
+void IndicatorLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    DrawBevel(p, rect(), palette(), true);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.setFont(font());
+    p.drawText(contentsRect(), static_cast<int>(alignment()), text());
+}
 
 ScientificPanel::ScientificPanel(QWidget* parent, KeySink onKey) : QFrame(parent) {
     setObjectName("pnScience");

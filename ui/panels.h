@@ -19,6 +19,16 @@ namespace calvorex {
 
 using KeySink = std::function<void(Key)>;
 
+// The indicator pnOut: a sunk panel with right-aligned text. It paints itself directly because
+// it is repainted after every key.
+class IndicatorLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // pnScience: the angle-unit buttons and thirty function keys.
 class ScientificPanel : public QFrame {
 public:

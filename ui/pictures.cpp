@@ -70,12 +70,14 @@ TButtonPanel::Picture Power(const QString& exponent) {
 
 TButtonPanel::Picture CubeRoot() {
     return [](QPainter& p, const QRect& r) {
-        const QRectF root(r.center().x() - 9, r.top() + 4, 18, r.height() - 8);
+        const QRectF root(r.center().x() - 12, r.top() + 4, 24, r.height() - 8);
         DrawRoot(p, root, Navy);
         p.setFont(DesignFont(FontFace::TimesNewRoman, 9, true));
-        p.drawText(QPointF(root.left() - 1, root.top() + 8), "3");
+        p.drawText(QPointF(root.left() + 1, root.top() + 7), "3");
+        // The radicand sits under the bar, right of the rising stroke.
         p.setFont(DesignFont(FontFace::TimesNewRoman, 12, true, true));
-        p.drawText(QRectF(root.left() + 8, root.top() + 1, 10, root.height()), Qt::AlignCenter, "x");
+        p.drawText(QRectF(root.left() + root.width() * 0.68, root.top() + 1, root.width() * 0.34, root.height()),
+                   Qt::AlignCenter, "x");
     };
 }
 

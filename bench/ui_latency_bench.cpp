@@ -1,0 +1,73 @@
+// Key latency: 10,000 key presses through the real window (offscreen), each repainting the
+// indicator, against 10,000 setText and repaints of a bare QLabel in the same run.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include "SetParameters.h"
+#include "Unit1.h"
+#include "ratio_reporter.h"
+
+namespace {
+
+constexpr int Presses = 10000;
+calvorex::TCalculator* window = nullptr;
+QLabel* bareLabel = nullptr;
+
+void SendKey(QWidget* target, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+void BM_WindowKeyPress(benchmark::State& state) {
+    // A sum that keeps the indicator changing: "1", "+", "2", "=", ...
+    static const struct {
+        int Key;
+        const char* Text;
+    } cycle[] = {{Qt::Key_1, "1"}, {Qt::Key_Plus, "+"}, {Qt::Key_2, "2"}, {Qt::Key_Equal, "="}};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        SendKey(window, cycle[i].Key, cycle[i].Text);
+        i = (i + 1) % 4;
+    }
+    benchmark::DoNotOptimize(window->pnOut->text());
+}
+BENCHMARK(BM_WindowKeyPress)->Iterations(Presses);
+
+void BM_BareLabelSetText(benchmark::State& state) {
+    int i = 0;
+    for (auto _ : state) {
+        bareLabel->setText(QString::number(++i));
+        bareLabel->repaint();
+    }
+}
+BENCHMARK(BM_BareLabelSetText)->Iterations(Presses);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    auto store = std::make_unique<calvorex::MemorySettingsStore>();
+    calvorex::TCalculator w(std::move(store));
+    w.show();
+    window = &w;
+    QWidget bare;
+    bareLabel = new QLabel(&bare);
+    bareLabel->setGeometry(0, 2, 209, 24);
+    bareLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bare.show();
+    QApplication::processEvents();
+
+    benchmark::Initialize(&argc, argv);
+    calvorex::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool ok = reporter.PrintRatios({{{"BM_WindowKeyPress/iterations:10000", "BM_BareLabelSetText/iterations:10000"}, 3.0}});
+    benchmark::Shutdown();
+    return ok ? 0 : 1;
+}
