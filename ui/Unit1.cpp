@@ -107,10 +107,7 @@ void TCalculator::BuildControls() {
     pnMHist = new MemoryIndicator(content);
     pnMHist->move(0, 179);
 
-    const KeySink panelKey = [this](Key k) { PanelKeyClick(k); };
-    pnScience = new ScientificPanel(content, panelKey);
-    pnStatist = new StatisticsPanel(content, panelKey);
-    pnMemory = new MemoryStrip(content, panelKey);
+    pnMemory = new MemoryStrip(content, [this](Key k) { PanelKeyClick(k); });
 
     pnConvert = new ConversionPanel(content);
     pnConvert->hide();
@@ -160,9 +157,13 @@ void TCalculator::BuildMenu() {
     miConvert = item(view, "miConvert", QKeySequence(Qt::Key_F5), [this] { miConvertClick(); });
     miScience = item(view, "miScience", QKeySequence(Qt::Key_F6), [this] { miScienceClick(); });
     miStatist = item(view, "miStatist", QKeySequence(Qt::Key_F7), [this] { miStatistClick(); });
-    miConvert->setIcon(pictures::ViewIcon(0));
-    miScience->setIcon(pictures::ViewIcon(1));
-    miStatist->setIcon(pictures::ViewIcon(2));
+    // The pictures are drawn when the menu first opens, not at start-up.
+    connect(view, &QMenu::aboutToShow, this, [this] {
+        if (!miConvert->icon().isNull()) return;
+        miConvert->setIcon(pictures::ViewIcon(0));
+        miScience->setIcon(pictures::ViewIcon(1));
+        miStatist->setIcon(pictures::ViewIcon(2));
+    });
     for (QAction* a : {miConvert, miScience, miStatist}) a->setCheckable(true);
     view->addSeparator();
     // One key cannot belong to two actions in Qt; F4 goes to miMax, and miMin only shows it.
@@ -227,9 +228,6 @@ void TCalculator::FormCreate() {
     SetDesignSize(248, 218);
     StartUp(Calc);
     SideViewOpen = false;
-    pnStatist->hide();
-    pnStatist->move(410, 2);
-    pnScience->move(244, 0);
     pnMemory->move(244, 179);
     Render();
 
@@ -251,7 +249,7 @@ void TCalculator::KeypadDown(Key k) {
 void TCalculator::PanelKeyClick(Key k) { RunKey(k); }
 
 void TCalculator::RunKey(Key k) {
-    if (IsStatisticsKey(k) || k == Key::C) Calc.StatLines = pnStatist->Lines();
+    if (IsStatisticsKey(k) || k == Key::C) Calc.StatLines = pnStatist ? pnStatist->Lines() : std::vector<std::string>{};
     Calc.SideViewTicked = scienceTicked_ || statistTicked_;
     try {
         Press(Calc, k);
@@ -276,7 +274,7 @@ void TCalculator::Render() {
     Calc.Report = KeyReport{};
     for (int i = 0; i < KeypadKeyCount; ++i)
         if (report.RaiseKeys & (std::uint32_t{1} << i)) Keys[static_cast<std::size_t>(i)]->SetLowered(false);
-    if (report.StatListChanged) pnStatist->SetLines(Calc.StatLines);
+    if (report.StatListChanged && pnStatist) pnStatist->SetLines(Calc.StatLines);
     if (report.MemRow == MemRowRequest::Open) MemIndOpen();
     if (report.MemRow == MemRowRequest::Close) MemIndClose();
     if (report.Hint != Msg::None) {
@@ -430,7 +428,8 @@ void TCalculator::ApplyIndColor(std::uint32_t colour) {
     background_ = colour;
     const QColor c = FromColour(colour);
     for (QWidget* w : std::initializer_list<QWidget*>{pnSSS, cb1, cb2, pnConvert->cbVibor, pnMHist, pnMHist->Panel15,
-                                                      pnStatist->mmStat}) {
+                                                      StatList()}) {
+        if (!w) continue;
         QPalette pal = w->palette();
         pal.setColor(QPalette::Window, c);
         pal.setColor(QPalette::Base, c);
@@ -445,7 +444,8 @@ void TCalculator::ApplyIndFontColor(std::uint32_t colour) {
     digits_ = colour;
     const QColor c = FromColour(colour);
     for (QWidget* w : std::initializer_list<QWidget*>{pnSSS, cb1, cb2, pnConvert->cbVibor, pnConvert->rl1,
-                                                      pnMHist->text, pnMHist->Panel15, pnStatist->mmStat}) {
+                                                      pnMHist->text, pnMHist->Panel15, StatList()}) {
+        if (!w) continue;
         QPalette pal = w->palette();
         pal.setColor(QPalette::WindowText, c);
         pal.setColor(QPalette::Text, c);
@@ -456,7 +456,8 @@ void TCalculator::ApplyIndFontColor(std::uint32_t colour) {
 }
 
 void TCalculator::ApplyFontSize(int points) {
-    for (QWidget* w : std::initializer_list<QWidget*>{pnOut, pnMHist->text, pnStatist->mmStat}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{pnOut, pnMHist->text, StatList()}) {
+        if (!w) continue;
         QFont f = w->font();
         f.setPointSize(std::max(1, points));
         w->setFont(f);
@@ -464,7 +465,8 @@ void TCalculator::ApplyFontSize(int points) {
 }
 
 void TCalculator::ApplyFontStyle(bool bold, bool italic) {
-    for (QWidget* w : std::initializer_list<QWidget*>{pnOut, pnMHist->text, pnStatist->mmStat}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{pnOut, pnMHist->text, StatList()}) {
+        if (!w) continue;
         QFont f = w->font();
         f.setBold(bold);
         f.setItalic(italic);
@@ -474,7 +476,8 @@ void TCalculator::ApplyFontStyle(bool bold, bool italic) {
 
 void TCalculator::ApplyFontName(std::string_view name) {
     const QFont named = NamedFont(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-    for (QWidget* w : std::initializer_list<QWidget*>{pnOut, pnMHist->text, pnStatist->mmStat}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{pnOut, pnMHist->text, StatList()}) {
+        if (!w) continue;
         QFont f = w->font();
         f.setFamilies(named.families());
         w->setFont(f);
@@ -510,11 +513,35 @@ void TCalculator::SetLang(std::string_view langName) {
         else
             cbVibor->addItem(caption);
     }
-    for (const NamedText& h : texts.Hints)
-        if (auto* w = findChild<QWidget*>(q(h.Control))) w->setToolTip(q(h.Text));
+    ApplyHints();
     cbVibor->setCurrentIndex(0);
     SelectCategory(Conv, 0, langName);
     FillUnitCombos();
+}
+
+void TCalculator::ApplyHints() {
+    for (const NamedText& h : MainTexts(lang_).Hints)
+        if (auto* w = findChild<QWidget*>(QString::fromUtf8(h.Control.data(), static_cast<qsizetype>(h.Control.size()))))
+            w->setToolTip(QString::fromUtf8(h.Text.data(), static_cast<qsizetype>(h.Text.size())));
+}
+
+QWidget* TCalculator::StatList() const { return pnStatist ? pnStatist->mmStat : nullptr; }
+
+void TCalculator::EnsureSidePanels() {
+    // Built on first use: neither is in sight before its view opens, and they cost start-up time.
+    if (pnScience) return;
+    const KeySink panelKey = [this](Key k) { PanelKeyClick(k); };
+    pnScience = new ScientificPanel(content, panelKey);
+    pnStatist = new StatisticsPanel(content, panelKey);
+    pnScience->move(pnSimple->x() + 244, 0);
+    pnStatist->move(410, 2);
+    pnStatist->hide();
+    pnStatist->mmStat->setFont(pnOut->font());
+    ApplyIndColor(background_);
+    ApplyIndFontColor(digits_);
+    ApplyHints();
+    Peredvizka();
+    pnScience->show();
 }
 
 void TCalculator::SetTopMost() {

@@ -52,8 +52,8 @@ public:
     ConversionPanel* pnConvert;
     UnitList* cb1;
     UnitList* cb2;
-    ScientificPanel* pnScience;
-    StatisticsPanel* pnStatist;
+    ScientificPanel* pnScience = nullptr;  // both built when a side view first opens
+    StatisticsPanel* pnStatist = nullptr;
     MemoryStrip* pnMemory;
     QTimer Timer1;
     TErrorHintWindow* ErrorHint;
@@ -136,6 +136,9 @@ private:
     void Render();
     void PaintIndicatorColours();
     void FillUnitCombos();
+    void ApplyHints();
+    void EnsureSidePanels();
+    QWidget* StatList() const;
 
     std::unique_ptr<SettingsStore> store_;
     bool storeOpened_ = false;

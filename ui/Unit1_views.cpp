@@ -37,9 +37,9 @@ void TCalculator::EnableSizing(bool enabled) {
 }
 
 void TCalculator::Peredvizka() {
-    pnScience->move(pnSimple->x() + 244, pnScience->y());
-    pnStatist->move(pnSimple->x() + 244, pnStatist->y());
-    pnMemory->move(pnScience->x(), pnMemory->y());
+    if (pnScience) pnScience->move(pnSimple->x() + 244, pnScience->y());
+    if (pnStatist) pnStatist->move(pnSimple->x() + 244, pnStatist->y());
+    pnMemory->move(pnSimple->x() + 244, pnMemory->y());
 }
 
 void TCalculator::MemIndOpen() {
@@ -104,6 +104,7 @@ void TCalculator::miConvertClick() {
 }
 
 void TCalculator::OpenSideView(bool science) {
+    EnsureSidePanels();
     bool& own = science ? scienceTicked_ : statistTicked_;
     bool& other = science ? statistTicked_ : scienceTicked_;
     QWidget* ownPanel = science ? static_cast<QWidget*>(pnScience) : pnStatist;

@@ -337,7 +337,9 @@ void WindowTest::conversionArrowsAndListWidth() {
     vibor->setCurrentIndex(4);
     emit vibor->activated(4);
     d.type("300s");
+    QCOMPARE(d.indicator(), QString("-300"));
     d.click("RxSpeedButton8");
+    QCOMPARE(d.indicator(), QString("-300"));
     QVERIFY(w->ErrorHint->isVisible());
     QVERIFY(w->ErrorHint->Text().contains("-273.15"));
 }

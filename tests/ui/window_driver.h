@@ -26,8 +26,9 @@ struct Driver {
     TCalculator& w;
 
     QWidget* focus() const {
+        // A closed drop-down may leave the focus in its own popup window offscreen.
         QWidget* f = QApplication::focusWidget();
-        return f ? f : &w;
+        return f && f->window() == &w ? f : &w;
     }
     // Characters as typed on the keyboard, to whatever has the focus.
     void type(const QString& text) { QTest::keyClicks(focus(), text); }
