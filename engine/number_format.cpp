@@ -34,21 +34,26 @@ long double ScaleByPow10(long double y, int k) {
 
 static_assert(LDBL_MANT_DIG == 64, "values are 80-bit extended");
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// Eight decimal digits of v (below 10^8) as eight characters in one word, most significant
+// first in memory: the lanes are split 4+4, 2+2, 1+1 by multiplications instead of divisions.
+std::uint64_t EightDigits(std::uint64_t v) {
+    std::uint64_t x = (v / 10000) | ((v % 10000) << 32);
+    std::uint64_t q = ((x * 10486) >> 20) & 0x0000007F0000007Full;  // /100 in each 32-bit lane
+    x = q | ((x - q * 100) << 16);
+    q = ((x * 103) >> 10) & 0x000F000F000F000Full;  // /10 in each 16-bit lane
+    x = q | ((x - q * 10) << 8);
+    return x + 0x3030303030303030ull;
+}
 
-// Nine decimal digits of v (below 10^9), two at a time.
-void NineDigits(std::uint32_t v, char* out) {
-    out[8] = static_cast<char>('0' + v % 10);
-    v /= 10;
-    for (int i = 6; i >= 0; i -= 2) {
-        const std::uint32_t pair = (v % 100) * 2;
-        v /= 100;
-        out[i] = kDigitPairs[pair];
-        out[i + 1] = kDigitPairs[pair + 1];
-    }
+// The 18 digits of n (10^17 <= n < 10^18).
+void EighteenDigits(std::uint64_t n, char* out) {
+    static_assert(sizeof(std::uint64_t) == 8);
+    const auto top = static_cast<unsigned>(n / 10000000000000000ull);
+    out[0] = static_cast<char>('0' + top / 10);
+    out[1] = static_cast<char>('0' + top % 10);
+    const std::uint64_t b = EightDigits((n / 100000000) % 100000000), c = EightDigits(n % 100000000);
+    std::memcpy(out + 2, &b, 8);
+    std::memcpy(out + 10, &c, 8);
 }
 
 // y (0 <= y < 2^64) rounded to the nearest integer, ties to even. Adding 2^63 makes the unit
@@ -120,10 +125,10 @@ void GeneralLayout(const DecimalRecord& d, int precision, char sep, TextBuf& b) 
     }
 }
 
-// Steps 1 to 3 of the decimal conversion: 18 digits and the exponent, independent of the
-// precision and decimals asked for.
+// Steps 1 to 3 of the decimal conversion: 18 digits (as one integer) and the exponent,
+// independent of the precision and decimals asked for.
 struct Raw18 {
-    char Digits[18];
+    std::uint64_t N;  // 10^17 <= N < 10^18
     int E;
 };
 
@@ -188,8 +193,7 @@ Raw18 Convert18(long double ax, long long e, std::uint64_t mant) {
         ++E;
         if (N >= 1000000000000000000ull) { N /= 10; ++E; }  // 999...95 rounding up to 10^18
     }
-    NineDigits(static_cast<std::uint32_t>(N / 1000000000u), r.Digits);
-    NineDigits(static_cast<std::uint32_t>(N % 1000000000u), r.Digits + 9);
+    r.N = N;
     r.E = E;
     return r;
 }
@@ -200,7 +204,7 @@ struct Bits {
     std::uint16_t SignExp;
 };
 
-Bits BitsOf(long double x) {
+Bits BitsOf(const long double& x) {
     unsigned char bytes[sizeof(long double)];
     std::memcpy(bytes, &x, sizeof bytes);
     Bits b;
@@ -225,15 +229,17 @@ const Raw18& CachedConvert18(long double ax, const Bits& bits) {
 
 bool IsZero(long double x) { return std::fabs(x) <= LDBL_TRUE_MIN; }
 
-DecimalRecord DecimalConvert(long double x, int precision, int decimals) {
+DecimalRecord DecimalConvert(const long double& x, int precision, int decimals) {
     DecimalRecord d;
     const Bits bits = BitsOf(x);
     const unsigned biased = bits.SignExp & 0x7FFFu;
     if (biased == 0 || biased == 0x7FFFu) return d;  // zero, subnormal (and non-finite)
 
     const Raw18& raw = CachedConvert18(std::fabs(x), bits);
-    char all[18];
-    std::memcpy(all, raw.Digits, sizeof all);
+    // The digits are written where they stay and rounded in place: copying freshly written
+    // bytes with wide loads stalls.
+    char* all = d.Digits;
+    EighteenDigits(raw.N, all);
     int E = raw.E;
 
     long long keep = static_cast<long long>(E) + decimals;
@@ -256,13 +262,12 @@ DecimalRecord DecimalConvert(long double x, int precision, int decimals) {
     while (k > 0 && all[k - 1] == '0') --k;
     d.E = static_cast<std::int16_t>(E);
     if (k == 0) return d;
-    std::memcpy(d.Digits, all, static_cast<std::size_t>(k));
     d.Count = k;
     d.Negative = (bits.SignExp & 0x8000u) != 0;
     return d;
 }
 
-void FormatGeneralInto(std::string& out, long double x, char sep) {
+void FormatGeneralInto(std::string& out, const long double& x, char sep) {
     if (std::isnan(x)) { out = "NAN"; return; }
     if (std::isinf(x)) { out = x < 0 ? "-INF" : "INF"; return; }
     TextBuf b;
@@ -270,7 +275,7 @@ void FormatGeneralInto(std::string& out, long double x, char sep) {
     b.To(out);
 }
 
-void ExponentFormInto(std::string& out, long double x, char sep) {
+void ExponentFormInto(std::string& out, const long double& x, char sep) {
     const DecimalRecord d = DecimalConvert(x, 13, 9999);
     TextBuf b;
     if (d.Count == 0) {
@@ -291,7 +296,7 @@ void ExponentFormInto(std::string& out, long double x, char sep) {
     b.To(out);
 }
 
-void FixedFormInto(std::string& out, long double x, int precision, int decimals, bool grouping,
+void FixedFormInto(std::string& out, const long double& x, int precision, int decimals, bool grouping,
                    const FormatOptions& opt) {
     if (precision < 2) precision = 2;
     if (precision > 18) precision = 18;
@@ -329,7 +334,7 @@ void FixedFormInto(std::string& out, long double x, int precision, int decimals,
     b.To(out);
 }
 
-void IndicateInto(std::string& out, long double x, std::string_view entry, bool pointEntered,
+void IndicateInto(std::string& out, const long double& x, std::string_view entry, bool pointEntered,
                   const FormatOptions& opt) {
     if (x == 0) {
         if (pointEntered) out.assign(entry.substr(0, 19));

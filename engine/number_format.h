@@ -20,7 +20,7 @@ struct DecimalRecord {
     bool Negative = false;
 };
 
-DecimalRecord DecimalConvert(long double x, int precision, int decimals);
+DecimalRecord DecimalConvert(const long double& x, int precision, int decimals);
 
 std::string FormatGeneral(long double x, char sep);
 std::string ExponentForm(long double x, char sep);
@@ -29,12 +29,13 @@ std::string FixedForm(long double x, int precision, int decimals, bool grouping,
 // The indicator text for x, taking the number of decimals from entryText.
 std::string Indicate(long double x, std::string_view entryText, bool pointEntered, const FormatOptions& opt);
 
-// The same, written into an existing string so its buffer is reused (the key path).
-void FormatGeneralInto(std::string& out, long double x, char sep);
-void ExponentFormInto(std::string& out, long double x, char sep);
-void FixedFormInto(std::string& out, long double x, int precision, int decimals, bool grouping,
+// The same, written into an existing string so its buffer is reused (the key path). The value
+// is taken by reference: copying an extended value through memory again costs a stall.
+void FormatGeneralInto(std::string& out, const long double& x, char sep);
+void ExponentFormInto(std::string& out, const long double& x, char sep);
+void FixedFormInto(std::string& out, const long double& x, int precision, int decimals, bool grouping,
                    const FormatOptions& opt);
-void IndicateInto(std::string& out, long double x, std::string_view entryText, bool pointEntered,
+void IndicateInto(std::string& out, const long double& x, std::string_view entryText, bool pointEntered,
                   const FormatOptions& opt);
 
 // True when |x| is at most the smallest positive subnormal (both zeros count).
