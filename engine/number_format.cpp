@@ -1,6 +1,7 @@
 #include "number_format.h"
 
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -47,7 +48,7 @@ std::uint64_t EightDigits(std::uint64_t v) {
 
 // The 18 digits of n (10^17 <= n < 10^18).
 void EighteenDigits(std::uint64_t n, char* out) {
-    static_assert(sizeof(std::uint64_t) == 8);
+    static_assert(std::endian::native == std::endian::little, "the digit words are laid out little-endian");
     const auto top = static_cast<unsigned>(n / 10000000000000000ull);
     out[0] = static_cast<char>('0' + top / 10);
     out[1] = static_cast<char>('0' + top % 10);
