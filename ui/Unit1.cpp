@@ -173,8 +173,6 @@ void TCalculator::BuildMenu() {
     miMin->setText(QString::fromUtf8(fixed_text::Min.data(), fixed_text::Min.size()) + "\tF4");
     for (QAction* a : {miMax, miMin}) a->setCheckable(true);
     miMax->setChecked(true);
-    // F4 must reach the window whatever has the focus, even when the menu item is disabled.
-    miMax->setShortcutContext(Qt::WindowShortcut);
 
     QMenu* help = menuBar()->addMenu("miHelp");
     miHelp = help->menuAction();
@@ -348,7 +346,6 @@ void TCalculator::FormKeyUp() {
 
 bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) currentInput_ = event;
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != this) return false;

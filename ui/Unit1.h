@@ -151,7 +151,7 @@ private:
     std::uint32_t background_ = 0x00FFFFFF;  // designed colours until the settings apply
     std::uint32_t digits_ = 0x00800000;
     bool wasRed_ = false;
-    const QEvent* currentInput_ = nullptr;  // the press being handled, for the error hint
+    const QEvent* currentInput_ = nullptr;  // the key press being previewed, for the error hint
 };
 
 }  // namespace calvorex

@@ -2,6 +2,7 @@
 // the error hint, the panels and the minimize rule.
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QSystemTrayIcon>
 #include <QPlainTextEdit>
@@ -35,6 +36,8 @@ private slots:
     void conversionArrowsAndListWidth();
     void overflowBecomesAHintNotACrash();
     void minimizeWithoutNotificationAreaKeepsWindow();
+    void russianTextsComeFromTheLanguageTable();
+    void lettersWorkInAnyLayout();
 };
 
 void WindowTest::startsInTheBasicView() {
@@ -311,6 +314,10 @@ void WindowTest::scientificKeysUseTheSelectedUnit() {
     QVERIFY(w->ErrorHint->isVisible());
     QCOMPARE(w->ErrorHint->Text(), QString("The value of variable must be <= 1 !"));
     QCOMPARE(d.indicator(), QString("1.5"));
+    // A hint raised on a click's release still goes at the next press.
+    d.click("pn2");
+    QVERIFY(!w->ErrorHint->isVisible());
+    QCOMPARE(d.indicator(), QString("1.52"));
 }
 
 void WindowTest::conversionArrowsAndListWidth() {
@@ -366,6 +373,37 @@ void WindowTest::minimizeWithoutNotificationAreaKeepsWindow() {
     // Without a notification area the double-click can never come; restoring is ordinary.
     w->showNormal();
     QVERIFY(w->isVisible());
+}
+
+void WindowTest::russianTextsComeFromTheLanguageTable() {
+    auto w = MakeWindow(false, "Russian");
+    Driver d{*w};
+    QCOMPARE(w->windowTitle(), QString::fromUtf8("Кальворекс (KX)"));
+    QCOMPARE(w->miView->text(), QString::fromUtf8("&Вид"));
+    QCOMPARE(w->miMax->text(), QString("Max"));
+    QCOMPARE(d.control<QComboBox>("cbVibor")->itemText(0), QString::fromUtf8("ДЛИНА"));
+    QCOMPARE(w->pnOut->toolTip(), QString::fromUtf8("Цифровой дисплей"));
+    QCOMPARE(d.control("pnC")->toolTip(), QString("   Esc "));
+    d.key(Qt::Key_F6);  // panels built later still get their language's hints
+    QCOMPARE(d.control("bpSin")->toolTip(), QString::fromUtf8("  Синус"));
+    d.type("1/0=");
+    QCOMPARE(w->ErrorHint->Text(), QString::fromUtf8("Нельзя делить на ноль!"));
+}
+
+void WindowTest::lettersWorkInAnyLayout() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.type("7");
+    d.key(Qt::Key_P, Qt::ControlModifier);
+    d.key(Qt::Key_Escape);
+    // Ctrl and the key that carries R, with a Cyrillic layout: the key code still says R.
+    QKeyEvent press(QEvent::KeyPress, 0x041A, Qt::ControlModifier, 27, 0, 0, QString());
+    QApplication::sendEvent(d.focus(), &press);
+    QCOMPARE(d.indicator(), QString("7"));
+    // The sign key types a Cyrillic letter there and does nothing.
+    QKeyEvent typed(QEvent::KeyPress, 0x042B, Qt::NoModifier, 39, 0, 0, QString::fromUtf8("ы"));
+    QApplication::sendEvent(d.focus(), &typed);
+    QCOMPARE(d.indicator(), QString("7"));
 }
 
 CALVOREX_UI_TEST_MAIN(WindowTest)

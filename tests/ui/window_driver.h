@@ -10,11 +10,12 @@ namespace calvorex::testing {
 
 // A window on an in-memory store whose values make the indicator's text independent of the
 // machine: no grouping, no stay-on-top.
-inline std::unique_ptr<TCalculator> MakeWindow(bool minToTray = false) {
+inline std::unique_ptr<TCalculator> MakeWindow(bool minToTray = false, const char* langName = "English") {
     auto store = std::make_unique<MemorySettingsStore>();
     store->Put("RThouSepOn", 0);
     store->Put("RStayOnTop", 0);
     store->Put("RMinToTray", minToTray ? 1 : 0);
+    store->Put("RLangName", std::string(langName));
     auto w = std::make_unique<TCalculator>(std::move(store));
     w->Calc.Format.Sep = '.';
     w->show();
