@@ -26,6 +26,16 @@ constexpr Row kRows[] = {
     // statistics
     {"StatEnter", Key::StatEnter}, {"N", Key::StatCount}, {"Mean", Key::StatMean}, {"Sum", Key::StatSum},
     {"Sum2", Key::StatSum2}, {"SigmaN", Key::StatSigmaN}, {"SigmaN1", Key::StatSigmaN1},
+    // scientific panel
+    {"Rad", Key::Rad}, {"Deg", Key::Deg}, {"Grad", Key::Grad}, {"Cycle", Key::Cycle},
+    {"sin", Key::Sin}, {"cos", Key::Cos}, {"tg", Key::Tg}, {"ctg", Key::Ctg}, {"sec", Key::Sec},
+    {"cosec", Key::Cosec}, {"arcsin", Key::Arcsin}, {"arccos", Key::Arccos}, {"arctg", Key::Arctg},
+    {"arcctg", Key::Arcctg},
+    {"sh", Key::Sh}, {"ch", Key::Ch}, {"th", Key::Th}, {"cth", Key::Cth}, {"sech", Key::Sech},
+    {"cosech", Key::Cosech}, {"Arsh", Key::Arsh}, {"Arch", Key::Arch}, {"Arth", Key::Arth},
+    {"Arcth", Key::Arcth},
+    {"x^2", Key::X2}, {"x^3", Key::X3}, {"cbrt", Key::Cbrt}, {"ln", Key::Ln}, {"lg", Key::Lg},
+    {"Exp", Key::Exp}, {"n!", Key::Factorial}, {"pi", Key::Pi}, {"x^y", Key::XY}, {"logxy", Key::LogXY},
     // scientific (insert rows above this line)
 };
 

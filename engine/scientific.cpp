@@ -4,25 +4,89 @@
 
 namespace calvorex {
 
-std::optional<long double> Power(long double base, long double exponent) {
-    if (base == 0) {
-        if (exponent == 0) return 1.0L;
-        if (exponent < 0) return std::nullopt;  // a division by zero
-        return 0.0L;
+// The procedure of the operation keys, with the arithmetic keys in calculator.cpp.
+void BinaryOperation(Calculator& c, std::uint8_t code, const char* sign);
+
+namespace {
+
+using Plain = MaybeValue (*)(long double);
+using Angular = MaybeValue (*)(long double, AngleUnit);
+
+// The fault guard: a fault leaves every register, flag and the indicator as they were, so the
+// result is applied only when there is one.
+void Apply(Calculator& c, MaybeValue r) {
+    if (r) FunctionResult(c, *r);
+}
+
+Plain PlainFunction(Key k) {
+    switch (k) {
+        case Key::Sh: return sci::Sh;
+        case Key::Ch: return sci::Ch;
+        case Key::Th: return sci::Th;
+        case Key::Cth: return sci::Cth;
+        case Key::Sech: return sci::Sech;
+        case Key::Cosech: return sci::Cosech;
+        case Key::Arsh: return sci::Arsh;
+        case Key::Arch: return sci::Arch;
+        case Key::Arth: return sci::Arth;
+        case Key::Arcth: return sci::Arcth;
+        case Key::X2: return sci::Square;
+        case Key::X3: return sci::Cube;
+        case Key::Cbrt: return sci::CubeRoot;
+        case Key::Ln: return sci::Ln;
+        case Key::Lg: return sci::Lg;
+        case Key::Exp: return sci::Exp;
+        case Key::Factorial: return sci::Factorial;
+        default: return nullptr;
     }
-    if (base < 0 && std::nearbyint(exponent) != exponent) return std::nullopt;
-    const long double r = std::pow(base, exponent);
-    if (!std::isfinite(r)) return std::nullopt;
-    return r;
 }
 
-std::optional<long double> LogXY(long double x, long double y) {
-    if (!(x > 0) || !(y > 0) || y == 1) return std::nullopt;
-    const long double r = std::log2(x) / std::log2(y);
-    if (!std::isfinite(r)) return std::nullopt;
-    return r;
+Angular AngularFunction(Key k) {
+    switch (k) {
+        case Key::Sin: return sci::Sin;
+        case Key::Cos: return sci::Cos;
+        case Key::Tg: return sci::Tg;
+        case Key::Ctg: return sci::Ctg;
+        case Key::Sec: return sci::Sec;
+        case Key::Cosec: return sci::Cosec;
+        case Key::Arcsin: return sci::Arcsin;
+        case Key::Arccos: return sci::Arccos;
+        case Key::Arctg: return sci::Arctg;
+        case Key::Arcctg: return sci::Arcctg;
+        default: return nullptr;
+    }
 }
 
-void PressScientificKey(Calculator&, Key) {}
+}  // namespace
+
+void PressScientificKey(Calculator& c, Key k) {
+    const long double x = c.Reg.CurValue;
+    switch (k) {
+        case Key::Rad: c.Angle = AngleUnit::Radians; return;
+        case Key::Deg: c.Angle = AngleUnit::Degrees; return;
+        case Key::Grad: c.Angle = AngleUnit::Grads; return;
+        case Key::Cycle: c.Angle = AngleUnit::Cycles; return;
+        case Key::Pi: FunctionResult(c, sci::kPi); return;
+        case Key::XY: BinaryOperation(c, OpPower, ""); return;
+        case Key::LogXY: BinaryOperation(c, OpLogXY, ""); return;
+        case Key::Arcsin:
+        case Key::Arccos:
+            // Outside the domain only the hint: the entry state stays, typing goes on.
+            if (std::fabs(x) > 1) {
+                ShowErrorHint(c, Msg::NotAboveOne);
+                return;
+            }
+            break;
+        case Key::Arcctg:
+            if (x == 0) {
+                ShowErrorHint(c, Msg::NotZero);
+                return;
+            }
+            break;
+        default: break;
+    }
+    if (const Angular f = AngularFunction(k)) Apply(c, f(x, c.Angle));
+    else if (const Plain g = PlainFunction(k)) Apply(c, g(x));
+}
 
 }  // namespace calvorex

@@ -1,18 +1,12 @@
-// Scientific functions: angle units, trigonometric, hyperbolic, powers, roots, logarithms.
+// The keys of the scientific panel: angle units, the one-argument functions, pi, and the two
+// binary operations x^y and log of x to base y (Power and LogXY, which Solving calls).
 #pragma once
-#include <optional>
-
 #include "calculator.h"
+#include "scimath.h"
 
 namespace calvorex {
 
-// base^exponent; nullopt on a fault (overflow, 0 to a negative power, a negative base with a
-// non-integer exponent).
-std::optional<long double> Power(long double base, long double exponent);
-
-// Logarithm of x to base y; nullopt for x <= 0, y <= 0 or y = 1.
-std::optional<long double> LogXY(long double x, long double y);
-
+// Runs one key of the scientific panel (Rad .. LogXY); other keys are ignored.
 void PressScientificKey(Calculator& c, Key k);
 
 }  // namespace calvorex

@@ -1,0 +1,200 @@
+// Angle units and the trigonometric functions.
+#include <cmath>
+
+#include "scimath.h"
+#include "wide_functions.h"
+
+namespace calvorex {
+
+using namespace wide;
+
+namespace {
+
+struct Turn {
+    long double Full;     // a full turn in the unit
+    long double Quarter;
+    Wide ToRad;           // radians per unit
+    Wide FromRad;         // units per radian
+};
+
+constexpr Turn kDegrees{360, 90, {0x8.efa351294e9c8aep-9L, 0xe.c5f66e9485c4d9p-77L},
+                        {0xe.52ee0d31e0fbdc3p+2L, 0xa.97537f40d257d73p-66L}};
+constexpr Turn kGrads{400, 100, {0x8.0adfc90b938ce36p-9L, 0x8.0fdeec70b572f2p-74L},
+                      {0xf.ea5dd5c5a4a6112p+2L, -0xc.c050d8fe1bacb05p-63L}};
+constexpr Turn kCycles{1, 0.25L, {0xc.90fdaa22168c235p-1L, -0xe.ce675d1fc8f8cbbp-67L},
+                       {0xa.2f9836e4e44152ap-6L, -0xf.62a0b82b2c88fc9p-76L}};
+
+const Turn& TurnOf(AngleUnit u) {
+    switch (u) {
+        case AngleUnit::Degrees: return kDegrees;
+        case AngleUnit::Grads: return kGrads;
+        default: return kCycles;
+    }
+}
+
+// sin = S 2^SExp and cos = C 2^CExp: a tiny sine is kept scaled up, so that it is rounded
+// once even where the result is subnormal.
+struct SinCos {
+    Wide S, C;
+    int SExp = 0, CExp = 0;
+};
+
+constexpr int kTinyScale = 256;
+
+// sin and cos of x in unit u. In degrees, grads and cycles the remainder by the full turn and
+// the distance to the nearest quarter turn are exact, so exact quarter turns give exact zeros.
+SinCos SinCosOf(long double x, AngleUnit u) {
+    int quadrant = 0;
+    Wide s, c;
+    int tiny = 0;
+    if (u == AngleUnit::Radians) {
+        const QuarterTurns q = ReduceRadians(x);
+        quadrant = q.Quadrant;
+        s = SinKernel(q.R);
+        c = CosKernel(q.R);
+    } else {
+        const Turn& t = TurnOf(u);
+        const long double y = std::fmod(x, t.Full);
+        const long double k = std::nearbyint(y / t.Quarter);
+        const long double rest = y - k * t.Quarter;  // exact: y lies within half a quarter of k quarters
+        quadrant = (static_cast<int>(k) % 4 + 4) % 4;
+        if (std::fabs(rest) < 0x1p-32L) {
+            // sin r = r - r^3/6 and cos r = 1 - r^2/2, r scaled up
+            const Wide r = Mul(t.ToRad, std::ldexp(rest, kTinyScale));
+            const long double r2 = (rest * t.ToRad.hi) * (rest * t.ToRad.hi);
+            s = Add(r, -r.hi * r2 / 6);
+            c = Add(Wide{1, 0}, -r2 / 2);
+            tiny = -kTinyScale;
+        } else {
+            const Wide r = Mul(t.ToRad, rest);
+            s = SinKernel(r);
+            c = CosKernel(r);
+        }
+    }
+    switch (quadrant) {
+        case 1: return {c, Neg(s), 0, tiny};
+        case 2: return {Neg(s), Neg(c), tiny, 0};
+        case 3: return {Neg(c), s, 0, tiny};
+        default: return {s, c, tiny, 0};
+    }
+}
+
+// An exact zero of the reduction carries no sign worth showing.
+long double Unsigned(long double v) { return v + 0.0L; }
+
+MaybeValue Rounded(Wide v, int e) {
+    const long double r = RoundScaled(v, e);
+    if (!std::isfinite(r)) return std::nullopt;
+    return Unsigned(r);
+}
+
+// num 2^numExp / (den 2^denExp), or a fault for a zero divisor (a pole) and for overflow.
+MaybeValue Quotient(Wide num, int numExp, Wide den, int denExp) {
+    if (den.hi == 0) return std::nullopt;
+    int e = 0;
+    const Wide q = DivParts(num, den, e);
+    return Rounded(q, e + numExp - denExp);
+}
+
+// a 2^e radians in unit u, rounded once.
+long double FromRad(Wide a, AngleUnit u, int e = 0) {
+    if (u == AngleUnit::Radians) return RoundScaled(a, e);
+    return RoundScaled(Mul(a, TurnOf(u).FromRad), e);
+}
+
+}  // namespace
+
+long double MakeRadOnly(long double x, AngleUnit u) {
+    switch (u) {
+        case AngleUnit::Degrees: return x * 0.017453292519943295769L;
+        case AngleUnit::Grads: return x * 0.015707963267948966192L;
+        case AngleUnit::Cycles: return x * 6.283185307179586477L;
+        default: return x;
+    }
+}
+
+long double MakeFromRad(long double x, AngleUnit u) {
+    switch (u) {
+        case AngleUnit::Degrees: return x * 57.295779513082320877L;
+        // One unit in the last place below the extended value nearest to 200/pi.
+        case AngleUnit::Grads: return x * 0xf.ea5dd5c5a4a6111p+2L;
+        case AngleUnit::Cycles: return x / 6.283185307179586477L;
+        default: return x;
+    }
+}
+
+namespace sci {
+
+MaybeValue Sin(long double x, AngleUnit u) {
+    const SinCos sc = SinCosOf(x, u);
+    return Rounded(sc.S, sc.SExp);
+}
+
+MaybeValue Cos(long double x, AngleUnit u) {
+    const SinCos sc = SinCosOf(x, u);
+    return Rounded(sc.C, sc.CExp);
+}
+
+MaybeValue Tg(long double x, AngleUnit u) {
+    const SinCos sc = SinCosOf(x, u);
+    return Quotient(sc.S, sc.SExp, sc.C, sc.CExp);
+}
+
+MaybeValue Ctg(long double x, AngleUnit u) {
+    const SinCos sc = SinCosOf(x, u);
+    return Quotient(sc.C, sc.CExp, sc.S, sc.SExp);
+}
+
+MaybeValue Sec(long double x, AngleUnit u) {
+    const SinCos sc = SinCosOf(x, u);
+    return Quotient({1, 0}, 0, sc.C, sc.CExp);
+}
+
+MaybeValue Cosec(long double x, AngleUnit u) {
+    const SinCos sc = SinCosOf(x, u);
+    return Quotient({1, 0}, 0, sc.S, sc.SExp);
+}
+
+MaybeValue Arcsin(long double x, AngleUnit u) {
+    if (!(std::fabs(x) <= 1)) return std::nullopt;
+    if (std::fabs(x) < 0x1p-32L) {
+        const long double xs = std::ldexp(x, kTinyScale);
+        return FromRad(QuickTwoSum(xs, xs * x * x / 6), u, -kTinyScale);
+    }
+    // sqrt((1 - x)(1 + x)) keeps its digits near |x| = 1, where 1 - x*x would cancel.
+    const Wide w = Sqrt(Mul(TwoSum(1, -x), TwoSum(1, x)));
+    return FromRad(Atan2({x, 0}, w), u);
+}
+
+MaybeValue Arccos(long double x, AngleUnit u) {
+    if (!(std::fabs(x) <= 1)) return std::nullopt;
+    const Wide w = Sqrt(Mul(TwoSum(1, -x), TwoSum(1, x)));
+    return FromRad(Atan2(w, {x, 0}), u);
+}
+
+MaybeValue Arctg(long double x, AngleUnit u) {
+    if (std::fabs(x) < 0x1p-32L) {
+        const long double xs = std::ldexp(x, kTinyScale);
+        return FromRad(QuickTwoSum(xs, -xs * x * x / 3), u, -kTinyScale);
+    }
+    return FromRad(Atan(x), u);
+}
+
+MaybeValue Arcctg(long double x, AngleUnit u) {
+    if (x == 0) return std::nullopt;
+    const long double a = std::fabs(x);
+    if (a > 0x1p32L) {
+        // arctan(1/a) = 1/a - 1/(3a^3), kept as a quotient near 1 and a power of two.
+        int e = 0;
+        Wide q = DivParts({1, 0}, {a, 0}, e);
+        const long double r = std::ldexp(q.hi, e);
+        q = Add(q, -q.hi * r * r / 3);
+        return FromRad(x < 0 ? Neg(q) : q, u, e);
+    }
+    const Wide r = a < 0x1p-66L ? Sub(kHalfPi, {a, 0}) : Atan2({1, 0}, {a, 0});
+    return FromRad(x < 0 ? Neg(r) : r, u);
+}
+
+}  // namespace sci
+
+}  // namespace calvorex

@@ -1,0 +1,133 @@
+// Unevaluated sums hi + lo of two extended values (about 128 significant bits), so that the
+// scientific functions can round only once, at the end, to the 64-bit significand.
+// Requires the x87 unit in its default 64-bit precision and no contraction into fma.
+#pragma once
+#include <cmath>
+
+namespace calvorex::wide {
+
+struct Wide {
+    long double hi = 0;
+    long double lo = 0;
+};
+
+// s + e == a + b exactly.
+inline Wide TwoSum(long double a, long double b) {
+    const long double s = a + b;
+    const long double bb = s - a;
+    const long double e = (a - (s - bb)) + (b - bb);
+    return {s, e};
+}
+
+// As TwoSum, for |a| >= |b| (or a == 0).
+inline Wide QuickTwoSum(long double a, long double b) {
+    const long double s = a + b;
+    return {s, b - (s - a)};
+}
+
+// Dekker's split into two halves of 32 bits; |a| must stay below about 2^16350.
+inline void Split(long double a, long double& h, long double& l) {
+    constexpr long double kSplitter = 4294967297.0L;  // 2^32 + 1
+    const long double c = kSplitter * a;
+    h = c - (c - a);
+    l = a - h;
+}
+
+// p + e == a * b exactly (barring overflow and underflow).
+inline Wide TwoProd(long double a, long double b) {
+    const long double p = a * b;
+    long double ah, al, bh, bl;
+    Split(a, ah, al);
+    Split(b, bh, bl);
+    const long double e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+    return {p, e};
+}
+
+inline Wide Neg(Wide a) { return {-a.hi, -a.lo}; }
+
+inline Wide Add(Wide a, Wide b) {
+    Wide s = TwoSum(a.hi, b.hi);
+    const Wide t = TwoSum(a.lo, b.lo);
+    s = QuickTwoSum(s.hi, s.lo + t.hi);
+    return QuickTwoSum(s.hi, s.lo + t.lo);
+}
+
+inline Wide Add(Wide a, long double b) {
+    const Wide s = TwoSum(a.hi, b);
+    return QuickTwoSum(s.hi, s.lo + a.lo);
+}
+
+inline Wide Sub(Wide a, Wide b) { return Add(a, Neg(b)); }
+
+inline Wide Mul(Wide a, Wide b) {
+    const Wide p = TwoProd(a.hi, b.hi);
+    return QuickTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+
+inline Wide Mul(Wide a, long double b) {
+    const Wide p = TwoProd(a.hi, b);
+    return QuickTwoSum(p.hi, p.lo + a.lo * b);
+}
+
+// Exact scaling by 2^e (unless it leaves the range).
+inline Wide Scale(Wide a, int e) { return {std::ldexp(a.hi, e), std::ldexp(a.lo, e)}; }
+
+// a / b as a quotient near 1 and a power of two: both operands are brought near 1 first, so
+// no product inside overflows even when the quotient is near the ends of the range.
+inline Wide DivParts(Wide a, Wide b, int& e) {
+    e = 0;
+    if (a.hi == 0 || b.hi == 0) return {a.hi / b.hi, 0};  // a zero divisor: infinite or NaN
+    int ea = 0, eb = 0;
+    (void)std::frexp(a.hi, &ea);
+    (void)std::frexp(b.hi, &eb);
+    const Wide as = Scale(a, -ea), bs = Scale(b, -eb);
+    const long double q1 = as.hi / bs.hi;
+    Wide r = Sub(as, Mul(bs, q1));
+    const long double q2 = r.hi / bs.hi;
+    r = Sub(r, Mul(bs, q2));
+    const long double q3 = r.hi / bs.hi;
+    e = ea - eb;
+    return Add(QuickTwoSum(q1, q2), q3);
+}
+
+inline Wide Div(Wide a, Wide b) {
+    int e = 0;
+    const Wide q = DivParts(a, b, e);
+    return Scale(q, e);
+}
+
+inline Wide Div(Wide a, long double b) { return Div(a, Wide{b, 0}); }
+
+// One Newton step from the extended root doubles its precision.
+inline Wide Sqrt(Wide a) {
+    if (a.hi <= 0) return {0, 0};
+    const long double s = std::sqrt(a.hi);
+    const Wide residue = Sub(a, TwoProd(s, s));
+    return QuickTwoSum(s, residue.hi / (2 * s));
+}
+
+// The extended value nearest to hi + lo.
+inline long double Round(Wide a) { return a.hi + a.lo; }
+
+// The extended value nearest to (hi + lo) * 2^e, rounded once also where it is subnormal
+// (scaling first and rounding after would round twice).
+inline long double RoundScaled(Wide a, int e) {
+    constexpr int kUlpExp = -16445;  // the smallest subnormal is 2^-16445
+    const long double r = std::ldexp(Round(a), e);
+    if (!(std::fabs(r) < 0x1p-16382L) || a.hi == 0) return r;
+    // In units of the subnormal spacing: q whole, d the rest, |d| <= 1/2 before lo.
+    const int toUnits = kUlpExp - e;
+    long double q = std::nearbyint(std::ldexp(a.hi, -toUnits));
+    const long double d = (std::ldexp(a.hi, -toUnits) - q) + std::ldexp(a.lo, -toUnits);
+    if (d > 0.5L || (d == 0.5L && std::fmod(q, 2.0L) != 0)) q += 1;
+    else if (d < -0.5L || (d == -0.5L && std::fmod(q, 2.0L) != 0)) q -= 1;
+    return std::ldexp(q, kUlpExp);
+}
+
+inline long double DivRounded(Wide a, Wide b) {
+    int e = 0;
+    const Wide q = DivParts(a, b, e);
+    return RoundScaled(q, e);
+}
+
+}  // namespace calvorex::wide

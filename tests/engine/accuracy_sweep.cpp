@@ -1,0 +1,601 @@
+#include "accuracy_sweep.h"
+
+#include <gmp.h>
+#include <mpfr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <random>
+#include <utility>
+
+#include "scimath.h"
+
+namespace calvorex::accuracy {
+
+namespace {
+
+constexpr mpfr_prec_t kWorkBits = 320;
+constexpr double kLimitUlp = 4;
+
+struct Mp {
+    mpfr_t v;
+    explicit Mp(mpfr_prec_t bits = kWorkBits) { mpfr_init2(v, bits); }
+    ~Mp() { mpfr_clear(v); }
+    Mp(const Mp&) = delete;
+    Mp& operator=(const Mp&) = delete;
+    operator mpfr_ptr() { return v; }
+};
+
+// v rounded to the nearest extended value, subnormals and overflow included.
+long double ToExtended(mpfr_srcptr v) {
+    if (mpfr_nan_p(v)) return std::numeric_limits<long double>::quiet_NaN();
+    if (mpfr_inf_p(v)) return mpfr_sgn(v) < 0 ? -HUGE_VALL : HUGE_VALL;
+    if (mpfr_zero_p(v)) return mpfr_signbit(v) ? -0.0L : 0.0L;
+    const bool negative = mpfr_sgn(v) < 0;
+    const mpfr_exp_t e = mpfr_get_exp(v);  // |v| = m 2^e, 1/2 <= m < 1
+    if (e > 16384) return negative ? -HUGE_VALL : HUGE_VALL;
+    const long bits = e < -16381 ? static_cast<long>(e) + 16445 : 64;  // subnormals keep fewer
+    long double r;
+    if (bits <= 0) {
+        // Below the smallest subnormal: it or 0, the tie going to 0.
+        Mp half(64);
+        mpfr_set_ui_2exp(half, 1, -16446, MPFR_RNDN);
+        r = (bits == 0 && mpfr_cmpabs(v, half) > 0) ? std::ldexp(1.0L, -16445) : 0.0L;
+    } else {
+        Mp rounded(bits);
+        mpfr_set(rounded, v, MPFR_RNDN);
+        if (mpfr_get_exp(rounded) > 16384) return negative ? -HUGE_VALL : HUGE_VALL;
+        r = std::fabs(mpfr_get_ld(rounded, MPFR_RNDN));
+    }
+    return negative ? -r : r;
+}
+
+__extension__ typedef __int128 Wide128;
+
+// Extended values in order as integers: neighbours differ by one.
+Wide128 OrderKey(long double x) {
+    unsigned char b[16] = {};
+    std::memcpy(b, &x, 10);
+    std::uint64_t m = 0;
+    std::uint16_t se = 0;
+    std::memcpy(&m, b, 8);
+    std::memcpy(&se, b + 8, 2);
+    const int e = se & 0x7fff;
+    const Wide128 k = e == 0 ? static_cast<Wide128>(m)
+                             : (static_cast<Wide128>(e) << 63) + static_cast<Wide128>(m - (std::uint64_t{1} << 63));
+    return (se >> 15) ? -k : k;
+}
+
+double UlpDistance(long double a, long double b) {
+    Wide128 d = OrderKey(a) - OrderKey(b);
+    if (d < 0) d = -d;
+    return static_cast<double>(d);
+}
+
+using Engine = std::function<MaybeValue(long double, long double)>;
+using Reference = std::function<void(mpfr_ptr, mpfr_srcptr, mpfr_srcptr)>;
+
+// A reproducible list of arguments.
+class Args {
+public:
+    explicit Args(std::uint64_t seed) : rng_(seed) {}
+
+    void Add(long double x, long double y = 0) { list_.emplace_back(x, y); }
+
+    // x and its n neighbours on either side.
+    void Near(long double x, int n, long double y = 0) {
+        long double up = x, down = x;
+        Add(x, y);
+        for (int i = 0; i < n; ++i) {
+            up = std::nextafter(up, HUGE_VALL);
+            down = std::nextafter(down, -HUGE_VALL);
+            Add(up, y);
+            Add(down, y);
+        }
+    }
+
+    // |x| = 2^e (1 + f) with e uniform in [e0, e1] and a random significand.
+    long double LogUniform(int e0, int e1, bool bothSigns) {
+        std::uniform_int_distribution<int> exponent(e0, e1);
+        const long double x = std::ldexp(static_cast<long double>(rng_() | (std::uint64_t{1} << 63)), exponent(rng_) - 63);
+        return bothSigns && (rng_() & 1U) ? -x : x;
+    }
+
+    long double Uniform(long double lo, long double hi) {
+        return lo + (hi - lo) * std::ldexp(static_cast<long double>(rng_()), -64);
+    }
+
+    std::uint64_t Bits() { return rng_(); }
+
+    const std::vector<std::pair<long double, long double>>& List() const { return list_; }
+
+private:
+    std::mt19937_64 rng_;
+    std::vector<std::pair<long double, long double>> list_;
+};
+
+struct Function {
+    std::string Name;
+    Engine Run;
+    Reference Exact;
+    Args Arguments;
+};
+
+Row Compare(Function& f) {
+    Row row;
+    row.Name = f.Name;
+    row.Limit = "4";
+    std::vector<double> errors;
+    Mp x, y, exact;
+    for (const auto& [a, b] : f.Arguments.List()) {
+        mpfr_set_ld(x, a, MPFR_RNDN);
+        mpfr_set_ld(y, b, MPFR_RNDN);
+        f.Exact(exact, x, y);
+        const long double want = ToExtended(exact);
+        const MaybeValue got = f.Run(a, b);
+        const bool wantFault = !std::isfinite(want);
+        if (!got || wantFault) {
+            if (!got && wantFault) {
+                ++row.Faults;
+            } else if (row.Mismatches++ == 0) {
+                row.MismatchX = a;
+                row.MismatchY = b;
+            }
+            continue;
+        }
+        const double d = UlpDistance(*got, want);
+        errors.push_back(d);
+        if (d > row.MaxUlp || row.Compared == 0) {
+            row.MaxUlp = d;
+            row.WorstX = a;
+            row.WorstY = b;
+        }
+        if (d > kLimitUlp) ++row.OverLimit;
+        ++row.Compared;
+    }
+    if (!errors.empty()) {
+        std::nth_element(errors.begin(), errors.begin() + errors.size() / 2, errors.end());
+        row.MedianUlp = errors[errors.size() / 2];
+    }
+    return row;
+}
+
+// ---- argument sets ---------------------------------------------------------------------
+
+constexpr int kMinExp = -16445;  // exponents of 2 over the whole extended range
+constexpr int kMaxExp = 16383;
+
+// The extended value nearest to k * pi / d.
+long double PiMultiple(long double k, unsigned long d) {
+    Mp v;
+    mpfr_const_pi(v, MPFR_RNDN);
+    Mp kk(64);
+    mpfr_set_ld(kk, k, MPFR_RNDN);
+    mpfr_mul(v, v, kk, MPFR_RNDN);
+    mpfr_div_ui(v, v, d, MPFR_RNDN);
+    return ToExtended(v);
+}
+
+// Numerators of the convergents of pi/2 below 2^64: integers extremely close to multiples of
+// pi/2, the hardest arguments for the reduction.
+std::vector<long double> PiHalfConvergents() {
+    std::vector<long double> out;
+    Mp v(4000), frac(4000);
+    mpfr_const_pi(v, MPFR_RNDN);
+    mpfr_div_2ui(v, v, 1, MPFR_RNDN);
+    mpz_t p0, p1, a, t, limit;
+    mpz_inits(p0, p1, a, t, limit, nullptr);
+    mpz_set_ui(p0, 1);
+    mpz_set_ui(p1, 0);
+    mpz_ui_pow_ui(limit, 2, 64);
+    for (int i = 0; i < 80; ++i) {
+        mpfr_get_z(a, v, MPFR_RNDD);
+        mpz_mul(t, a, p0);
+        mpz_add(t, t, p1);  // p_k = a_k p_(k-1) + p_(k-2)
+        if (mpz_cmp(t, limit) >= 0) break;
+        mpz_set(p1, p0);
+        mpz_set(p0, t);
+        Mp pk(64);
+        mpfr_set_z(pk, p0, MPFR_RNDN);
+        out.push_back(mpfr_get_ld(pk, MPFR_RNDN));
+        mpfr_frac(frac, v, MPFR_RNDN);
+        if (mpfr_zero_p(frac)) break;
+        mpfr_ui_div(v, 1, frac, MPFR_RNDN);
+    }
+    mpz_clears(p0, p1, a, t, limit, nullptr);
+    return out;
+}
+
+struct UnitInfo {
+    AngleUnit Unit;
+    const char* Name;
+    unsigned long Full;  // a full turn; 0 for radians
+};
+
+constexpr UnitInfo kUnits[] = {
+    {AngleUnit::Radians, "rad", 0},
+    {AngleUnit::Degrees, "deg", 360},
+    {AngleUnit::Grads, "grad", 400},
+    {AngleUnit::Cycles, "cycle", 1},
+};
+
+void DirectTrigArguments(Args& g, const UnitInfo& u, int randomCount) {
+    const int n = randomCount / 3;
+    for (int i = 0; i < n; ++i) g.Add(g.LogUniform(kMinExp, kMaxExp, true));
+    for (int i = 0; i < n; ++i) g.Add(g.LogUniform(-40, 8, true));
+    if (u.Full == 0) {
+        for (int i = 0; i < n; ++i) g.Add(g.Uniform(-10, 10));
+        for (int k = 1; k <= 64; ++k) g.Near(PiMultiple(k, 2), 2);
+        for (int i = 0; i < 32; ++i) g.Near(PiMultiple(std::ldexp(static_cast<long double>(g.Bits() >> 1), -20), 2), 1);
+        for (long double p : PiHalfConvergents())
+            for (int s = 0; s < 16000; s += 997) {
+                g.Add(std::ldexp(p, s));
+                g.Add(-std::ldexp(p, s));
+            }
+        g.Add(1e19L);
+        g.Add(std::ldexp(1.0L, 63));
+    } else {
+        const long double full = u.Full;
+        for (int i = 0; i < n; ++i) g.Add(g.Uniform(-2 * full, 2 * full));
+        for (int k = -8; k <= 8; ++k) g.Near(k * full / 4, 2);
+        for (int k = -12; k <= 12; ++k) g.Add(k * full / 12);
+        for (int s = 1; s < 16000; s += 499) g.Add(std::ldexp(full / 4, s));
+        for (int i = 0; i < 64; ++i) g.Add(std::ldexp(static_cast<long double>(g.Bits()), -2));
+    }
+    g.Add(0);
+}
+
+void InverseTrigArguments(Args& g, bool bounded, int randomCount) {
+    const int n = randomCount / 3;
+    for (int i = 0; i < n; ++i) g.Add(g.LogUniform(kMinExp, bounded ? -1 : kMaxExp, true));
+    for (int i = 0; i < n; ++i) g.Add(bounded ? g.Uniform(-1, 1) : g.Uniform(-10, 10));
+    for (int i = 0; i < n; ++i) g.Add(g.LogUniform(-80, bounded ? -1 : 80, true));
+    g.Near(1, 40);
+    g.Near(-1, 40);
+    g.Near(0.5L, 3);
+    g.Near(-0.5L, 3);
+    g.Add(0);
+    g.Add(1.5L);
+}
+
+// ---- the functions --------------------------------------------------------------------
+
+using Direct = MaybeValue (*)(long double, AngleUnit);
+
+void MpSinCos(mpfr_ptr s, mpfr_ptr c, mpfr_srcptr x, unsigned long full) {
+    if (full == 0) {
+        mpfr_sin_cos(s, c, x, MPFR_RNDN);
+    } else {
+        mpfr_sinu(s, x, full, MPFR_RNDN);
+        mpfr_cosu(c, x, full, MPFR_RNDN);
+    }
+}
+
+// num / den with exact zeros as poles.
+void MpTrigQuotient(mpfr_ptr out, mpfr_srcptr x, unsigned long full, int which) {
+    Mp s, c;
+    MpSinCos(s, c, x, full);
+    switch (which) {
+        case 0: mpfr_set(out, s, MPFR_RNDN); break;
+        case 1: mpfr_set(out, c, MPFR_RNDN); break;
+        case 2: mpfr_div(out, s, c, MPFR_RNDN); break;
+        case 3: mpfr_div(out, c, s, MPFR_RNDN); break;
+        case 4: mpfr_ui_div(out, 1, c, MPFR_RNDN); break;
+        default: mpfr_ui_div(out, 1, s, MPFR_RNDN); break;
+    }
+}
+
+void AddTrig(std::vector<Function>& fs, int randomCount) {
+    static constexpr struct {
+        const char* Name;
+        Direct F;
+    } kDirect[] = {{"sin", sci::Sin}, {"cos", sci::Cos}, {"tg", sci::Tg},
+                   {"ctg", sci::Ctg}, {"sec", sci::Sec}, {"cosec", sci::Cosec}};
+    std::uint64_t seed = 100;
+    for (int which = 0; which < 6; ++which)
+        for (const UnitInfo& u : kUnits) {
+            Function f{std::string(kDirect[which].Name) + " (" + u.Name + ")",
+                       [F = kDirect[which].F, unit = u.Unit](long double x, long double) { return F(x, unit); },
+                       [full = u.Full, which](mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr) {
+                           MpTrigQuotient(out, x, full, which);
+                       },
+                       Args(++seed)};
+            DirectTrigArguments(f.Arguments, u, randomCount);
+            fs.push_back(std::move(f));
+        }
+
+    static constexpr struct {
+        const char* Name;
+        Direct F;
+        bool Bounded;
+    } kInverse[] = {{"arcsin", sci::Arcsin, true}, {"arccos", sci::Arccos, true},
+                    {"arctg", sci::Arctg, false}, {"arcctg", sci::Arcctg, false}};
+    for (int which = 0; which < 4; ++which)
+        for (const UnitInfo& u : kUnits) {
+            Function f{std::string(kInverse[which].Name) + " (" + u.Name + ")",
+                       [F = kInverse[which].F, unit = u.Unit](long double x, long double) { return F(x, unit); },
+                       [full = u.Full, which](mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr) {
+                           Mp one;
+                           mpfr_set_ui(one, 1, MPFR_RNDN);
+                           Mp ax;
+                           mpfr_abs(ax, x, MPFR_RNDN);
+                           switch (which) {
+                               case 0: full ? mpfr_asinu(out, x, full, MPFR_RNDN) : mpfr_asin(out, x, MPFR_RNDN); break;
+                               case 1: full ? mpfr_acosu(out, x, full, MPFR_RNDN) : mpfr_acos(out, x, MPFR_RNDN); break;
+                               case 2: full ? mpfr_atanu(out, x, full, MPFR_RNDN) : mpfr_atan(out, x, MPFR_RNDN); break;
+                               default:
+                                   if (mpfr_zero_p(x)) {  // refused with a message
+                                       mpfr_set_nan(out);
+                                       break;
+                                   }
+                                   full ? mpfr_atan2u(out, one, ax, full, MPFR_RNDN) : mpfr_atan2(out, one, ax, MPFR_RNDN);
+                                   if (mpfr_sgn(x) < 0) mpfr_neg(out, out, MPFR_RNDN);
+                                   break;
+                           }
+                       },
+                       Args(++seed)};
+            InverseTrigArguments(f.Arguments, kInverse[which].Bounded, randomCount);
+            fs.push_back(std::move(f));
+        }
+}
+
+using OneArg = MaybeValue (*)(long double);
+using MpOneArg = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+
+struct OneArgCase {
+    const char* Name;
+    OneArg F;
+    MpOneArg Exact;
+    std::uint64_t Seed;
+};
+
+Function Simple(const char* name, OneArg f, MpOneArg exact, std::uint64_t seed) {
+    return {name, [f](long double x, long double) { return f(x); },
+            [exact](mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr) { exact(out, x, MPFR_RNDN); }, Args(seed)};
+}
+
+int MpCube(mpfr_ptr out, mpfr_srcptr x, mpfr_rnd_t r) { return mpfr_pow_ui(out, x, 3, r); }
+
+int MpAcoth(mpfr_ptr out, mpfr_srcptr x, mpfr_rnd_t r) {
+    Mp inv;
+    mpfr_ui_div(inv, 1, x, r);
+    return mpfr_atanh(out, inv, r);
+}
+
+int MpLn(mpfr_ptr out, mpfr_srcptr x, mpfr_rnd_t r) {
+    if (mpfr_zero_p(x)) {  // ln 0 is a fault, not -infinity
+        mpfr_set_nan(out);
+        return 0;
+    }
+    return mpfr_log(out, x, r);
+}
+
+int MpLg(mpfr_ptr out, mpfr_srcptr x, mpfr_rnd_t r) {
+    if (mpfr_zero_p(x)) {
+        mpfr_set_nan(out);
+        return 0;
+    }
+    return mpfr_log10(out, x, r);
+}
+
+void AddOneArgument(std::vector<Function>& fs, int n) {
+    const int third = n / 3;
+    auto spread = [&](Function& f, int e0, int e1, bool both) {
+        for (int i = 0; i < third; ++i) f.Arguments.Add(f.Arguments.LogUniform(e0, e1, both));
+    };
+    auto uniform = [&](Function& f, long double lo, long double hi) {
+        for (int i = 0; i < third; ++i) f.Arguments.Add(f.Arguments.Uniform(lo, hi));
+    };
+
+    Function sh = Simple("sh", sci::Sh, mpfr_sinh, 201);
+    spread(sh, kMinExp, 14, true);
+    uniform(sh, -3, 3);
+    uniform(sh, 11356, 11358);
+    sh.Arguments.Add(0);
+    fs.push_back(std::move(sh));
+
+    Function ch = Simple("ch", sci::Ch, mpfr_cosh, 202);
+    spread(ch, kMinExp, 14, true);
+    uniform(ch, -3, 3);
+    uniform(ch, -11358, -11356);
+    ch.Arguments.Add(0);
+    fs.push_back(std::move(ch));
+
+    const OneArgCase wholeLine[] = {{"th", sci::Th, mpfr_tanh, 203},
+                                    {"cth", sci::Cth, mpfr_coth, 204},
+                                    {"sech", sci::Sech, mpfr_sech, 205},
+                                    {"cosech", sci::Cosech, mpfr_csch, 206},
+                                    {"Arsh", sci::Arsh, mpfr_asinh, 207}};
+    for (const OneArgCase& c : wholeLine) {
+        Function g = Simple(c.Name, c.F, c.Exact, c.Seed);
+        spread(g, kMinExp, kMaxExp, true);
+        spread(g, -40, 6, true);
+        uniform(g, -50, 50);
+        g.Arguments.Add(0);
+        fs.push_back(std::move(g));
+    }
+
+    Function arch = Simple("Arch", sci::Arch, mpfr_acosh, 208);
+    for (int i = 0; i < third; ++i) arch.Arguments.Add(1 + arch.Arguments.LogUniform(-63, 4, false));
+    spread(arch, 0, kMaxExp, false);
+    uniform(arch, -2, 3);
+    arch.Arguments.Near(1, 20);
+    fs.push_back(std::move(arch));
+
+    Function arth = Simple("Arth", sci::Arth, mpfr_atanh, 209);
+    spread(arth, kMinExp, -1, true);
+    uniform(arth, -1, 1);
+    for (int i = 0; i < third; ++i) arth.Arguments.Add(1 - arth.Arguments.LogUniform(-64, -2, false));
+    arth.Arguments.Near(1, 20);
+    arth.Arguments.Near(-1, 20);
+    arth.Arguments.Add(0);
+    fs.push_back(std::move(arth));
+
+    Function arcth = Simple("Arcth", sci::Arcth, MpAcoth, 210);
+    for (int i = 0; i < third; ++i) arcth.Arguments.Add(1 + arcth.Arguments.LogUniform(-63, 4, false));
+    spread(arcth, 0, kMaxExp, true);
+    uniform(arcth, -3, 3);
+    arcth.Arguments.Near(1, 20);
+    arcth.Arguments.Near(-1, 20);
+    fs.push_back(std::move(arcth));
+
+    Function x2 = Simple("x^2", sci::Square, mpfr_sqr, 211);
+    spread(x2, kMinExp, kMaxExp, true);
+    spread(x2, 8180, 8193, true);
+    spread(x2, -20, 20, true);
+    fs.push_back(std::move(x2));
+
+    Function x3 = Simple("x^3", sci::Cube, MpCube, 212);
+    spread(x3, kMinExp, kMaxExp, true);
+    spread(x3, 5450, 5462, true);
+    spread(x3, -20, 20, true);
+    fs.push_back(std::move(x3));
+
+    Function cbrt = Simple("cbrt", sci::CubeRoot, mpfr_cbrt, 213);
+    spread(cbrt, kMinExp, kMaxExp, true);
+    spread(cbrt, -20, 20, true);
+    for (int k = 1; k < 2000000; k += 4111) {
+        const long double c = static_cast<long double>(k) * k * k;  // exact below 2^64
+        cbrt.Arguments.Add(c);
+        cbrt.Arguments.Add(-c);
+    }
+    cbrt.Arguments.Add(0);
+    fs.push_back(std::move(cbrt));
+
+    const OneArgCase logarithms[] = {{"ln", sci::Ln, MpLn, 214}, {"lg", sci::Lg, MpLg, 215}};
+    for (const OneArgCase& c : logarithms) {
+        Function g = Simple(c.Name, c.F, c.Exact, c.Seed);
+        spread(g, kMinExp, kMaxExp, false);
+        uniform(g, 0.5L, 2);
+        g.Arguments.Near(1, 30);
+        long double p = 1;
+        for (int k = 0; k <= 27; ++k, p *= 10) g.Arguments.Add(p);  // exact powers of ten
+        g.Arguments.Add(0);
+        g.Arguments.Add(-1);
+        fs.push_back(std::move(g));
+    }
+
+    Function ex = Simple("Exp", sci::Exp, mpfr_exp, 216);
+    uniform(ex, -11420, 11360);
+    spread(ex, kMinExp, 4, true);
+    uniform(ex, 11355, 11357);
+    uniform(ex, -11401, -11350);
+    ex.Arguments.Add(0);
+    fs.push_back(std::move(ex));
+}
+
+void AddTwoArguments(std::vector<Function>& fs, int n) {
+    Function pw{"x^y", [](long double x, long double y) { return Power(x, y); },
+                [](mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr y) { mpfr_pow(out, x, y, MPFR_RNDN); }, Args(301)};
+    Args& g = pw.Arguments;
+    for (int i = 0; i < n / 2; ++i) {
+        // Results spread over the whole range: choose log2 of the result, then the exponent.
+        const long double b = g.LogUniform(kMinExp, kMaxExp, false);
+        if (b == 1) continue;
+        const long double target = g.Uniform(-16500, 16400);
+        g.Add(b, target / std::log2(b));
+    }
+    for (int i = 0; i < n / 4; ++i) g.Add(g.LogUniform(-8, 8, true), static_cast<long double>(static_cast<int>(g.Bits() % 121) - 60));
+    for (int i = 0; i < n / 4; ++i) g.Add(g.Uniform(0, 4), g.Uniform(-40, 40));
+    for (int i = 0; i < 40; ++i) g.Add(1 + g.LogUniform(-63, -40, true), g.LogUniform(60, 80, true));
+    for (long double b : {2.0L, 3.0L, 10.0L, -2.0L, -3.0L, 7.0L})
+        for (int k = -40; k <= 40; ++k) g.Add(b, k);
+    for (long double y : {0.0L, 1.0L, -1.0L, 0.5L, 3.0L}) g.Add(0, y);
+    g.Add(-8, 1.0L / 3);
+    fs.push_back(std::move(pw));
+
+    Function lxy{"logxy", [](long double x, long double y) { return LogXY(x, y); },
+                 [](mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr y) {
+                     if (mpfr_sgn(x) <= 0 || mpfr_sgn(y) <= 0) {
+                         mpfr_set_nan(out);
+                         return;
+                     }
+                     Mp lx, ly;
+                     mpfr_log2(lx, x, MPFR_RNDN);
+                     mpfr_log2(ly, y, MPFR_RNDN);
+                     mpfr_div(out, lx, ly, MPFR_RNDN);
+                 },
+                 Args(302)};
+    Args& h = lxy.Arguments;
+    for (int i = 0; i < n / 2; ++i) h.Add(h.LogUniform(kMinExp, kMaxExp, false), h.LogUniform(kMinExp, kMaxExp, false));
+    for (int i = 0; i < n / 4; ++i) h.Add(h.LogUniform(-10, 10, false), 1 + h.LogUniform(-63, -1, true));
+    for (int i = 0; i < n / 4; ++i) h.Add(1 + h.LogUniform(-63, -1, true), h.LogUniform(-10, 10, false));
+    for (int k = 0; k <= 27; ++k) h.Add(std::pow(10.0L, k), 10);
+    for (int k = -60; k <= 60; ++k) h.Add(std::ldexp(1.0L, k), 2);
+    for (long double x : {8.0L, 1.0L, 0.0L, -2.0L}) h.Add(x, 1);
+    h.Add(8, 0);
+    h.Add(8, -2);
+    fs.push_back(std::move(lxy));
+}
+
+// n! against the Part's product sequence carried out in MPFR at 64 bits (it must agree to
+// the bit), and against the true n!, which it may miss by the sequence's own rounding: at
+// most n - 1 half-units, so n - 1 units in the last place.
+void AddFactorial(std::vector<Row>& rows) {
+    Row seq;
+    seq.Name = "n! (product sequence)";
+    seq.Limit = "0";
+    Row exact;
+    exact.Name = "n! (true value)";
+    exact.Limit = "n-1";
+    std::vector<double> seqErrors, exactErrors;
+    Mp product(64), truth;
+    mpfr_set_ui(product, 1, MPFR_RNDN);
+    for (int n = 0; n <= 1754; ++n) {
+        if (n >= 2) mpfr_mul_ui(product, product, static_cast<unsigned long>(n), MPFR_RNDN);
+        mpfr_fac_ui(truth, static_cast<unsigned long>(n), MPFR_RNDN);
+        const MaybeValue got = sci::Factorial(n);
+        if (!got) {
+            ++seq.Mismatches;
+            ++exact.Mismatches;
+            continue;
+        }
+        const double ds = UlpDistance(*got, mpfr_get_ld(product, MPFR_RNDN));
+        const double de = UlpDistance(*got, ToExtended(truth));
+        const auto record = [n](Row& row, std::vector<double>& errs, double d, double limit) {
+            errs.push_back(d);
+            if (d > limit) ++row.OverLimit;
+            if (d > row.MaxUlp) {
+                row.MaxUlp = d;
+                row.WorstX = n;
+            }
+            ++row.Compared;
+        };
+        record(seq, seqErrors, ds, 0);
+        record(exact, exactErrors, de, n > 1 ? n - 1.0 : 0.0);
+    }
+    // Rounding to the nearest integer first, ties to even; negative and too large n are faults.
+    const std::pair<long double, long double> rounded[] = {{4.5L, 24}, {5.5L, 720}, {2.5L, 2}, {-0.4L, 1}};
+    for (auto [x, want] : rounded) {
+        const MaybeValue got = sci::Factorial(x);
+        if (!got || *got != want) ++seq.Mismatches;
+    }
+    for (long double x : {-1.0L, -3.0L, 1755.0L, 1e30L}) {
+        if (sci::Factorial(x)) ++seq.Mismatches;
+        else ++seq.Faults;
+    }
+    for (auto [row, errs] : {std::pair{&seq, &seqErrors}, std::pair{&exact, &exactErrors}}) {
+        std::nth_element(errs->begin(), errs->begin() + errs->size() / 2, errs->end());
+        row->MedianUlp = (*errs)[errs->size() / 2];
+        rows.push_back(*row);
+    }
+}
+
+}  // namespace
+
+std::vector<Row> Measure(int randomCount) {
+    std::vector<Function> fs;
+    AddTrig(fs, randomCount);
+    AddOneArgument(fs, randomCount);
+    AddTwoArguments(fs, randomCount);
+    std::vector<Row> rows;
+    for (Function& f : fs) rows.push_back(Compare(f));
+    AddFactorial(rows);
+    return rows;
+}
+
+}  // namespace calvorex::accuracy
