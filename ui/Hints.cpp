@@ -35,7 +35,7 @@ TCustomHintWindow::TCustomHintWindow(QWidget* parent)
                           Qt::WindowDoesNotAcceptFocus) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    setFont(QToolTip::font());
+    // The system's own font, not the hover hints' Arial: the two hint kinds differ by design.
 }
 
 TCustomHintWindow::~TCustomHintWindow() {
