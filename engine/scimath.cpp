@@ -41,8 +41,8 @@ Wide CoshWide(long double a) {
     return Scale(Add(e, Div({1, 0}, e)), -1);
 }
 
-// ln of a value far above 1 through ln 2x - 1/(4x^2): the rest of the series is below 2^-120.
-Wide LogTwice(long double x) { return Add(Add(Log({x, 0}), kLn2), -0.25L / x / x); }
+// Arsh and Arch of x far above 1: ln 2x +- 1/(4x^2); the rest of the series is below 2^-120.
+Wide LogTwice(long double x, long double sign) { return Add(Add(Log({x, 0}), kLn2), sign * 0.25L / x / x); }
 
 // a^n for a whole n in [2, 256] as the exact product of integers, rounded once (ties to even),
 // when the odd part of a to the n-th power fits in 256 bits and the result is normal. The wide
@@ -175,7 +175,7 @@ MaybeValue Cosech(long double x) {
 MaybeValue Arsh(long double x) {
     const long double a = std::fabs(x);
     if (a < 0x1p-32L) return Signed(x < 0, QuickTwoSum(a, -(a * a) * a / 6));
-    if (a > 0x1p40L) return Signed(x < 0, LogTwice(a));
+    if (a > 0x1p40L) return Signed(x < 0, LogTwice(a, 1));
     // ln(1 + s) with s = a + a^2 / (1 + sqrt(1 + a^2)): no cancellation anywhere.
     const Wide a2 = TwoProd(a, a);
     const Wide s = Add(Div(a2, Add(Sqrt(Add(a2, 1.0L)), 1.0L)), a);
@@ -184,7 +184,7 @@ MaybeValue Arsh(long double x) {
 
 MaybeValue Arch(long double x) {
     if (!(x >= 1)) return std::nullopt;
-    if (x > 0x1p40L) return Round(LogTwice(x));
+    if (x > 0x1p40L) return Round(LogTwice(x, -1));
     // ln(1 + s) with s = d + sqrt(d (x + 1)), d = x - 1 exact.
     const Wide d = TwoSum(x, -1);
     const Wide s = Add(d, Sqrt(Mul(d, TwoSum(x, 1))));

@@ -101,7 +101,8 @@ public:
     // |x| = 2^e (1 + f) with e uniform in [e0, e1] and a random significand.
     long double LogUniform(int e0, int e1, bool bothSigns) {
         std::uniform_int_distribution<int> exponent(e0, e1);
-        const long double x = std::ldexp(static_cast<long double>(rng_() | (std::uint64_t{1} << 63)), exponent(rng_) - 63);
+        const auto significand = static_cast<long double>(rng_() | (std::uint64_t{1} << 63));
+        const long double x = std::ldexp(significand, exponent(rng_) - 63);
         return bothSigns && (rng_() & 1U) ? -x : x;
     }
 
@@ -289,6 +290,26 @@ void MpTrigQuotient(mpfr_ptr out, mpfr_srcptr x, unsigned long full, int which) 
     }
 }
 
+// arcsin, arccos, arctg, arcctg (which = 0..3) in the unit of a full turn (0: radians).
+void MpInverseTrig(mpfr_ptr out, mpfr_srcptr x, unsigned long full, int which) {
+    switch (which) {
+        case 0: full ? mpfr_asinu(out, x, full, MPFR_RNDN) : mpfr_asin(out, x, MPFR_RNDN); return;
+        case 1: full ? mpfr_acosu(out, x, full, MPFR_RNDN) : mpfr_acos(out, x, MPFR_RNDN); return;
+        case 2: full ? mpfr_atanu(out, x, full, MPFR_RNDN) : mpfr_atan(out, x, MPFR_RNDN); return;
+        default: break;
+    }
+    if (mpfr_zero_p(x)) {  // refused with a message
+        mpfr_set_nan(out);
+        return;
+    }
+    Mp one, ax;
+    mpfr_set_ui(one, 1, MPFR_RNDN);
+    mpfr_abs(ax, x, MPFR_RNDN);
+    if (full) mpfr_atan2u(out, one, ax, full, MPFR_RNDN);
+    else mpfr_atan2(out, one, ax, MPFR_RNDN);
+    if (mpfr_sgn(x) < 0) mpfr_neg(out, out, MPFR_RNDN);
+}
+
 void AddTrig(std::vector<Function>& fs, int randomCount) {
     static constexpr struct {
         const char* Name;
@@ -319,23 +340,7 @@ void AddTrig(std::vector<Function>& fs, int randomCount) {
             Function f{std::string(kInverse[which].Name) + " (" + u.Name + ")",
                        [F = kInverse[which].F, unit = u.Unit](long double x, long double) { return F(x, unit); },
                        [full = u.Full, which](mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr) {
-                           Mp one;
-                           mpfr_set_ui(one, 1, MPFR_RNDN);
-                           Mp ax;
-                           mpfr_abs(ax, x, MPFR_RNDN);
-                           switch (which) {
-                               case 0: full ? mpfr_asinu(out, x, full, MPFR_RNDN) : mpfr_asin(out, x, MPFR_RNDN); break;
-                               case 1: full ? mpfr_acosu(out, x, full, MPFR_RNDN) : mpfr_acos(out, x, MPFR_RNDN); break;
-                               case 2: full ? mpfr_atanu(out, x, full, MPFR_RNDN) : mpfr_atan(out, x, MPFR_RNDN); break;
-                               default:
-                                   if (mpfr_zero_p(x)) {  // refused with a message
-                                       mpfr_set_nan(out);
-                                       break;
-                                   }
-                                   full ? mpfr_atan2u(out, one, ax, full, MPFR_RNDN) : mpfr_atan2(out, one, ax, MPFR_RNDN);
-                                   if (mpfr_sgn(x) < 0) mpfr_neg(out, out, MPFR_RNDN);
-                                   break;
-                           }
+                           MpInverseTrig(out, x, full, which);
                        },
                        Args(++seed)};
             InverseTrigArguments(f.Arguments, kInverse[which].Bounded, randomCount);
@@ -499,7 +504,10 @@ void AddTwoArguments(std::vector<Function>& fs, int n) {
         const long double target = g.Uniform(-16500, 16400);
         g.Add(b, target / std::log2(b));
     }
-    for (int i = 0; i < n / 4; ++i) g.Add(g.LogUniform(-8, 8, true), static_cast<long double>(static_cast<int>(g.Bits() % 121) - 60));
+    for (int i = 0; i < n / 4; ++i) {
+        const auto whole = static_cast<long double>(static_cast<int>(g.Bits() % 121) - 60);
+        g.Add(g.LogUniform(-8, 8, true), whole);  // negative bases too
+    }
     for (int i = 0; i < n / 4; ++i) g.Add(g.Uniform(0, 4), g.Uniform(-40, 40));
     for (int i = 0; i < 40; ++i) g.Add(1 + g.LogUniform(-63, -40, true), g.LogUniform(60, 80, true));
     for (long double b : {2.0L, 3.0L, 10.0L, -2.0L, -3.0L, 7.0L})
