@@ -540,7 +540,7 @@ void AddTwoArguments(std::vector<Function>& fs, int n) {
     fs.push_back(std::move(lxy));
 }
 
-// n! against the Part's product sequence carried out in MPFR at 64 bits (it must agree to
+// n! against its product sequence 2 * 3 * ... * n carried out in MPFR at 64 bits (it must agree to
 // the bit), and against the true n!, which it may miss by the sequence's own rounding: at
 // most n - 1 half-units, so n - 1 units in the last place.
 void AddFactorial(std::vector<Row>& rows) {
