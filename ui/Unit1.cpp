@@ -10,6 +10,7 @@
 #include <QSystemTrayIcon>
 
 #include "Unit2.h"
+#include "accessibility.h"
 #include "Unit3.h"
 #include "design_fonts.h"
 #include "memory.h"
@@ -50,6 +51,7 @@ TCalculator::TCalculator(std::unique_ptr<SettingsStore> store, QWidget* parent)
     ErrorHint = new TErrorHintWindow();
     BuildControls();
     BuildMenu();
+    InstallAccessibility(*this);
     FormCreate();
     PreForm = new TPreForm(Set, *store_, *this, helpDesk_, this);
     About = new TAbout(Set.LangName, this);
@@ -109,25 +111,6 @@ void TCalculator::BuildControls() {
 
     pnMemory = new MemoryStrip(content, [this](Key k) { PanelKeyClick(k); });
 
-    pnConvert = new ConversionPanel(content);
-    pnConvert->hide();
-    cb1 = new UnitList(content);
-    cb1->setObjectName("cb1");
-    cb2 = new UnitList(content);
-    cb2->setObjectName("cb2");
-    for (UnitList* cb : {cb1, cb2}) {
-        cb->setFont(DesignFont(FontFace::SansSerif, 11, true));
-        cb->setCursor(Qt::PointingHandCursor);
-        cb->hide();
-    }
-    cb1->setGeometry(4, 64, 155, 21);
-    cb2->setGeometry(4, 143, 155, 21);
-    pnConvert->cbVibor->setCursor(Qt::PointingHandCursor);
-    connect(pnConvert->cbVibor, &QComboBox::activated, this, [this](int i) { cbViborClick(i); });
-    connect(cb1, &QComboBox::activated, this, [this](int i) { Conv.Cb1Index = i; });
-    connect(cb2, &QComboBox::activated, this, [this](int i) { Conv.Cb2Index = i; });
-    pnConvert->RxSpeedButton7->OnFire = [this] { RxSpeedButton7Click(); };
-    pnConvert->RxSpeedButton8->OnFire = [this] { RxSpeedButton8Click(); };
     Timer1.setInterval(100);
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1.start();
@@ -177,7 +160,8 @@ void TCalculator::BuildMenu() {
     QMenu* help = menuBar()->addMenu("miHelp");
     miHelp = help->menuAction();
     miHelp->setObjectName("miHelp");
-    miContens = item(help, "miContens", QKeySequence(), [this] { helpDesk_.OpenContents(lang_); });
+    // The contents follow LangName itself, which the dialog may have changed since SetLang.
+    miContens = item(help, "miContens", QKeySequence(), [this] { helpDesk_.OpenContents(LangFromName(Set.LangName)); });
     help->addSeparator();
     miPage = item(help, "miPage", QKeySequence(), [] { HelpDesk::OpenHomePage(); });
     help->addSeparator();
@@ -217,7 +201,6 @@ void TCalculator::FormCreate() {
         ApplyIndFontColor(digits_);
     }
 
-    pnConvert->move(0, 2);
     Conv.Category = 0;
     FillUnitLists(Conv, Set.LangName);
     FillUnitCombos();
@@ -229,6 +212,11 @@ void TCalculator::FormCreate() {
     pnMemory->move(244, 179);
     Render();
 
+    // Asking the desktop for a notification area takes a round trip: do it once the window shows.
+    QTimer::singleShot(0, this, [this] { CreateTrayIcon(); });
+}
+
+void TCalculator::CreateTrayIcon() {
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         RxTrayIcon1 = new QSystemTrayIcon(pictures::AppIcon(), this);
         RxTrayIcon1->setToolTip(QString::fromUtf8(fixed_text::TrayHint.data(), fixed_text::TrayHint.size()));
@@ -279,7 +267,9 @@ void TCalculator::Render() {
         const std::string_view text = MessageText(report.Hint, lang_);
         ShowErrorHint(*ErrorHint, pnOut, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                       currentInput_);
+        AnnounceAlert(*ErrorHint);
     }
+    AnnounceDisplays(*this);
     // Keyboard-driven keys must show on the indicator before the next key arrives.
     pnOut->repaint();
 }
@@ -371,6 +361,7 @@ void TCalculator::cbViborClick(int index) {
 }
 
 void TCalculator::FillUnitCombos() {
+    if (!cb1) return;
     QStringList items;
     for (std::string_view name : Conv.Items)
         items << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
@@ -404,7 +395,7 @@ void TCalculator::RxSpeedButton8Click() {
 
 void TCalculator::Timer1Timer() {
     for (UnitList* cb : {cb1, cb2})
-        if (!cb->DroppedDown() && cb->width() != 155) cb->resize(155, cb->height());
+        if (cb && !cb->DroppedDown() && cb->width() != 155) cb->resize(155, cb->height());
 }
 
 void TCalculator::miCopyClick() {
@@ -424,7 +415,7 @@ void TCalculator::miAboutClick() { About->exec(); }
 void TCalculator::ApplyIndColor(std::uint32_t colour) {
     background_ = colour;
     const QColor c = FromColour(colour);
-    for (QWidget* w : std::initializer_list<QWidget*>{pnSSS, cb1, cb2, pnConvert->cbVibor, pnMHist, pnMHist->Panel15,
+    for (QWidget* w : std::initializer_list<QWidget*>{pnSSS, cb1, cb2, Vibor(), pnMHist, pnMHist->Panel15,
                                                       StatList()}) {
         if (!w) continue;
         QPalette pal = w->palette();
@@ -440,7 +431,7 @@ void TCalculator::ApplyIndColor(std::uint32_t colour) {
 void TCalculator::ApplyIndFontColor(std::uint32_t colour) {
     digits_ = colour;
     const QColor c = FromColour(colour);
-    for (QWidget* w : std::initializer_list<QWidget*>{pnSSS, cb1, cb2, pnConvert->cbVibor, pnConvert->rl1,
+    for (QWidget* w : std::initializer_list<QWidget*>{pnSSS, cb1, cb2, Vibor(), pnConvert ? pnConvert->rl1 : nullptr,
                                                       pnMHist->text, pnMHist->Panel15, StatList()}) {
         if (!w) continue;
         QPalette pal = w->palette();
@@ -494,26 +485,62 @@ void TCalculator::SetTrayIconVisible(bool visible) {
 
 void TCalculator::SetLang(std::string_view langName) {
     lang_ = LangFromName(langName);
+    AnnounceKeyNames(*this);
     const MainWindowTexts& texts = MainTexts(lang_);
     helpDesk_.HelpFile = std::string(texts.HelpFile);
     auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
     for (const NamedText& m : texts.Menus)
         if (auto* a = findChild<QAction*>(q(m.Control))) a->setText(q(m.Text));
     setWindowTitle(q(texts.Title));
-    pnConvert->rl1->setText(q(texts.ConvTitle));
     QGuiApplication::setApplicationDisplayName(q(texts.Title));
+    SelectCategory(Conv, 0, langName);
+    ApplyConversionTexts();
+    ApplyHints();
+    FillUnitCombos();
+}
+
+void TCalculator::EnsureConversionPanel() {
+    // Built when the conversion view first opens: its lists are the dearest controls to create.
+    if (pnConvert) return;
+    pnConvert = new ConversionPanel(content);
+    pnConvert->move(0, 2);
+    pnConvert->hide();
+    cb1 = new UnitList(content);
+    cb1->setObjectName("cb1");
+    cb2 = new UnitList(content);
+    cb2->setObjectName("cb2");
+    for (UnitList* cb : {cb1, cb2}) {
+        cb->setFont(DesignFont(FontFace::SansSerif, 11, true));
+        cb->setCursor(Qt::PointingHandCursor);
+        cb->hide();
+    }
+    cb1->setGeometry(4, 64, 155, 21);
+    cb2->setGeometry(4, 143, 155, 21);
+    connect(pnConvert->cbVibor, &QComboBox::activated, this, [this](int i) { cbViborClick(i); });
+    connect(cb1, &QComboBox::activated, this, [this](int i) { Conv.Cb1Index = i; });
+    connect(cb2, &QComboBox::activated, this, [this](int i) { Conv.Cb2Index = i; });
+    pnConvert->RxSpeedButton7->OnFire = [this] { RxSpeedButton7Click(); };
+    pnConvert->RxSpeedButton8->OnFire = [this] { RxSpeedButton8Click(); };
+    ApplyIndColor(background_);
+    ApplyIndFontColor(digits_);
+    ApplyConversionTexts();
+    ApplyHints();
+    FillUnitCombos();
+}
+
+void TCalculator::ApplyConversionTexts() {
+    if (!pnConvert) return;
+    auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
+    pnConvert->rl1->setText(q(MainTexts(lang_).ConvTitle));
     QComboBox* cbVibor = pnConvert->cbVibor;
     for (int i = 0; i < kCategoryCount; ++i) {
-        const QString caption = q(CategoryCaption(i, langName));
+        const QString caption = q(CategoryCaption(i, Set.LangName));
         if (i < cbVibor->count())
             cbVibor->setItemText(i, caption);
         else
             cbVibor->addItem(caption);
     }
-    ApplyHints();
-    cbVibor->setCurrentIndex(0);
-    SelectCategory(Conv, 0, langName);
-    FillUnitCombos();
+    cbVibor->setCurrentIndex(Conv.Category);
 }
 
 void TCalculator::ApplyHints() {
@@ -521,6 +548,8 @@ void TCalculator::ApplyHints() {
         if (auto* w = findChild<QWidget*>(QString::fromUtf8(h.Control.data(), static_cast<qsizetype>(h.Control.size()))))
             w->setToolTip(QString::fromUtf8(h.Text.data(), static_cast<qsizetype>(h.Text.size())));
 }
+
+QWidget* TCalculator::Vibor() const { return pnConvert ? pnConvert->cbVibor : nullptr; }
 
 QWidget* TCalculator::StatList() const { return pnStatist ? pnStatist->mmStat : nullptr; }
 
