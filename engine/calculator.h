@@ -61,6 +61,9 @@ void ShowComputed(Calculator& c, long double v);  // CurValue := v, EntryText :=
 void ShowErrorHint(Calculator& c, Msg m);
 void RestoreColour(Calculator& c);
 void Solving(Calculator& c);
+// An operation key: evaluates the pending operation if a new operand came, then makes `code`
+// pending with `sign` on the operation panel.
+void BinaryOperation(Calculator& c, std::uint8_t code, const char* sign);
 void Obluzh(Calculator& c);
 void FunctionResult(Calculator& c, long double r);  // function-result steps ending in Obluzh
 

@@ -5,7 +5,6 @@
 namespace calvorex {
 
 // The procedure of the operation keys, with the arithmetic keys in calculator.cpp.
-void BinaryOperation(Calculator& c, std::uint8_t code, const char* sign);
 
 namespace {
 
