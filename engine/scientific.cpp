@@ -4,8 +4,6 @@
 
 namespace calvorex {
 
-// The procedure of the operation keys, with the arithmetic keys in calculator.cpp.
-
 namespace {
 
 using Plain = MaybeValue (*)(long double);
