@@ -49,9 +49,9 @@ public:
     KeypadKeys Keys{};
     QFrame* Bevel2;
     MemoryIndicator* pnMHist;
-    ConversionPanel* pnConvert;
-    UnitList* cb1;
-    UnitList* cb2;
+    ConversionPanel* pnConvert = nullptr;  // built with cb1 and cb2 when the view first opens
+    UnitList* cb1 = nullptr;
+    UnitList* cb2 = nullptr;
     ScientificPanel* pnScience = nullptr;  // both built when a side view first opens
     StatisticsPanel* pnStatist = nullptr;
     MemoryStrip* pnMemory;
@@ -138,6 +138,10 @@ private:
     void FillUnitCombos();
     void ApplyHints();
     void EnsureSidePanels();
+    void EnsureConversionPanel();
+    void ApplyConversionTexts();
+    void CreateTrayIcon();
+    QWidget* Vibor() const;
     QWidget* StatList() const;
 
     std::unique_ptr<SettingsStore> store_;

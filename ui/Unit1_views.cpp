@@ -66,6 +66,7 @@ void TCalculator::MaxMinClick() {
 
 void TCalculator::miConvertClick() {
     if (!convertTicked_) {
+        EnsureConversionPanel();
         if (!maxTicked_) MaxMinClick();
         Conv.ConvFactor = 1;
         SetDesignWidth(SideViewOpen ? 643 : 415);

@@ -381,7 +381,11 @@ void WindowTest::russianTextsComeFromTheLanguageTable() {
     QCOMPARE(w->windowTitle(), QString::fromUtf8("Кальворекс (KX)"));
     QCOMPARE(w->miView->text(), QString::fromUtf8("&Вид"));
     QCOMPARE(w->miMax->text(), QString("Max"));
+    d.key(Qt::Key_F5);
     QCOMPARE(d.control<QComboBox>("cbVibor")->itemText(0), QString::fromUtf8("ДЛИНА"));
+    QCOMPARE(w->cb1->itemText(0), QString::fromUtf8("Метр"));
+    QCOMPARE(w->cb2->toolTip(), w->cb1->toolTip());
+    d.key(Qt::Key_F5);
     QCOMPARE(w->pnOut->toolTip(), QString::fromUtf8("Цифровой дисплей"));
     QCOMPARE(d.control("pnC")->toolTip(), QString("   Esc "));
     d.key(Qt::Key_F6);  // panels built later still get their language's hints
