@@ -14,6 +14,7 @@
 
 #include "help_desk.h"
 #include "language_tables.h"
+#include "preferences_access.h"
 #include "preferences_target.h"
 
 namespace calvorex {
@@ -385,6 +386,7 @@ void TPreForm::ShowTexts() {
         if (auto* w = findChild<QWidget*>(Q(c.Control))) SetCaption(w, Q(c.Text));
     for (const NamedText& h : t.Hints)
         if (auto* w = findChild<QWidget*>(Q(h.Control))) w->setToolTip(Q(h.Text));
+    NamePreferenceControls(*this, LangFromName(settings_.LangName));
 }
 
 void TPreForm::SetLangPref() {

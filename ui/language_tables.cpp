@@ -253,6 +253,17 @@ const PrefDialogTexts& PrefTexts(Lang lang) { return lang == Lang::Russian ? Pre
 
 const AboutBoxTexts& AboutTexts(Lang lang) { return lang == Lang::Russian ? AboutRu : AboutEn; }
 
+std::string_view ColourName(std::size_t index, Lang lang) {
+    static constexpr std::array<std::string_view, 16> En{
+        "black", "maroon", "green", "olive", "navy", "purple", "teal", "grey",
+        "silver", "red", "lime", "yellow", "blue", "fuchsia", "aqua", "white"};
+    static constexpr std::array<std::string_view, 16> Ru{
+        "чёрный", "тёмно-бордовый", "зелёный", "оливковый", "тёмно-синий", "пурпурный", "сине-зелёный", "серый",
+        "серебристый", "красный", "ярко-зелёный", "жёлтый", "синий", "фуксия", "морская волна", "белый"};
+    if (index >= En.size()) return {};
+    return lang == Lang::Russian ? Ru[index] : En[index];
+}
+
 std::string_view ContentsHelpFile(Lang lang) { return MainTexts(lang).HelpFile; }
 
 Lang HelpFileLang(std::string_view helpFile) {

@@ -56,6 +56,10 @@ struct AboutBoxTexts {
 };
 const AboutBoxTexts& AboutTexts(Lang lang);
 
+// The spoken name of the preferences dialog's colour swatch at index, in the order of the
+// sixteen standard colours; empty past them.
+std::string_view ColourName(std::size_t index, Lang lang);
+
 // Texts no language routine touches: the same in both languages.
 namespace fixed_text {
 inline constexpr std::string_view AppTitle = "Calvorex";  // until the language is first applied

@@ -1,0 +1,252 @@
+#include "accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "ButtonPanel.h"
+#include "Hints.h"
+#include "Unit1.h"
+#include "panels.h"
+
+namespace calvorex {
+
+namespace {
+
+constexpr char DisplayMark[] = "calvorexDisplay";  // set on the widgets read as displays
+constexpr char SpokenText[] = "calvorexSpoken";     // a display's text when last announced
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Keys whose captions are signs or pictures, or whose hint is a keyboard shortcut.
+struct OwnName {
+    const char* Control;
+    const char* English;
+    const char* Russian;
+};
+constexpr OwnName OwnNames[] = {
+    {"pnC", "Clear", "Сброс"},
+    {"pnCE", "Clear entry", "Сброс ввода"},
+    {"pnSign", "Change sign", "Смена знака"},
+    {"pnDivide", "Divide", "Деление"},
+    {"pnMulty", "Multiply", "Умножение"},
+    {"pnMinus", "Minus", "Минус"},
+    {"pnPlus", "Plus", "Плюс"},
+    {"pnEq", "Equals", "Равно"},
+    {"pnPerCent", "Percent", "Процент"},
+    {"pnBack", "Backspace", "Забой"},
+    {"pnMPlus", "M plus", "M плюс"},
+    {"pnMMinus", "M minus", "M минус"},
+    {"pnInv", "Reciprocal", "Обратная величина"},
+    {"pnSqrt", "Square root", "Квадратный корень"},
+    {"pnComma", "Decimal separator", "Десятичный разделитель"},
+    {"RxSpeedButton7", "Convert to the upper unit", "Перевести в верхнюю величину"},
+    {"RxSpeedButton8", "Convert to the lower unit", "Перевести в нижнюю величину"},
+};
+
+QString HintOf(const QString& control, Lang lang) {
+    for (const NamedText& h : MainTexts(lang).Hints)
+        if (Q(h.Control) == control) return Q(h.Text).trimmed();
+    return {};
+}
+
+bool IsPlain(const QString& caption) {
+    if (caption.isEmpty()) return false;
+    for (QChar c : caption)
+        if (!c.isLetterOrNumber()) return false;
+    return true;
+}
+
+bool IsMemoryCell(const QString& name) {
+    if (!name.startsWith("pnM") || name.size() < 4) return false;
+    for (qsizetype i = 3; i < name.size(); ++i)
+        if (!name[i].isDigit()) return false;
+    return true;
+}
+
+Lang LangOf(const QWidget& w) {
+    if (const auto* calc = dynamic_cast<const TCalculator*>(w.window())) return calc->Language();
+    return Lang::English;
+}
+
+void Send(QAccessibleEvent& event) { QAccessible::updateAccessibility(&event); }
+
+// The same path as a click with the mouse, so each key keeps its own moment of firing and its look.
+void Click(QWidget* w) {
+    const QPointF at = QRectF(w->rect()).center();
+    const QPointF global = w->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+class KeyAccessible final : public QAccessibleWidget {
+public:
+    explicit KeyAccessible(TButtonPanel* key) : QAccessibleWidget(key, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return KeyName(*key(), LangOf(*widget()));
+        // The keypad's hints are its keyboard keys, padded for the hint window.
+        if (t == QAccessible::Description) return QAccessibleWidget::text(t).trimmed();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.pressed = key()->IsLowered();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction() && widget()->isEnabled()) Click(widget());
+    }
+
+private:
+    const TButtonPanel* key() const { return static_cast<const TButtonPanel*>(widget()); }
+};
+
+// Read-only text: no caret, no selection.
+class DisplayAccessible final : public QAccessibleWidget,
+                                public QAccessibleValueInterface,
+                                public QAccessibleTextInterface {
+public:
+    explicit DisplayAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name || t == QAccessible::Value) return DisplayText(*widget());
+        return QAccessibleWidget::text(t);
+    }
+    // A panel of labels reads as one text, not as its parts.
+    int childCount() const override { return composite() ? 0 : QAccessibleWidget::childCount(); }
+    QAccessibleInterface* child(int index) const override {
+        return composite() ? nullptr : QAccessibleWidget::child(index);
+    }
+
+    QVariant currentValue() const override { return DisplayText(*widget()); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return {}; }
+    QVariant minimumValue() const override { return {}; }
+    QVariant minimumStepSize() const override { return {}; }
+
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        const QString all = DisplayText(*widget());
+        if (end < 0 || end > all.size()) end = static_cast<int>(all.size());
+        return start >= end ? QString() : all.mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(DisplayText(*widget()).size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return {};
+    }
+
+private:
+    bool composite() const { return !qobject_cast<const QLabel*>(widget()); }
+};
+
+class HintAccessible final : public QAccessibleWidget {
+public:
+    explicit HintAccessible(TErrorHintWindow* hint) : QAccessibleWidget(hint, QAccessible::AlertMessage) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return static_cast<const TErrorHintWindow*>(widget())->Text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* WindowFactory(const QString&, QObject* object) {
+    if (!object || !object->isWidgetType()) return nullptr;
+    auto* w = static_cast<QWidget*>(object);
+    if (auto* key = dynamic_cast<TButtonPanel*>(w)) return new KeyAccessible(key);
+    if (w->property(DisplayMark).toBool()) return new DisplayAccessible(w);
+    if (auto* hint = dynamic_cast<TErrorHintWindow*>(w)) return new HintAccessible(hint);
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibility(TCalculator& window) {
+    static const bool installed = [] {
+        QAccessible::installFactory(WindowFactory);
+        return true;
+    }();
+    (void)installed;
+    for (QWidget* d : {static_cast<QWidget*>(window.pnOut), static_cast<QWidget*>(window.pnSSS),
+                       static_cast<QWidget*>(window.pnMHist)})
+        d->setProperty(DisplayMark, true);
+}
+
+QString KeyName(const TButtonPanel& key, Lang lang) {
+    const QString control = key.objectName();
+    for (const OwnName& n : OwnNames)
+        if (control == QLatin1String(n.Control)) return QString::fromUtf8(lang == Lang::Russian ? n.Russian : n.English);
+    // A cell's caption alone would sound like a digit key.
+    if (IsMemoryCell(control)) return HintOf(control, lang) + ' ' + key.Caption();
+    // The statistics keys' letters say nothing of what they compute.
+    if (IsPlain(key.Caption()) && !control.startsWith("bpStat")) return key.Caption();
+    const QString hint = HintOf(control, lang);
+    return hint.isEmpty() ? key.Caption() : hint;
+}
+
+QString DisplayText(const QWidget& display) {
+    if (const auto* label = qobject_cast<const QLabel*>(&display)) return label->text();
+    QString text;
+    for (const QObject* child : display.children())
+        if (const auto* label = qobject_cast<const QLabel*>(child)) text += label->text();
+    return text;
+}
+
+void AnnounceDisplays(TCalculator& window) {
+    if (!QAccessible::isActive()) return;
+    for (QWidget* d : {static_cast<QWidget*>(window.pnOut), static_cast<QWidget*>(window.pnSSS),
+                       static_cast<QWidget*>(window.pnMHist)}) {
+        const QString now = DisplayText(*d);
+        const QString before = d->property(SpokenText).toString();
+        if (now == before) continue;
+        d->setProperty(SpokenText, now);
+        // A label reports its own name change when its text is set.
+        if (!qobject_cast<QLabel*>(d)) {
+            QAccessibleEvent name(d, QAccessible::NameChanged);
+            Send(name);
+        }
+        QAccessibleValueChangeEvent value(d, now);
+        Send(value);
+        QAccessibleTextUpdateEvent text(d, 0, before, now);
+        Send(text);
+    }
+}
+
+void AnnounceKeyNames(TCalculator& window) {
+    if (!QAccessible::isActive()) return;
+    for (QWidget* w : window.findChildren<QWidget*>())
+        if (dynamic_cast<TButtonPanel*>(w)) {
+            QAccessibleEvent name(w, QAccessible::NameChanged);
+            Send(name);
+        }
+}
+
+void AnnounceAlert(TCustomHintWindow& hint) {
+    if (!QAccessible::isActive()) return;
+    // A hint already showing takes the new text without being shown again.
+    QAccessibleEvent name(&hint, QAccessible::NameChanged);
+    Send(name);
+    QAccessibleEvent alert(&hint, QAccessible::Alert);
+    Send(alert);
+}
+
+}  // namespace calvorex

@@ -1,0 +1,82 @@
+#include "preferences_access.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QSpinBox>
+
+#include "Unit2.h"
+
+namespace calvorex {
+
+namespace {
+
+constexpr char NameProperty[] = "calvorexName";  // a colour list's name before its colour
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+class ToggleAccessible final : public QAccessibleWidget {
+public:
+    explicit ToggleAccessible(PanelToggle* toggle) : QAccessibleWidget(toggle, QAccessible::CheckBox) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = toggle()->IsSunken();
+        return s;
+    }
+    QStringList actionNames() const override { return {toggleAction(), pressAction()}; }
+    void doAction(const QString& action) override {
+        if ((action == toggleAction() || action == pressAction()) && toggle()->OnClick) toggle()->OnClick();
+    }
+
+private:
+    PanelToggle* toggle() const { return static_cast<PanelToggle*>(widget()); }
+};
+
+QAccessibleInterface* PreferencesFactory(const QString&, QObject* object) {
+    if (!object || !object->isWidgetType()) return nullptr;
+    if (auto* toggle = dynamic_cast<PanelToggle*>(static_cast<QWidget*>(object))) return new ToggleAccessible(toggle);
+    return nullptr;
+}
+
+// A swatch list has no text, so the selected colour is part of its name.
+void NameColourList(QComboBox* list) {
+    const QString colour = list->currentData(Qt::AccessibleTextRole).toString();
+    const QString name = list->property(NameProperty).toString();
+    list->setAccessibleName(colour.isEmpty() ? name : name + ": " + colour);
+}
+
+}  // namespace
+
+void NamePreferenceControls(TPreForm& form, Lang lang) {
+    static const bool installed = [] {
+        QAccessible::installFactory(PreferencesFactory);
+        return true;
+    }();
+    (void)installed;
+
+    for (const NamedText& h : PrefTexts(lang).Hints) {
+        auto* w = form.findChild<QWidget*>(Q(h.Control));
+        // Buttons and the preview read their own captions; the hint stays their description.
+        if (!w || w == form.pnOutPref || qobject_cast<QAbstractButton*>(w)) continue;
+        w->setAccessibleName(Q(h.Text).trimmed());
+    }
+
+    for (QComboBox* list : {form.cbIndFontColor, form.cbIndColor}) {
+        for (int i = 0; i < list->count(); ++i) {
+            const auto index = StandardColourIndex(list->itemData(i).value<Colour>());
+            if (!index) continue;
+            const QString colour = Q(ColourName(*index, lang));
+            list->setItemData(i, colour, Qt::AccessibleTextRole);
+            list->setItemData(i, colour, Qt::ToolTipRole);
+        }
+        if (!list->property(NameProperty).isValid())
+            QObject::connect(list, &QComboBox::currentIndexChanged, list, [list] { NameColourList(list); });
+        list->setProperty(NameProperty, list->accessibleName());
+        NameColourList(list);
+    }
+}
+
+}  // namespace calvorex

@@ -1,0 +1,13 @@
+// Spoken names for the preferences dialog: each control named by its hint, the colour lists by
+// the colour they hold, the bold and italic panels as check boxes.
+#pragma once
+#include "language_tables.h"
+
+namespace calvorex {
+
+class TPreForm;
+
+// Names the dialog's controls and swatches in lang; run again at every change of language.
+void NamePreferenceControls(TPreForm& form, Lang lang);
+
+}  // namespace calvorex
