@@ -53,8 +53,6 @@ TCalculator::TCalculator(std::unique_ptr<SettingsStore> store, QWidget* parent)
     BuildMenu();
     InstallAccessibility(*this);
     FormCreate();
-    PreForm = new TPreForm(Set, *store_, *this, helpDesk_, this);
-    About = new TAbout(Set.LangName, this);
     SetHelpContext(this, HelpMainWindow);
     qApp->installEventFilter(&helpDesk_);
     // Key preview: the window sees every key before the focused control.
@@ -132,7 +130,7 @@ void TCalculator::BuildMenu() {
     miCopy = item(edit, "miCopy", QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { miCopyClick(); });
     miPaste = item(edit, "miPaste", QKeySequence(Qt::SHIFT | Qt::Key_Insert), [this] { miPasteClick(); });
     edit->addSeparator();
-    miPrefer = item(edit, "miPrefer", QKeySequence(Qt::Key_F2), [this] { PreForm->exec(); });
+    miPrefer = item(edit, "miPrefer", QKeySequence(Qt::Key_F2), [this] { miPreferClick(); });
 
     QMenu* view = menuBar()->addMenu("miView");
     miView = view->menuAction();
@@ -213,7 +211,11 @@ void TCalculator::FormCreate() {
     Render();
 
     // Asking the desktop for a notification area takes a round trip: do it once the window shows.
-    QTimer::singleShot(0, this, [this] { CreateTrayIcon(); });
+    // The dialogs stay hidden until called, so they too are made right after the first showing.
+    QTimer::singleShot(0, this, [this] {
+        CreateTrayIcon();
+        CreateDialogs();
+    });
 }
 
 void TCalculator::CreateTrayIcon() {
@@ -410,7 +412,21 @@ void TCalculator::miPasteClick() {
     Render();
 }
 
-void TCalculator::miAboutClick() { About->exec(); }
+void TCalculator::CreateDialogs() {
+    if (PreForm) return;
+    PreForm = new TPreForm(Set, *store_, *this, helpDesk_, this);
+    About = new TAbout(Set.LangName, this);
+}
+
+void TCalculator::miPreferClick() {
+    CreateDialogs();
+    PreForm->exec();
+}
+
+void TCalculator::miAboutClick() {
+    CreateDialogs();
+    About->exec();
+}
 
 void TCalculator::ApplyIndColor(std::uint32_t colour) {
     background_ = colour;

@@ -100,6 +100,7 @@ public:
     // Edit and help menus.
     void miCopyClick();
     void miPasteClick();
+    void miPreferClick();
     void miAboutClick();
 
     // PreferencesTarget.
@@ -141,6 +142,7 @@ private:
     void EnsureConversionPanel();
     void ApplyConversionTexts();
     void CreateTrayIcon();
+    void CreateDialogs();
     QWidget* Vibor() const;
     QWidget* StatList() const;
 

@@ -20,8 +20,9 @@ constexpr int FrameHeight = 46;
 void TCalculator::SetDesignSize(int width, int height) {
     design_ = QSize(width, height);
     content->setFixedSize(width - FrameWidth, height - FrameHeight);
-    // The window follows its content at once, so the next step sees the new size.
-    if (layout()) layout()->activate();
+    // The window follows its content at once, so the next step sees the new size; before the
+    // first showing the show itself lays the window out.
+    if (shownOnce_) layout()->activate();
 }
 
 void TCalculator::PlaceLeft(int indLeft, int memLeft) {

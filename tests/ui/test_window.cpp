@@ -1,7 +1,11 @@
 // The main window driven through its real widgets: views and sizes, keyboard and keypad,
 // the error hint, the panels and the minimize rule.
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QSystemTrayIcon>
@@ -38,6 +42,7 @@ private slots:
     void minimizeWithoutNotificationAreaKeepsWindow();
     void russianTextsComeFromTheLanguageTable();
     void lettersWorkInAnyLayout();
+    void preferencesReachTheWindow();
 };
 
 void WindowTest::startsInTheBasicView() {
@@ -408,6 +413,29 @@ void WindowTest::lettersWorkInAnyLayout() {
     QKeyEvent typed(QEvent::KeyPress, 0x042B, Qt::NoModifier, 39, 0, 0, QString::fromUtf8("ы"));
     QApplication::sendEvent(d.focus(), &typed);
     QCOMPARE(d.indicator(), QString("7"));
+}
+
+void WindowTest::preferencesReachTheWindow() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.type("1234567");
+    QCOMPARE(d.indicator(), QString("1234567"));
+    bool opened = false;
+    // F2 opens the dialog modally; grouping switched on there reformats the indicator at OK.
+    QTimer::singleShot(0, w.get(), [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        opened = dialog && dialog->findChild<QCheckBox*>("ckbThou");
+        if (!opened) {
+            if (dialog) dialog->reject();
+            return;
+        }
+        dialog->findChild<QCheckBox*>("ckbThou")->click();
+        dialog->findChild<QPushButton*>("bbOk")->click();
+    });
+    d.key(Qt::Key_F2);
+    QVERIFY(opened);
+    QVERIFY(w->Set.ThouSepOn);
+    QCOMPARE(d.indicator(), QString::fromStdString("1" + w->Calc.Format.GroupSep + "234" + w->Calc.Format.GroupSep + "567"));
 }
 
 CALVOREX_UI_TEST_MAIN(WindowTest)
