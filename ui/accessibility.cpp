@@ -10,6 +10,7 @@
 #include "Hints.h"
 #include "Unit1.h"
 #include "panels.h"
+#include "preferences_access.h"
 
 namespace calvorex {
 
@@ -186,6 +187,7 @@ void InstallAccessibility(TCalculator& window) {
         return true;
     }();
     (void)installed;
+    InstallPreferencesAccessibility();
     for (QWidget* d : {static_cast<QWidget*>(window.pnOut), static_cast<QWidget*>(window.pnSSS),
                        static_cast<QWidget*>(window.pnMHist)})
         d->setProperty(DisplayMark, true);

@@ -50,12 +50,21 @@ void NameColourList(QComboBox* list) {
 
 }  // namespace
 
-void NamePreferenceControls(TPreForm& form, Lang lang) {
+void InstallPreferencesAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(PreferencesFactory);
         return true;
     }();
     (void)installed;
+}
+
+void NamePreferenceControls(TPreForm& form, Lang lang) {
+    InstallPreferencesAccessibility();
+    // A label with a caption gets its interface while it is built, before it is a PanelToggle.
+    for (PanelToggle* toggle : {form.bB, form.bI}) {
+        QAccessibleInterface* made = QAccessible::queryAccessibleInterface(toggle);
+        if (made && !dynamic_cast<ToggleAccessible*>(made)) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
 
     for (const NamedText& h : PrefTexts(lang).Hints) {
         auto* w = form.findChild<QWidget*>(Q(h.Control));

@@ -7,6 +7,10 @@ namespace calvorex {
 
 class TPreForm;
 
+// Installs the interface factory for the dialog's panels (once per process); before the dialog
+// is built, since Qt keeps the first interface it made for a widget.
+void InstallPreferencesAccessibility();
+
 // Names the dialog's controls and swatches in lang; run again at every change of language.
 void NamePreferenceControls(TPreForm& form, Lang lang);
 

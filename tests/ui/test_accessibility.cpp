@@ -1,0 +1,266 @@
+// What a screen reader gets from the window and the preferences dialog: roles and names of the
+// keys in both languages, the displays' names, values and change events, the error hint's alert.
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include "Unit2.h"
+#include "accessibility.h"
+#include "ui_test_main.h"
+#include "window_driver.h"
+
+using namespace calvorex;
+using namespace calvorex::testing;
+
+namespace {
+
+struct Heard {
+    QAccessible::Event Type;
+    QObject* Object;
+    QString Value;  // ValueChanged only
+};
+QList<Heard>& Events() {
+    static QList<Heard> events;
+    return events;
+}
+void Record(QAccessibleEvent* e) {
+    QString value;
+    if (e->type() == QAccessible::ValueChanged)
+        value = static_cast<QAccessibleValueChangeEvent*>(e)->value().toString();
+    Events().push_back({e->type(), e->object(), value});
+}
+bool HeardEvent(QAccessible::Event type, QObject* object, const QString& value = {}) {
+    for (const Heard& h : Events())
+        if (h.Type == type && h.Object == object && (value.isEmpty() || h.Value == value)) return true;
+    return false;
+}
+
+QAccessibleInterface* Iface(QObject* o) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(o);
+    if (!i) qFatal("no accessible interface for %s", qPrintable(o->objectName()));
+    return i;
+}
+QString NameOf(QObject* o) { return Iface(o)->text(QAccessible::Name); }
+
+// Every view opened once, so the panels built on demand exist.
+std::unique_ptr<TCalculator> WindowWithAllPanels() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    for (Qt::Key k : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F7, Qt::Key_F5}) d.key(k);
+    return w;
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init() { Events().clear(); }
+    void keyRolesAndNames_data();
+    void keyRolesAndNames();
+    void everyKeyIsANamedButtonUniqueInBothLanguages();
+    void pressActionWorksLikeAClick();
+    void displaysFollowTypingAndResults();
+    void errorHintIsAnAlertWithItsText_data();
+    void errorHintIsAnAlertWithItsText();
+    void preferencesControlsAndSwatchesAreNamed();
+};
+
+void AccessibilityTest::initTestCase() {
+    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform);
+    QAccessible::installUpdateHandler(Record);
+    platform->setActive(true);
+}
+
+void AccessibilityTest::keyRolesAndNames_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("russian");
+    const int button = QAccessible::Button, radio = QAccessible::RadioButton;
+    QTest::newRow("digit") << "pn7" << button << "7" << "7";
+    QTest::newRow("memory word") << "pnMC" << button << "MC" << "MC";
+    QTest::newRow("operation") << "pnPlus" << button << "Plus" << "Плюс";
+    QTest::newRow("sign") << "pnSign" << button << "Change sign" << "Смена знака";
+    QTest::newRow("clear entry") << "pnCE" << button << "Clear entry" << "Сброс ввода";
+    QTest::newRow("root picture") << "pnSqrt" << button << "Square root" << "Квадратный корень";
+    QTest::newRow("separator") << "pnComma" << button << "Decimal separator" << "Десятичный разделитель";
+    QTest::newRow("function word") << "bpSin" << button << "sin" << "sin";
+    QTest::newRow("factorial sign") << "bpFactorial" << button << "Factorial" << "Факториал";
+    QTest::newRow("power picture") << "bpXY" << button << "Raising X to Y power" << "Возведение X в степень Y";
+    QTest::newRow("log picture") << "bpLogXY" << button << "Logarithm of X to Y base" << "Логарифм X по основанию Y";
+    QTest::newRow("statistics letter") << "bpStatCount" << button << "Quantity of the entered numbers"
+                                       << "Количество введенных чисел";
+    QTest::newRow("statistics picture") << "bpStatSigmaNm1" << button << "Root-mean-square of a deviation"
+                                        << "Среднеквадратичное отклонение";
+    QTest::newRow("cell") << "pnM3" << button << "Cell of memory 3" << "Ячейка памяти 3";
+    QTest::newRow("size button") << "pnSize" << button << "Min - Max" << "Изменение размеров";
+    QTest::newRow("conversion arrow") << "RxSpeedButton8" << button << "Convert to the lower unit"
+                                      << "Перевести в нижнюю величину";
+    QTest::newRow("angle unit") << "rbDegr" << radio << "Deg" << "Deg";
+}
+
+void AccessibilityTest::keyRolesAndNames() {
+    QFETCH(QString, control);
+    QFETCH(int, role);
+    QFETCH(QString, english);
+    QFETCH(QString, russian);
+    auto w = WindowWithAllPanels();
+    QWidget* key = Driver{*w}.control(qPrintable(control));
+    QCOMPARE(int(Iface(key)->role()), role);
+    QCOMPARE(NameOf(key), english);
+    Events().clear();
+    w->SetLang("Russian");
+    QCOMPARE(NameOf(key), russian);
+    // A screen reader that cached the old name is told.
+    if (english != russian && role == QAccessible::Button) QVERIFY(HeardEvent(QAccessible::NameChanged, key));
+    w->SetLang("English");
+    QCOMPARE(NameOf(key), english);
+}
+
+void AccessibilityTest::everyKeyIsANamedButtonUniqueInBothLanguages() {
+    auto w = WindowWithAllPanels();
+    QList<TButtonPanel*> keys;
+    for (QWidget* c : w->findChildren<QWidget*>())
+        if (auto* k = dynamic_cast<TButtonPanel*>(c)) keys << k;
+    QCOMPARE(keys.size(), 27 + 30 + 7 + 10 + 1 + 2);
+    for (const char* lang : {"English", "Russian"}) {
+        w->SetLang(lang);
+        QHash<QString, QString> owners;
+        for (TButtonPanel* k : keys) {
+            QAccessibleInterface* i = Iface(k);
+            QCOMPARE(i->role(), QAccessible::Button);
+            const QString name = i->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(), qPrintable(k->objectName()));
+            QVERIFY2(name == name.trimmed(), qPrintable(name));
+            // Two keys with one name cannot be told apart by ear.
+            QVERIFY2(!owners.contains(name), qPrintable(name + " on " + owners.value(name) + " and " + k->objectName()));
+            owners.insert(name, k->objectName());
+            QVERIFY(i->actionInterface() && i->actionInterface()->actionNames().contains(
+                                                QAccessibleActionInterface::pressAction()));
+        }
+    }
+}
+
+void AccessibilityTest::pressActionWorksLikeAClick() {
+    auto w = WindowWithAllPanels();
+    Driver d{*w};
+    const auto press = [&](const char* name) {
+        Iface(d.control(name))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    // Keypad keys act on mouse-down and stay raised after it; panel keys act on a whole click.
+    for (const char* k : {"pn1", "pn2", "pnPlus", "pn3", "pnEq"}) press(k);
+    QCOMPARE(d.indicator(), QString("15"));
+    QVERIFY(!d.control<TButtonPanel>("pnEq")->IsLowered());
+    press("bpX2");
+    QCOMPARE(d.indicator(), QString("225"));
+    press("pnM2");
+    QVERIFY(d.control<TButtonPanel>("pnM2")->IsLowered());
+}
+
+void AccessibilityTest::displaysFollowTypingAndResults() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    QCOMPARE(NameOf(w->pnSSS), QString("="));
+    QAccessibleInterface* out = Iface(w->pnOut);
+    QCOMPARE(out->role(), QAccessible::StaticText);
+    const QStringList shown{"1", "12", "12", "3", "15"};
+    const QString typed = "12+3=";
+    for (int i = 0; i < typed.size(); ++i) {
+        Events().clear();
+        d.type(typed.mid(i, 1));
+        QCOMPARE(out->text(QAccessible::Name), shown[i]);
+        QCOMPARE(out->text(QAccessible::Value), shown[i]);
+        QCOMPARE(out->valueInterface()->currentValue().toString(), shown[i]);
+        QCOMPARE(out->textInterface()->text(0, -1), shown[i]);
+        // Each change is told; a key that leaves the text as it was says nothing of it.
+        const bool changed = i == 0 || shown[i] != shown[i - 1];
+        QCOMPARE(HeardEvent(QAccessible::NameChanged, w->pnOut), changed);
+        QCOMPARE(HeardEvent(QAccessible::ValueChanged, w->pnOut, shown[i]), changed);
+        if (typed[i] == '+') {
+            QCOMPARE(NameOf(w->pnSSS), QString("+"));
+            QVERIFY(HeardEvent(QAccessible::ValueChanged, w->pnSSS, "+"));
+        }
+    }
+    Events().clear();
+    d.key(Qt::Key_P, Qt::ControlModifier);  // M+
+    QCOMPARE(NameOf(w->pnMHist), QString("M1=15"));
+    QCOMPARE(Iface(w->pnMHist)->childCount(), 0);
+    QVERIFY(HeardEvent(QAccessible::NameChanged, w->pnMHist));
+    QVERIFY(HeardEvent(QAccessible::ValueChanged, w->pnMHist, "M1=15"));
+}
+
+void AccessibilityTest::errorHintIsAnAlertWithItsText_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("English") << "English" << "It is impossible to divide into a zero!";
+    QTest::newRow("Russian") << "Russian" << "Нельзя делить на ноль!";
+}
+
+void AccessibilityTest::errorHintIsAnAlertWithItsText() {
+    QFETCH(QString, lang);
+    QFETCH(QString, text);
+    auto w = MakeWindow();
+    w->SetLang(lang.toStdString());
+    Driver d{*w};
+    d.type("1/0");
+    QVERIFY(!HeardEvent(QAccessible::Alert, w->ErrorHint));
+    d.type("=");
+    QVERIFY(w->ErrorHint->isVisible());
+    QVERIFY(HeardEvent(QAccessible::Alert, w->ErrorHint));
+    QAccessibleInterface* hint = Iface(w->ErrorHint);
+    QCOMPARE(hint->role(), QAccessible::AlertMessage);
+    QCOMPARE(hint->text(QAccessible::Name), text);
+}
+
+void AccessibilityTest::preferencesControlsAndSwatchesAreNamed() {
+    auto w = MakeWindow();
+    TPreForm* f = w->PreForm;
+    f->show();
+    for (int russian : {0, 1}) {
+        f->cbLang->setCurrentIndex(russian ? 0 : 1);
+        f->cbLangClick();
+        for (QWidget* c : f->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractSpinBox*>(c) ||
+                                 qobject_cast<QAbstractButton*>(c) || dynamic_cast<PanelToggle*>(c);
+            if (control && c->isVisibleTo(f)) QVERIFY2(!NameOf(c).isEmpty(), qPrintable(c->objectName()));
+        }
+        QCOMPARE(NameOf(f->spFontSize), russian ? QString("Размер цифр") : QString("Size of numbers"));
+
+        // The swatches, and the list by the colour it holds.
+        const std::size_t red = *StandardColourIndex(0x000000FF);
+        f->cbIndColor->setCurrentIndex(int(red));
+        QCOMPARE(NameOf(f->cbIndColor), russian ? QString("Цвет индикаторов: красный") : QString("Color of indicators: red"));
+        QAccessibleInterface* list = Iface(f->cbIndFontColor)->child(0);
+        QVERIFY(list);
+        QCOMPARE(list->childCount(), 16);
+        for (int i = 0; i < 16; ++i)
+            QCOMPARE(list->child(i)->text(QAccessible::Name),
+                     QString::fromUtf8(ColourName(std::size_t(i), russian ? Lang::Russian : Lang::English).data()));
+    }
+    // The English names are the colours' own.
+    for (std::size_t i = 0; i < StandardColours.size(); ++i) QCOMPARE(ColourName(i, Lang::English), StandardColours[i].Name);
+    QVERIFY(ColourName(16, Lang::Russian).empty());
+
+    // The bold panel is a check box that toggles.
+    QAccessibleInterface* bold = Iface(f->bB);
+    QCOMPARE(bold->role(), QAccessible::CheckBox);
+    const bool was = f->BoldOn;
+    QCOMPARE(bool(bold->state().checked), was);
+    bold->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(f->BoldOn, !was);
+    QCOMPARE(bool(bold->state().checked), !was);
+    f->reject();
+}
+
+CALVOREX_UI_TEST_MAIN(AccessibilityTest)
+#include "test_accessibility.moc"
