@@ -102,9 +102,17 @@ int main(int argc, char** argv) {
     const int runs = argc > 3 ? std::atoi(argv[3]) : 15;
     pid_t xvfb = 0;
     if (!std::getenv("DISPLAY")) xvfb = StartXvfb();
+    // The server this run started goes with it, on every way out.
+    const auto stopXvfb = [&xvfb] {
+        if (xvfb <= 0) return;
+        kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+        xvfb = 0;
+    };
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy) {
         std::fprintf(stderr, "no X display\n");
+        stopXvfb();
         return 2;
     }
     // The program's settings go to a folder of this run, never the user's.
@@ -119,6 +127,8 @@ int main(int argc, char** argv) {
         Sample a, b;
         if (!RunOnce(dpy, argv[1], a) || !RunOnce(dpy, argv[2], b)) {
             std::fprintf(stderr, "a program did not show its window\n");
+            XCloseDisplay(dpy);
+            stopXvfb();
             return 1;
         }
         if (i == 0) continue;  // the first pair warms the file cache
@@ -128,10 +138,7 @@ int main(int argc, char** argv) {
         bareRss.push_back(static_cast<double>(b.RssKb));
     }
     XCloseDisplay(dpy);
-    if (xvfb > 0) {
-        kill(xvfb, SIGTERM);
-        waitpid(xvfb, nullptr, 0);
-    }
+    stopXvfb();
     const double timeRatio = Median(appMs) / Median(bareMs);
     const double rssRatio = Median(appRss) / Median(bareRss);
     std::printf("start-up, median of %d runs\n", runs);
