@@ -72,6 +72,20 @@ Lang LangOf(const QWidget& w) {
     return Lang::English;
 }
 
+// AT-SPI reads a value as a double: the indicator's number, in the window's own separators,
+// goes as one; any other text goes as it is.
+QVariant ValueOf(const QWidget& display) {
+    const QString text = DisplayText(display);
+    const auto* calc = dynamic_cast<const TCalculator*>(display.window());
+    if (!calc || &display != calc->pnOut) return text;
+    QString plain = text;
+    if (!calc->Calc.Format.GroupSep.empty()) plain.remove(QString::fromStdString(calc->Calc.Format.GroupSep));
+    plain.replace(QChar(calc->Calc.Format.Sep), QChar('.'));
+    bool ok = false;
+    const double number = plain.toDouble(&ok);
+    return ok ? QVariant(number) : QVariant(text);
+}
+
 void Send(QAccessibleEvent& event) { QAccessible::updateAccessibility(&event); }
 
 // The same path as a click with the mouse, so each key keeps its own moment of firing and its look.
@@ -130,7 +144,7 @@ public:
         return composite() ? nullptr : QAccessibleWidget::child(index);
     }
 
-    QVariant currentValue() const override { return DisplayText(*widget()); }
+    QVariant currentValue() const override { return ValueOf(*widget()); }
     void setCurrentValue(const QVariant&) override {}
     QVariant maximumValue() const override { return {}; }
     QVariant minimumValue() const override { return {}; }
@@ -226,7 +240,7 @@ void AnnounceDisplays(TCalculator& window) {
             QAccessibleEvent name(d, QAccessible::NameChanged);
             Send(name);
         }
-        QAccessibleValueChangeEvent value(d, now);
+        QAccessibleValueChangeEvent value(d, ValueOf(*d));
         Send(value);
         QAccessibleTextUpdateEvent text(d, 0, before, now);
         Send(text);

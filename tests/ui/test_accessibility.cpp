@@ -69,6 +69,7 @@ private slots:
     void everyKeyIsANamedButtonUniqueInBothLanguages();
     void pressActionWorksLikeAClick();
     void displaysFollowTypingAndResults();
+    void indicatorValueIsTheNumberInAnySeparators();
     void errorHintIsAnAlertWithItsText_data();
     void errorHintIsAnAlertWithItsText();
     void preferencesControlsAndSwatchesAreNamed();
@@ -180,7 +181,7 @@ void AccessibilityTest::displaysFollowTypingAndResults() {
         d.type(typed.mid(i, 1));
         QCOMPARE(out->text(QAccessible::Name), shown[i]);
         QCOMPARE(out->text(QAccessible::Value), shown[i]);
-        QCOMPARE(out->valueInterface()->currentValue().toString(), shown[i]);
+        QCOMPARE(out->valueInterface()->currentValue().toDouble(), shown[i].toDouble());
         QCOMPARE(out->textInterface()->text(0, -1), shown[i]);
         // Each change is told; a key that leaves the text as it was says nothing of it.
         const bool changed = i == 0 || shown[i] != shown[i - 1];
@@ -197,6 +198,19 @@ void AccessibilityTest::displaysFollowTypingAndResults() {
     QCOMPARE(Iface(w->pnMHist)->childCount(), 0);
     QVERIFY(HeardEvent(QAccessible::NameChanged, w->pnMHist));
     QVERIFY(HeardEvent(QAccessible::ValueChanged, w->pnMHist, "M1=15"));
+    QCOMPARE(Iface(w->pnMHist)->valueInterface()->currentValue().toString(), QString("M1=15"));
+}
+
+void AccessibilityTest::indicatorValueIsTheNumberInAnySeparators() {
+    auto w = MakeWindow();
+    w->Calc.Format.Sep = ',';
+    w->Calc.Format.GroupSep = "\u00A0";
+    w->Calc.Format.ThouSepOn = true;
+    Driver d{*w};
+    d.type("1234.5");
+    QCOMPARE(NameOf(w->pnOut), QString("1\u00A0234,5"));
+    // A screen reader reading the value as a double must not get 0 or 1.
+    QCOMPARE(Iface(w->pnOut)->valueInterface()->currentValue().toDouble(), 1234.5);
 }
 
 void AccessibilityTest::errorHintIsAnAlertWithItsText_data() {
