@@ -83,6 +83,8 @@ type_into_window("12+3=")
 wait_for('"15" on the indicator', lambda: indicator if indicator.name == "15" else None)
 if text_of(indicator) != "15":
     fail("the indicator's text reads %r" % text_of(indicator))
+if indicator.queryValue().currentValue != 15.0:
+    fail("the indicator's value reads %r" % indicator.queryValue().currentValue)
 print("indicator reads " + indicator.name)
 
 type_into_window("/0=")
