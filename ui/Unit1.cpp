@@ -53,6 +53,8 @@ TCalculator::TCalculator(std::unique_ptr<SettingsStore> store, QWidget* parent)
     BuildMenu();
     InstallAccessibility(*this);
     FormCreate();
+    // Hidden until called, but there from start-up on, as other windows rely on.
+    CreateDialogs();
     SetHelpContext(this, HelpMainWindow);
     qApp->installEventFilter(&helpDesk_);
     // Key preview: the window sees every key before the focused control.
@@ -211,11 +213,7 @@ void TCalculator::FormCreate() {
     Render();
 
     // Asking the desktop for a notification area takes a round trip: do it once the window shows.
-    // The dialogs stay hidden until called, so they too are made right after the first showing.
-    QTimer::singleShot(0, this, [this] {
-        CreateTrayIcon();
-        CreateDialogs();
-    });
+    QTimer::singleShot(0, this, [this] { CreateTrayIcon(); });
 }
 
 void TCalculator::CreateTrayIcon() {
@@ -413,19 +411,17 @@ void TCalculator::miPasteClick() {
 }
 
 void TCalculator::CreateDialogs() {
-    if (PreForm) return;
     PreForm = new TPreForm(Set, *store_, *this, helpDesk_, this);
     About = new TAbout(Set.LangName, this);
 }
 
-void TCalculator::miPreferClick() {
-    CreateDialogs();
-    PreForm->exec();
-}
+void TCalculator::miPreferClick() { PreForm->exec(); }
 
-void TCalculator::miAboutClick() {
-    CreateDialogs();
-    About->exec();
+void TCalculator::miAboutClick() { About->exec(); }
+
+void TCalculator::BuildPanels() {
+    EnsureConversionPanel();
+    EnsureSidePanels();
 }
 
 void TCalculator::ApplyIndColor(std::uint32_t colour) {
@@ -501,6 +497,7 @@ void TCalculator::SetTrayIconVisible(bool visible) {
 
 void TCalculator::SetLang(std::string_view langName) {
     lang_ = LangFromName(langName);
+    appliedLang_ = std::string(langName);
     AnnounceKeyNames(*this);
     const MainWindowTexts& texts = MainTexts(lang_);
     helpDesk_.HelpFile = std::string(texts.HelpFile);
@@ -550,7 +547,7 @@ void TCalculator::ApplyConversionTexts() {
     pnConvert->rl1->setText(q(MainTexts(lang_).ConvTitle));
     QComboBox* cbVibor = pnConvert->cbVibor;
     for (int i = 0; i < kCategoryCount; ++i) {
-        const QString caption = q(CategoryCaption(i, Set.LangName));
+        const QString caption = q(CategoryCaption(i, appliedLang_));
         if (i < cbVibor->count())
             cbVibor->setItemText(i, caption);
         else

@@ -68,6 +68,9 @@ public:
     bool SideViewOpen = false;
     Lang Language() const { return lang_; }
 
+    // The conversion and side panels are built when their view first opens; this builds them now.
+    void BuildPanels();
+
     // Keys: the keypad acts on mouse-down (and from the keyboard), the panels on a click.
     void KeypadDown(Key k);
     void PanelKeyClick(Key k);
@@ -150,6 +153,7 @@ private:
     bool storeOpened_ = false;
     HelpDesk helpDesk_;
     Lang lang_ = Lang::English;
+    std::string appliedLang_ = "English";  // the name SetLang last had, for panels built later
     QSize design_{248, 218};
     bool convertTicked_ = false, scienceTicked_ = false, statistTicked_ = false;
     bool maxTicked_ = true;

@@ -381,7 +381,7 @@ void WindowTest::minimizeWithoutNotificationAreaKeepsWindow() {
 }
 
 void WindowTest::russianTextsComeFromTheLanguageTable() {
-    auto w = MakeWindow(false, "Russian");
+    auto w = MakeWindow(false, "Russian", /*lazyPanels=*/true);
     Driver d{*w};
     QCOMPARE(w->windowTitle(), QString::fromUtf8("Кальворекс (KX)"));
     QCOMPARE(w->miView->text(), QString::fromUtf8("&Вид"));

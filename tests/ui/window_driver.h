@@ -9,14 +9,16 @@
 namespace calvorex::testing {
 
 // A window on an in-memory store whose values make the indicator's text independent of the
-// machine: no grouping, no stay-on-top.
-inline std::unique_ptr<TCalculator> MakeWindow(bool minToTray = false, const char* langName = "English") {
+// machine: no grouping, no stay-on-top. Its panels are built at once unless lazyPanels.
+inline std::unique_ptr<TCalculator> MakeWindow(bool minToTray = false, const char* langName = "English",
+                                               bool lazyPanels = false) {
     auto store = std::make_unique<MemorySettingsStore>();
     store->Put("RThouSepOn", 0);
     store->Put("RStayOnTop", 0);
     store->Put("RMinToTray", minToTray ? 1 : 0);
     store->Put("RLangName", std::string(langName));
     auto w = std::make_unique<TCalculator>(std::move(store));
+    if (!lazyPanels) w->BuildPanels();
     w->Calc.Format.Sep = '.';
     w->show();
     (void)QTest::qWaitForWindowActive(w.get());
