@@ -17,7 +17,7 @@ namespace calvorex {
 namespace {
 
 constexpr char DisplayMark[] = "calvorexDisplay";  // set on the widgets read as displays
-constexpr char SpokenText[] = "calvorexSpoken";     // a display's text when last announced
+constexpr char SpokenText[] = "calvorexSpoken";    // a display's text when last announced
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -210,7 +210,8 @@ void InstallAccessibility(TCalculator& window) {
 QString KeyName(const TButtonPanel& key, Lang lang) {
     const QString control = key.objectName();
     for (const OwnName& n : OwnNames)
-        if (control == QLatin1String(n.Control)) return QString::fromUtf8(lang == Lang::Russian ? n.Russian : n.English);
+        if (control == QLatin1String(n.Control))
+            return QString::fromUtf8(lang == Lang::Russian ? n.Russian : n.English);
     // A cell's caption alone would sound like a digit key.
     if (IsMemoryCell(control)) return HintOf(control, lang) + ' ' + key.Caption();
     // The statistics keys' letters say nothing of what they compute.

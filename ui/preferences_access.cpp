@@ -63,7 +63,8 @@ void NamePreferenceControls(TPreForm& form, Lang lang) {
     // A label with a caption gets its interface while it is built, before it is a PanelToggle.
     for (PanelToggle* toggle : {form.bB, form.bI}) {
         QAccessibleInterface* made = QAccessible::queryAccessibleInterface(toggle);
-        if (made && !dynamic_cast<ToggleAccessible*>(made)) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+        if (made && !dynamic_cast<ToggleAccessible*>(made))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
 
     for (const NamedText& h : PrefTexts(lang).Hints) {

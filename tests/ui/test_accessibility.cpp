@@ -144,10 +144,11 @@ void AccessibilityTest::everyKeyIsANamedButtonUniqueInBothLanguages() {
             QVERIFY2(!name.isEmpty(), qPrintable(k->objectName()));
             QVERIFY2(name == name.trimmed(), qPrintable(name));
             // Two keys with one name cannot be told apart by ear.
-            QVERIFY2(!owners.contains(name), qPrintable(name + " on " + owners.value(name) + " and " + k->objectName()));
+            QVERIFY2(!owners.contains(name),
+                     qPrintable(name + " on " + owners.value(name) + " and " + k->objectName()));
             owners.insert(name, k->objectName());
-            QVERIFY(i->actionInterface() && i->actionInterface()->actionNames().contains(
-                                                QAccessibleActionInterface::pressAction()));
+            QVERIFY(i->actionInterface() &&
+                    i->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
         }
     }
 }
@@ -262,7 +263,8 @@ void AccessibilityTest::preferencesControlsAndSwatchesAreNamed() {
                      QString::fromUtf8(ColourName(std::size_t(i), russian ? Lang::Russian : Lang::English).data()));
     }
     // The English names are the colours' own.
-    for (std::size_t i = 0; i < StandardColours.size(); ++i) QCOMPARE(ColourName(i, Lang::English), StandardColours[i].Name);
+    for (std::size_t i = 0; i < StandardColours.size(); ++i)
+        QCOMPARE(ColourName(i, Lang::English), StandardColours[i].Name);
     QVERIFY(ColourName(16, Lang::Russian).empty());
 
     // The bold panel is a check box that toggles.
