@@ -20,7 +20,7 @@ work="$(mktemp -d)"
 xvfb_pid=""
 cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
-  [ -n "${CALVOREX_E2E_KEEP:-}" ] || rm -rf "$work"
+  [ -n "${CALVOREX_E2E_KEEP:-}" ] || rm -rf "$work"  # keep the logs to look into a failure
 }
 trap cleanup EXIT
 
@@ -35,7 +35,7 @@ for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; slee
 # Nothing from the user's session: own settings folder, runtime folder, locale.
 mkdir -m 700 "$work/config" "$work/runtime"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 LC_ALL=C.UTF-8
-export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 export CALVOREX_APP="$app" CALVOREX_E2E="$root/tests/e2e"
 timeout 120 dbus-run-session -- bash -c '
@@ -44,6 +44,6 @@ timeout 120 dbus-run-session -- bash -c '
   bus=$!
   "$CALVOREX_APP" & pid=$!
   trap "kill $pid $bus 2>/dev/null || true; wait 2>/dev/null || true" EXIT
-  /usr/bin/python3 "$CALVOREX_E2E/atspi_indicator.py" "$pid"
+  timeout 90 /usr/bin/python3 "$CALVOREX_E2E/atspi_indicator.py" "$pid"
 '
 echo "screen reader check passed"
