@@ -47,6 +47,11 @@ QAccessibleInterface* Iface(QObject* o) {
     return i;
 }
 QString NameOf(QObject* o) { return Iface(o)->text(QAccessible::Name); }
+QVariant ValueOf(QObject* o) {
+    QAccessibleValueInterface* v = Iface(o)->valueInterface();
+    if (!v) qFatal("%s has no value", qPrintable(o->objectName()));
+    return v->currentValue();
+}
 
 // Every view opened once, so the panels built on demand exist.
 std::unique_ptr<TCalculator> WindowWithAllPanels() {
@@ -175,6 +180,7 @@ void AccessibilityTest::displaysFollowTypingAndResults() {
     QCOMPARE(NameOf(w->pnSSS), QString("="));
     QAccessibleInterface* out = Iface(w->pnOut);
     QCOMPARE(out->role(), QAccessible::StaticText);
+    QVERIFY(out->valueInterface() && out->textInterface());
     const QStringList shown{"1", "12", "12", "3", "15"};
     const QString typed = "12+3=";
     for (int i = 0; i < typed.size(); ++i) {
@@ -182,7 +188,7 @@ void AccessibilityTest::displaysFollowTypingAndResults() {
         d.type(typed.mid(i, 1));
         QCOMPARE(out->text(QAccessible::Name), shown[i]);
         QCOMPARE(out->text(QAccessible::Value), shown[i]);
-        QCOMPARE(out->valueInterface()->currentValue().toDouble(), shown[i].toDouble());
+        QCOMPARE(ValueOf(w->pnOut).toDouble(), shown[i].toDouble());
         QCOMPARE(out->textInterface()->text(0, -1), shown[i]);
         // Each change is told; a key that leaves the text as it was says nothing of it.
         const bool changed = i == 0 || shown[i] != shown[i - 1];
@@ -199,7 +205,7 @@ void AccessibilityTest::displaysFollowTypingAndResults() {
     QCOMPARE(Iface(w->pnMHist)->childCount(), 0);
     QVERIFY(HeardEvent(QAccessible::NameChanged, w->pnMHist));
     QVERIFY(HeardEvent(QAccessible::ValueChanged, w->pnMHist, "M1=15"));
-    QCOMPARE(Iface(w->pnMHist)->valueInterface()->currentValue().toString(), QString("M1=15"));
+    QCOMPARE(ValueOf(w->pnMHist).toString(), QString("M1=15"));
 }
 
 void AccessibilityTest::indicatorValueIsTheNumberInAnySeparators() {
@@ -211,7 +217,7 @@ void AccessibilityTest::indicatorValueIsTheNumberInAnySeparators() {
     d.type("1234.5");
     QCOMPARE(NameOf(w->pnOut), QString("1\u00A0234,5"));
     // A screen reader reading the value as a double must not get 0 or 1.
-    QCOMPARE(Iface(w->pnOut)->valueInterface()->currentValue().toDouble(), 1234.5);
+    QCOMPARE(ValueOf(w->pnOut).toDouble(), 1234.5);
 }
 
 void AccessibilityTest::errorHintIsAnAlertWithItsText_data() {
