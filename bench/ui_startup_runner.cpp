@@ -73,22 +73,25 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// Xvfb picks a free display itself and writes its number to the pipe.
 pid_t StartXvfb() {
-    const std::string display = ":" + std::to_string(90 + getpid() % 9);
+    int fds[2];
+    if (pipe(fds) != 0) return 0;
     const pid_t pid = fork();
     if (pid == 0) {
-        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
                static_cast<char*>(nullptr));
         _exit(127);
     }
-    setenv("DISPLAY", display.c_str(), 1);
-    for (int i = 0; i < 100; ++i) {
-        if (Display* d = XOpenDisplay(nullptr)) {
-            XCloseDisplay(d);
-            return pid;
-        }
-        usleep(50000);
-    }
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return pid;
+    setenv("DISPLAY", (":" + number).c_str(), 1);
     return pid;
 }
 
