@@ -96,20 +96,36 @@ void Snprintf(benchmark::State& st) {
 }
 BENCHMARK(Snprintf);
 
+// A result's general form and indicator text as every key that computes makes them, into
+// strings kept between calls, from values read in place as the registers are.
 void FormatAndIndicate(benchmark::State& st) {
     const auto v = Values();
     FormatOptions o;
     o.ThouSepOn = true;
-    std::string general, shown;  // kept between calls, as the calculator's registers are
+    std::string general, shown;
     std::size_t i = 0;
     for (auto _ : st) {
-        const long double x = v[i++ & 1023];
+        FormatResultInto(general, shown, v[i++ & 1023], false, o);
+        benchmark::DoNotOptimize(shown.data());
+    }
+}
+BENCHMARK(FormatAndIndicate);
+
+// The same two texts by the two conversions in turn, as typing shows a number.
+void FormatThenIndicate(benchmark::State& st) {
+    const auto v = Values();
+    FormatOptions o;
+    o.ThouSepOn = true;
+    std::string general, shown;
+    std::size_t i = 0;
+    for (auto _ : st) {
+        const long double& x = v[i++ & 1023];
         FormatGeneralInto(general, x, o.Sep);
         IndicateInto(shown, x, general, false, o);
         benchmark::DoNotOptimize(shown.data());
     }
 }
-BENCHMARK(FormatAndIndicate);
+BENCHMARK(FormatThenIndicate);
 
 void KeyPress(benchmark::State& st) {
     const auto keys = KeySequence();
@@ -141,7 +157,7 @@ BENCHMARK(ParseNumberBench)->Name("ParseNumber");
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    calvorex::bench::InitializeWithRepetitions(&argc, argv);
     calvorex::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool ok = reporter.PrintRatios({

@@ -5,17 +5,51 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace calvorex::bench {
 
+// Runs every benchmark five times and reports the medians unless the command line says otherwise.
+inline void InitializeWithRepetitions(int* argc, char** argv) {
+    static std::vector<char*> args;
+    static char reps[] = "--benchmark_repetitions=5";
+    static char aggregates[] = "--benchmark_report_aggregates_only=true";
+    args.assign(argv, argv + *argc);
+    bool given = false;
+    for (int i = 1; i < *argc; ++i)
+        if (std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0) given = true;
+    if (!given) {
+        args.push_back(reps);
+        args.push_back(aggregates);
+    }
+    args.push_back(nullptr);
+    int n = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&n, args.data());
+    *argc = n;
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // With repetitions the median of each benchmark is kept: a loaded machine makes single
+    // runs noisy.
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            std::string name = r.benchmark_name();
+            const std::string median = "_median";
+            if (r.run_type == Run::RT_Aggregate) {
+                if (name.size() <= median.size() || name.compare(name.size() - median.size(), median.size(), median) != 0)
+                    continue;
+                name.resize(name.size() - median.size());
+                medians_.insert(name);
+            } else if (medians_.count(name)) {
+                continue;
+            }
+            times_[name] = r.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -37,6 +71,7 @@ public:
 
 private:
     std::map<std::string, double> times_;
+    std::set<std::string> medians_;
 };
 
 }  // namespace calvorex::bench

@@ -43,8 +43,8 @@ void ShowValue(Calculator& c) {
 
 void ShowComputed(Calculator& c, long double v) {
     c.Reg.CurValue = v;
-    FormatGeneralInto(c.Reg.EntryText, v, c.Format.Sep);
-    ShowValue(c);
+    FormatResultInto(c.Reg.EntryText, c.Reg.DisplayText, c.Reg.CurValue, c.Reg.PointEntered, c.Format);
+    c.IndicatorText = c.Reg.DisplayText;
 }
 
 void ShowErrorHint(Calculator& c, Msg m) { c.Report.Hint = m; }

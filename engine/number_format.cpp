@@ -297,17 +297,13 @@ void ExponentFormInto(std::string& out, const long double& x, char sep) {
     b.To(out);
 }
 
-void FixedFormInto(std::string& out, const long double& x, int precision, int decimals, bool grouping,
-                   const FormatOptions& opt) {
-    if (precision < 2) precision = 2;
-    if (precision > 18) precision = 18;
-    if (decimals < 0) decimals = 0;  // only a pasted text can ask for fewer
-    if (decimals > 18) decimals = 18;
-    const DecimalRecord d = DecimalConvert(x, precision, decimals);
-    TextBuf b;
+namespace {
+
+// The fixed form's layout of a converted record.
+void FixedLayout(const DecimalRecord& d, int precision, int decimals, bool grouping, const FormatOptions& opt,
+                 TextBuf& b) {
     if (d.E > precision) {
         GeneralLayout(d, precision, opt.Sep, b);
-        b.To(out);
         return;
     }
     if (d.Negative) b.Put('-');
@@ -332,7 +328,54 @@ void FixedFormInto(std::string& out, const long double& x, int precision, int de
         for (int i = used; i < d.Count && written < decimals; ++i, ++written) b.Put(d.Digits[i]);
         b.Repeat('0', decimals - written);
     }
+}
+
+}  // namespace
+
+void FixedFormInto(std::string& out, const long double& x, int precision, int decimals, bool grouping,
+                   const FormatOptions& opt) {
+    if (precision < 2) precision = 2;
+    if (precision > 18) precision = 18;
+    if (decimals < 0) decimals = 0;  // only a pasted text can ask for fewer
+    if (decimals > 18) decimals = 18;
+    TextBuf b;
+    FixedLayout(DecimalConvert(x, precision, decimals), precision, decimals, grouping, opt, b);
     b.To(out);
+}
+
+void FormatResultInto(std::string& entry, std::string& display, const long double& x, bool pointEntered,
+                      const FormatOptions& opt) {
+    if (!std::isfinite(x)) {
+        FormatGeneralInto(entry, x, opt.Sep);
+        IndicateInto(display, x, entry, pointEntered, opt);
+        return;
+    }
+    const DecimalRecord d = DecimalConvert(x, 15, 9999);
+    TextBuf general;
+    GeneralLayout(d, 15, opt.Sep, general);
+    general.To(entry);
+    const long double ax = std::fabs(x);
+    if (!(ax > 1e-15L && ax < 1e15L) || entry.size() > 18) {
+        IndicateInto(display, x, entry, pointEntered, opt);
+        return;
+    }
+    // Between the exponent-form bounds a general form of at most 18 characters keeps all its
+    // digits on the indicator: the fixed form it asks for keeps the same digits, so the record
+    // serves again. Its scientific texts (E-5 .. E-15) are shown as they are.
+    int pos = -1;
+    for (std::size_t i = 0; i < entry.size(); ++i) {
+        const char ch = entry[i];
+        if (ch == 'E') {
+            display = entry;
+            return;
+        }
+        if (ch == opt.Sep && pos < 0) pos = static_cast<int>(i) + 1;
+    }
+    const int len = static_cast<int>(entry.size());
+    if (pos < 0) pos = len;
+    TextBuf b;
+    FixedLayout(d, len < 2 ? 2 : len, len - pos, opt.ThouSepOn, opt, b);
+    b.To(display);
 }
 
 void IndicateInto(std::string& out, const long double& x, std::string_view entry, bool pointEntered,

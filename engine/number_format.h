@@ -38,6 +38,11 @@ void FixedFormInto(std::string& out, const long double& x, int precision, int de
 void IndicateInto(std::string& out, const long double& x, std::string_view entryText, bool pointEntered,
                   const FormatOptions& opt);
 
+// A computed value's general form into entry and its indicator text into display: the texts
+// of FormatGeneralInto then IndicateInto, from one conversion of the value.
+void FormatResultInto(std::string& entry, std::string& display, const long double& x, bool pointEntered,
+                      const FormatOptions& opt);
+
 // True when |x| is at most the smallest positive subnormal (both zeros count).
 bool IsZero(long double x);
 

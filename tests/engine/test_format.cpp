@@ -128,3 +128,37 @@ TEST(FormatGeneral, RoundTripsToFifteenDigitsEverywhere) {
         EXPECT_LE(std::fabs(back.Value - x), std::fabs(x) * 5.1e-15L) << g;
     }
 }
+
+// A result's two texts made from one conversion are the texts of the two conversions in turn.
+TEST(FormatResult, MatchesTheGeneralFormThenIndicate) {
+    std::mt19937_64 rng(2212);
+    std::uniform_int_distribution<int> ex(-60, 60), wide(-16380, 16380);
+    std::uniform_real_distribution<long double> m(1.0L, 2.0L);
+    std::uniform_int_distribution<long long> n(0, 99999999);
+    FormatOptions plain;
+    FormatOptions grouped;
+    grouped.Sep = ',';
+    grouped.GroupSep = std::string("\xC2\xA0");  // a no-break space
+    grouped.ThouSepOn = true;
+    for (int i = 0; i < 30000; ++i) {
+        long double x;
+        switch (i % 4) {
+            case 0: x = std::ldexp(m(rng), ex(rng)); break;
+            case 1: x = std::ldexp(m(rng), wide(rng)); break;
+            case 2: x = static_cast<long double>(n(rng)) / static_cast<long double>(n(rng) + 1); break;
+            default: x = static_cast<long double>(n(rng)) / 1000; break;
+        }
+        if (i % 3 == 0) x = -x;
+        for (const FormatOptions* o : {&plain, &grouped}) {
+            const bool point = i % 5 == 0;
+            std::string entry, shown;
+            FormatResultInto(entry, shown, x, point, *o);
+            const std::string general = FormatGeneral(x, o->Sep);
+            ASSERT_EQ(entry, general);
+            ASSERT_EQ(shown, Indicate(x, general, point, *o)) << general;
+        }
+    }
+    std::string entry, shown;
+    FormatResultInto(entry, shown, 0.0L, true, plain);
+    EXPECT_EQ(shown, "0");
+}
