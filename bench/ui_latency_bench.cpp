@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     bare.show();
     QApplication::processEvents();
 
-    benchmark::Initialize(&argc, argv);
+    calvorex::bench::InitializeWithRepetitions(&argc, argv);
     calvorex::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool ok = reporter.PrintRatios({{{"BM_WindowKeyPress/iterations:10000", "BM_BareLabelSetText/iterations:10000"}, 3.0}});
