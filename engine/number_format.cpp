@@ -20,8 +20,6 @@ constexpr int kMaxStep = 308;  // last entry of the 10^(16 j) table
 // y * 10^k in extended arithmetic, for |k| up to about 4970, without an intermediate
 // overflow or a subnormal step.
 long double ScaleByPow10(long double y, int k) {
-    if (k >= 0 && k < 16) return y * kSmallPow10[k];
-    if (k < 0 && k > -16) return y / kSmallPow10[-k];
     const bool up = k >= 0;
     int q = (up ? k : -k) / 16;
     const int r = (up ? k : -k) % 16;
@@ -94,7 +92,6 @@ public:
         while (k > 0) Put(buf[--k]);
     }
     void To(std::string& out) const { out.assign(s_, static_cast<std::size_t>(n_)); }
-    std::string Str() const { return std::string(s_, static_cast<std::size_t>(n_)); }
 
 private:
     // The longest text: sign, 18 integer digits with 5 group separators of up to 4 bytes
