@@ -504,8 +504,9 @@ void TCalculator::SetLang(std::string_view langName) {
     auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
     for (const NamedText& m : texts.Menus)
         if (auto* a = findChild<QAction*>(q(m.Control))) a->setText(q(m.Text));
-    setWindowTitle(q(texts.Title));
+    // The application title first: the title bar is built from both when the window title is set.
     QGuiApplication::setApplicationDisplayName(q(texts.Title));
+    setWindowTitle(q(texts.Title));
     SelectCategory(Conv, 0, langName);
     ApplyConversionTexts();
     ApplyHints();

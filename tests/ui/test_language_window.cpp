@@ -51,10 +51,17 @@ private slots:
         QFETCH(bool, russian);
         auto w = MakeWindow();
         Driver d{*w};
+        // The title bar is built when the title is set, from the title and the application
+        // title of that moment: they must agree then, or it shows the old language's name.
+        QStringList appTitleAtTitleChange;
+        connect(w.get(), &QWidget::windowTitleChanged, this,
+                [&] { appTitleAtTitleChange << QGuiApplication::applicationDisplayName(); });
         w->SetLang("Russian");  // start from the other language, so every text must change
         if (!russian) w->SetLang("English");
         w->SetLang(name.toStdString());
         QCOMPARE(w->windowTitle(), russian ? QString("Кальворекс (KX)") : QString("Calvorex"));
+        QVERIFY(!appTitleAtTitleChange.isEmpty());
+        QCOMPARE(appTitleAtTitleChange.last(), w->windowTitle());
         QCOMPARE(w->miEdit->text(), russian ? QString("&Правка") : QString("&Edit"));
         QCOMPARE(w->miAbout->text(), russian ? QString("&О программе") : QString("&About"));
         QCOMPARE(w->miMax->text(), QString("Max"));  // fixed in both
