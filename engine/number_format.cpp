@@ -174,15 +174,22 @@ std::uint64_t ScaledRound(std::uint64_t mant, int k, int sh) {
 
 // e is the unbiased binary exponent of ax and mant its significand, passed in because reading
 // them back from the value costs a trip through memory.
+// |x| x 10^(18 - E) rounded to an integer (nearest, ties to even). For ordinary magnitudes the
+// product is formed exactly in integers, which is also faster than the extended arithmetic.
+std::uint64_t Scaled18(long double ax, long long e, std::uint64_t mant, int E) {
+    const int k = 18 - E, sh = 63 - static_cast<int>(e);
+    return (k >= 0 && k <= 38 && sh >= 0 && sh <= 127) ? ScaledRound(mant, k, sh)
+                                                       : RoundToInteger(ScaleByPow10(ax, k));
+}
+
 Raw18 Convert18(long double ax, long long e, std::uint64_t mant) {
     Raw18 r;
     int E = FloorDiv(e * 19728, 65536) + 1;
-    // Rounded to an integer (nearest, ties to even), then once more after a division by ten
-    // when the estimate of E was one short. For ordinary magnitudes the product is formed
-    // exactly in integers, which is also faster than the extended arithmetic.
-    const int k = 18 - E, sh = 63 - static_cast<int>(e);
-    std::uint64_t N = (k >= 0 && k <= 38 && sh >= 0 && sh <= 127) ? ScaledRound(mant, k, sh)
-                                                                  : RoundToInteger(ScaleByPow10(ax, k));
+    std::uint64_t N = Scaled18(ax, e, mant, E);
+    // The estimate of log10 2 is a little low, so far below 1 the estimate of E can be one too
+    // large; N then has 17 digits and would lead with a zero.
+    if (N < 100000000000000000ull) N = Scaled18(ax, e, mant, --E);
+    // One short (far above 1, or rounded up to 10^18): divide by ten, rounded the same way.
     if (N >= 1000000000000000000ull) {
         std::uint64_t q = N / 10;
         const unsigned rem = static_cast<unsigned>(N % 10);

@@ -106,6 +106,22 @@ TEST(DecimalConvert, EighteenDigitsRoundedHalfAway) {
     EXPECT_EQ(r.E, 1);
 }
 
+// Far below 1 the estimate of the decimal exponent can be one too large; the digits must still
+// start with a nonzero one (9.16e-4374 once showed as "0.916203452915E-4373").
+TEST(DecimalConvert, FirstDigitIsNeverZeroOverTheRange) {
+    for (int e = -16382; e <= 16383; ++e) {
+        for (const long double m : {1.0L, 1.9999999999999999999L, 1.4142135623730950488L}) {
+            const long double x = std::ldexp(m, e);
+            const DecimalRecord d = DecimalConvert(x, 18, 9999);
+            ASSERT_GT(d.Count, 0) << e;
+            ASSERT_NE(d.Digits[0], '0') << "2^" << e << " x " << static_cast<double>(m);
+        }
+    }
+    const long double x = V("9.1620345291536661576e-4374");
+    EXPECT_EQ(FormatGeneral(x, '.'), "9.16203452915367E-4374");
+    EXPECT_EQ(ExponentForm(x, '.'), "9.162034529154E-4374");
+}
+
 TEST(IsZero, OnlyTheSmallestSubnormalCountsAsZero) {
     EXPECT_TRUE(IsZero(0.0L));
     EXPECT_TRUE(IsZero(-0.0L));
