@@ -330,12 +330,29 @@ void TCalculator::FormKeyPress(const QString& text) {
     }
 }
 
+bool TCalculator::IsMenuShortcut(const QKeyEvent& ke) const {
+    const QKeySequence pressed(QKeyCombination(ke.modifiers() & ~Qt::KeypadModifier, Qt::Key(ke.key())));
+    for (const QAction* a : {miCopy, miPaste, miPrefer, miConvert, miScience, miStatist, miMax})
+        if (a->isEnabled() && a->shortcut() == pressed) return true;
+    return false;
+}
+
 void TCalculator::FormKeyUp() {
     for (TButtonPanel* key : Keys) key->SetLowered(false);
 }
 
 bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride) {
+        // The menu's shortcuts come before the focused control: the statistics list must not
+        // take Ctrl+Insert or Shift+Insert for its own copy and paste.
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this && IsMenuShortcut(*static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != this) return false;

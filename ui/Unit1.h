@@ -77,6 +77,7 @@ public:
     bool FormKeyDown(int key, quint32 scanCode, Qt::KeyboardModifiers shift);
     void FormKeyPress(const QString& text);
     void FormKeyUp();
+    bool IsMenuShortcut(const QKeyEvent& ke) const;
     void ErrorButUp();
 
     // Views.

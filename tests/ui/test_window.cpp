@@ -36,6 +36,7 @@ private slots:
     void errorHintFromTypedCharacterSurvivesItsRelease();
     void longHintWrapsAndStaysOnDesktop();
     void statisticsListGetsTypedCharactersToo();
+    void menuShortcutsComeBeforeTheFocusedList();
     void scientificKeysUseTheSelectedUnit();
     void conversionArrowsAndListWidth();
     void overflowBecomesAHintNotACrash();
@@ -297,6 +298,26 @@ void WindowTest::statisticsListGetsTypedCharactersToo() {
     // C empties the list.
     d.click("pnC");
     QCOMPARE(list->toPlainText(), QString());
+}
+
+void WindowTest::menuShortcutsComeBeforeTheFocusedList() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.key(Qt::Key_F7);
+    auto* list = d.control<QPlainTextEdit>("mmStat");
+    list->setFocus();
+    d.type("42");
+    QGuiApplication::clipboard()->setText("old");
+    d.key(Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("42"));
+    d.key(Qt::Key_Escape);
+    QGuiApplication::clipboard()->setText("3.5");
+    d.key(Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(d.indicator(), QString("3.5"));
+    QCOMPARE(list->toPlainText(), QString());
+    // The view keys too, with the list still focused.
+    d.key(Qt::Key_F7);
+    QVERIFY(!w->miStatist->isChecked());
 }
 
 void WindowTest::scientificKeysUseTheSelectedUnit() {
