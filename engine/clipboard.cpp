@@ -25,8 +25,9 @@ bool Paste(Calculator& c, std::string_view text) {
     if (number.empty() || !parsed.ok()) return false;
     c.Reg.EntryText = std::string(number);
     c.Reg.CurValue = parsed.Value;
-    // Typing may go on from the pasted text, so a second separator must be refused.
-    c.Reg.PointEntered = number.find(c.Format.Sep) != std::string_view::npos;
+    // While typing, typing goes on from the pasted text, so a second separator must be refused;
+    // when idle the next digit or separator starts a new number, which must take one.
+    c.Reg.PointEntered = c.Reg.Entering && number.find(c.Format.Sep) != std::string_view::npos;
     ShowValue(c);
     return true;
 }

@@ -64,6 +64,8 @@ const KeyCase kEntry[] = {
     {"1234567890123456.5 BACK", "1.234567890123E+15"},  // the exponent form stays whole
     {"1 paste:3.5 . 2", "3.52"},  // a pasted separator refuses a second one
     {"paste:abc", "0"},
+    {"paste:3.5 2 . 5", "2.5"},  // pasted while idle: the next number takes its separator
+    {"paste:3.5 .", "0."},
     {"5 / 0 = +/-", "0", nullptr, true, ""},
     {"5 / 0 = .", "0.", nullptr, true, ""},
     {"5 / 0 = BACK", "0", nullptr, true, ""},
