@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -154,7 +155,12 @@ void TCalculator::BuildMenu() {
     miMin = item(view, "miMin", QKeySequence(), [this] { miMinClick(); });
     miMax->setText(QString::fromUtf8(fixed_text::Max.data(), fixed_text::Max.size()));
     miMin->setText(QString::fromUtf8(fixed_text::Min.data(), fixed_text::Min.size()) + "\tF4");
-    for (QAction* a : {miMax, miMin}) a->setCheckable(true);
+    // A radio pair; MaxMinClick sets both ticks itself.
+    auto* sizes = new QActionGroup(this);
+    for (QAction* a : {miMax, miMin}) {
+        a->setCheckable(true);
+        sizes->addAction(a);
+    }
     miMax->setChecked(true);
 
     QMenu* help = menuBar()->addMenu("miHelp");

@@ -1,5 +1,6 @@
 // The main window driven through its real widgets: views and sizes, keyboard and keypad,
 // the error hint, the panels and the minimize rule.
+#include <QActionGroup>
 #include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,6 +57,13 @@ void WindowTest::startsInTheBasicView() {
     QVERIFY(w->pnSize->isVisible());
     QVERIFY(w->miMax->isChecked());
     QVERIFY(!w->miMin->isChecked());
+    // Max and Min are a radio pair, and either item toggles the size.
+    QActionGroup* sizes = w->miMax->actionGroup();
+    QVERIFY(sizes && sizes == w->miMin->actionGroup() && sizes->isExclusive());
+    w->miMin->trigger();
+    w->miMin->trigger();
+    QCOMPARE(w->DesignSize(), QSize(248, 218));
+    QVERIFY(w->miMax->isChecked() && !w->miMin->isChecked());
     QCOMPARE(w->pnSimple->pos(), QPoint(0, 30));
     QCOMPARE(w->pnMHist->Panel15->text(), QString("M1="));
     QCOMPARE(w->pnMHist->text->text(), QString("0"));
