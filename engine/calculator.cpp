@@ -135,6 +135,7 @@ void SignKey(Calculator& c) {
         // While typing, negate the typed text itself so no typed digit is lost.
         std::string text = r.EntryText;
         if (!text.empty() && text[0] == '-') text.erase(0, 1);
+        else if (r.CurValue != 0 && text[0] == '+') text[0] = '-';  // a pasted "+5"
         else if (r.CurValue != 0) text.insert(0, 1, '-');
         long double v;
         if (!TryEntryText(c, text, v)) return;
@@ -152,7 +153,7 @@ void BackKey(Calculator& c) {
     CalcRegisters& r = c.Reg;
     if (!r.Entering) return;
     const std::string& t = r.EntryText;
-    if (t.size() < 2 || (t.size() == 2 && t[0] == '-')) {
+    if (t.size() < 2 || (t.size() == 2 && (t[0] == '-' || t[0] == '+'))) {
         r.CurValue = 0;
         r.EntryText.clear();
         SetIndicator(c, "0");

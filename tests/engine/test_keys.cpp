@@ -66,6 +66,8 @@ const KeyCase kEntry[] = {
     {"paste:abc", "0"},
     {"paste:3.5 2 . 5", "2.5"},  // pasted while idle: the next number takes its separator
     {"paste:3.5 .", "0."},
+    {"1 paste:+5 +/-", "-5"},  // a pasted plus sign is a sign too
+    {"1 paste:+5 BACK", "0"},
     {"5 / 0 = +/-", "0", nullptr, true, ""},
     {"5 / 0 = .", "0.", nullptr, true, ""},
     {"5 / 0 = BACK", "0", nullptr, true, ""},
