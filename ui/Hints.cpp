@@ -46,7 +46,8 @@ void TCustomHintWindow::ActivateHint(const QRect& rect, const QString& text, con
     text_ = text;
     trigger_ = trigger;
     triggerType_ = trigger ? trigger->type() : QEvent::None;
-    const QRect placed = KeptOnDesktop(QRect(rect.topLeft(), QSize(rect.width() + 1, rect.height() + 1)));
+    // Inclusive corners: the window is right - left + 1 wide, which is rect's own width.
+    const QRect placed = KeptOnDesktop(rect);
     setGeometry(placed);
     // A second activation while showing only moves the window and changes its text.
     if (!filterInstalled_) {
@@ -132,8 +133,10 @@ void ShowErrorHint(TCustomHintWindow& hint, QWidget* control, const QString& tex
     QRect r = fm.boundingRect(QRect(0, 0, HintWidth, 0), Qt::TextWordWrap, text);
     r.moveTopLeft(QPoint(6, control->height() + 1));
     r.adjust(0, 0, 6, 4);
+    // The right and bottom edges lie 6 and 4 pixels past the text, so the window holds the
+    // text plus 7 by 5.
     const QPoint topLeft = control->mapToGlobal(r.topLeft());
-    hint.ActivateHint(QRect(topLeft, r.size() - QSize(1, 1)), text, trigger);
+    hint.ActivateHint(QRect(topLeft, topLeft + QPoint(r.width(), r.height())), text, trigger);
 }
 
 namespace {

@@ -243,6 +243,9 @@ void WindowTest::errorHintStaysUntilNextPress() {
     QCOMPARE(hint->Text(), QString("It is impossible to divide into a zero!"));
     // Under the indicator, 6 pixels in from its left edge.
     QCOMPARE(hint->pos(), w->pnOut->mapToGlobal(QPoint(6, w->pnOut->height() + 1)));
+    // The measured text, 6 and 4 pixels more, both corners inside the window.
+    const QRect text = QFontMetrics(hint->font()).boundingRect(QRect(0, 0, 298, 0), Qt::TextWordWrap, hint->Text());
+    QCOMPARE(hint->size(), text.size() + QSize(7, 5));
     QVERIFY(!w->isActiveWindow() || QApplication::activeWindow() == w.get());
     QTest::mouseRelease(inv, Qt::LeftButton);
     QTest::mouseMove(w->pnOut, QPoint(20, 5));
