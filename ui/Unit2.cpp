@@ -282,8 +282,14 @@ void TPreForm::FormActivate() {
     cbMinToTray->setChecked(settings_.MinToTray);
 
     SetPreviewColours(target_.IndicatorBackground(), target_.IndicatorTextColour());
-    SelectColour(cbIndColor, SnapColor(settings_, settings_.IndColor));
-    SelectColour(cbIndFontColor, SnapColor(settings_, settings_.IndFontColor));
+    // The lists show what the indicator shows. That is the snapped setting whenever the store
+    // opened; when it did not, the fields were never read (black and black) while the indicator
+    // kept its designed colours, and OK would then paint the digits in the background's colour.
+    const auto shown = [](Colour onScreen, Colour snapped) {
+        return StandardColourIndex(onScreen) ? onScreen : snapped;
+    };
+    SelectColour(cbIndColor, shown(target_.IndicatorBackground(), SnapColor(settings_, settings_.IndColor)));
+    SelectColour(cbIndFontColor, shown(target_.IndicatorTextColour(), SnapColor(settings_, settings_.IndFontColor)));
 
     // Straight from the store: a language chosen and then cancelled is dropped here.
     if (auto lang = store_.ReadString(InfoOf(SettingId::LangName).Name)) settings_.LangName = *lang;

@@ -329,6 +329,25 @@ private slots:
         QCOMPARE(r.settings.SnappedColor, Colour(0x000000FF));
     }
 
+    void storeThatDidNotOpenKeepsTheDigitsReadable() {
+        // The colour fields were never read (black and black) while the window kept its
+        // designed white and navy: OK must not paint the digits in the background's colour.
+        RecordingStore store;
+        store.Values.RefuseOpen(true);
+        Settings settings;
+        LoadStartupSettings(store, settings, {}, [](std::string_view) {});
+        FakeWindow window;
+        HelpDesk help;
+        TPreForm d(settings, store, window, help);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(TPreForm::SelectedColour(d.cbIndColor), White);
+        QCOMPARE(TPreForm::SelectedColour(d.cbIndFontColor), Navy);
+        Click(d.bbOk);
+        QCOMPARE(window.Back, White);
+        QCOMPARE(window.Text, Navy);
+    }
+
     void helpButtonAndF1() {
         Rig r;
         const QString folder = QString(CALVOREX_SOURCE_HELP);
