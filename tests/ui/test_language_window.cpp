@@ -70,6 +70,13 @@ private slots:
         QCOMPARE(w->pnConvert->cbVibor->count(), 10);
         QCOMPARE(d.control("bpSin")->toolTip(), russian ? QString("  Синус") : QString("  Sine"));
         QCOMPARE(w->cb2->toolTip(), w->cb1->toolTip());
+        // Texts are set by object name, and a name that finds no control is skipped silently.
+        for (const NamedText& h : MainTexts(russian ? Lang::Russian : Lang::English).Hints) {
+            const QString name = QString::fromUtf8(h.Control.data(), qsizetype(h.Control.size()));
+            QWidget* c = w->findChild<QWidget*>(name);
+            QVERIFY2(c, qPrintable(name));
+            QCOMPARE(c->toolTip(), QString::fromUtf8(h.Text.data(), qsizetype(h.Text.size())));
+        }
         QCOMPARE(w->Help().HelpFile, russian ? std::string("KXHelpR.hlp") : std::string("KXHelp.hlp"));
         // The messages follow too.
         d.type("5/0=");
