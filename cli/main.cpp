@@ -93,6 +93,10 @@ int main(int argc, char** argv) {
         if (trace) { out += TraceLine(s, a); out += '\n'; }
     }
     if (!trace) { out += s.Calc.IndicatorText; out += '\n'; }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    // A script must not take a lost result for a good one (a full disk, a closed pipe).
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+        std::cerr << "calvorex-cli: cannot write the output\n";
+        return 1;
+    }
     return 0;
 }

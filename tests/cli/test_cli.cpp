@@ -106,4 +106,10 @@ TEST(Cli, RefusesBadInputAndRunsNothing) {
     }
 }
 
+TEST(Cli, ReportsAnOutputItCouldNotWrite) {
+    const Result r = RunCli("2 + 3 = >/dev/full");
+    EXPECT_EQ(r.Err, "calvorex-cli: cannot write the output\n");
+    EXPECT_EQ(r.Code, 1);
+}
+
 }  // namespace
