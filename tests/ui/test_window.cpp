@@ -42,6 +42,7 @@ private slots:
     void conversionArrowsAndListWidth();
     void overflowBecomesAHintNotACrash();
     void minimizeWithoutNotificationAreaKeepsWindow();
+    void restoreFromNotificationAreaAppliesLanguageAgain();
     void russianTextsComeFromTheLanguageTable();
     void lettersWorkInAnyLayout();
     void preferencesReachTheWindow();
@@ -410,6 +411,28 @@ void WindowTest::minimizeWithoutNotificationAreaKeepsWindow() {
     // Without a notification area the double-click can never come; restoring is ordinary.
     w->showNormal();
     QVERIFY(w->isVisible());
+}
+
+void WindowTest::restoreFromNotificationAreaAppliesLanguageAgain() {
+    for (const bool minToTray : {true, false}) {
+        auto w = MakeWindow(minToTray);
+        Driver d{*w};
+        d.key(Qt::Key_F5);
+        auto* vibor = d.control<QComboBox>("cbVibor");
+        vibor->setCurrentIndex(4);
+        emit vibor->activated(4);
+        w->cb1->setCurrentIndex(2);
+        emit w->cb1->activated(2);
+        w->hide();  // what minimizing to the notification area does
+        w->RxTrayIcon1DblClick();
+        QCOMPARE(w->isVisible(), minToTray);
+        if (!minToTray) continue;
+        QVERIFY(!w->isMinimized());
+        // Showing again applies the language, which selects the first category.
+        QCOMPARE(vibor->currentIndex(), 0);
+        QCOMPARE(w->cb1->currentIndex(), 0);
+        QCOMPARE(w->cb1->currentText(), QString("Meter"));
+    }
 }
 
 void WindowTest::russianTextsComeFromTheLanguageTable() {
