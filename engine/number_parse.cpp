@@ -94,7 +94,9 @@ ParseResult ParseNumber(std::string_view s, char sep) {
     if (p != end) return bad;
 
     long double value;
-    if (fits) {
+    // Trailing zeros count among the digits of the integer too ("1." and 4933 zeros is beyond
+    // the range as much as "1." and 4932 zeros and a 1): the slow path makes that check.
+    if (fits && sig + zeros < 4933) {
         scale = zeros + exponent - (fracEnd - fracBegin);
         if (m == 0) {
             value = 0;
@@ -102,8 +104,6 @@ ParseResult ParseNumber(std::string_view s, char sep) {
             // One exact integer and one exact power of ten: a single, correctly rounded step.
             const auto mv = static_cast<long double>(m);
             value = scale >= 0 ? mv * kExactPow10[scale] : mv / kExactPow10[-scale];
-        } else if (sig + zeros > 4933) {
-            return {0, ParseError::Overflow};
         } else {
             bool overflow = false;
             value = SlowConvert({intBegin, static_cast<std::size_t>(intEnd - intBegin)},

@@ -78,6 +78,11 @@ TEST(ParseNumber, DigitsBeyondTheRangeOverflow) {
     const std::string small = "0." + std::string(5000, '0') + "1";
     EXPECT_TRUE(ParseNumber(small, '.').ok());
     EXPECT_EQ(ParseNumber("0." + std::string(4940, '1'), '.').Error, ParseError::Overflow);
+    // Trailing zeros are digits of that integer as well, after the separator too.
+    EXPECT_TRUE(ParseNumber("1." + std::string(4932, '0'), '.').ok());
+    EXPECT_EQ(ParseNumber("1." + std::string(4933, '0'), '.').Error, ParseError::Overflow);
+    EXPECT_EQ(ParseNumber("2." + std::string(4932, '0'), '.').Error, ParseError::Overflow);
+    EXPECT_EQ(ParseNumber("1" + std::string(4933, '0') + ".", '.').Error, ParseError::Overflow);
 }
 
 TEST(ParseNumber, SubtractingTypedDecimalsCancelsExactly) {
