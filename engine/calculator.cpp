@@ -294,7 +294,7 @@ void PercentKey(Calculator& c) {
             case OpSub: res = chk(a - chk(chk(a * b) / 100)); break;
             case OpMul: res = chk(chk(a * b) / 100); break;
             case OpDiv:
-                if (b == 0) {
+                if (IsZero(b)) {  // the smallest subnormal counts as zero, as in Solving
                     c.Red = true;
                     ShowErrorHint(c, Msg::DivZero);
                     res = 0;

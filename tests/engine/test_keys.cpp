@@ -98,6 +98,7 @@ const KeyCase kArithmetic[] = {
     {"2 + 3 = 7 %", "5"},
     {"%", "0"},
     {"5 / 0 %", "0", "=", true, kDivZero},
+    {"5 / paste:3.6e-4951 %", "0", "=", true, kDivZero},  // the smallest subnormal is zero
     {"9 sqrt", "3"},
     {"9 +/- sqrt", "-9", nullptr, false, kNegRoot},
     {"0 sqrt", "0"},
