@@ -60,6 +60,8 @@ void TCustomHintWindow::ActivateHint(const QRect& rect, const QString& text, con
 }
 
 bool TCustomHintWindow::IsHintMsg(const QEvent* event) {
+    // No context-menu request: it follows the right-button press (or menu key) that may
+    // have raised the hint itself, and the press alone already ends an older one.
     switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
@@ -70,7 +72,6 @@ bool TCustomHintWindow::IsHintMsg(const QEvent* event) {
         case QEvent::Shortcut:
         case QEvent::ApplicationDeactivate:
         case QEvent::ApplicationActivate:
-        case QEvent::ContextMenu:
             return true;
         case QEvent::ApplicationStateChange:
             return true;

@@ -256,6 +256,13 @@ void WindowTest::errorHintStaysUntilNextPress() {
     d.type("3");
     QVERIFY(!hint->isVisible());
     QCOMPARE(d.indicator(), QString("3"));
+
+    // A right-button press through the window raises the same hint, and the context-menu
+    // request the platform sends with it does not take it away.
+    d.clicks({"pnC", "pn0"});
+    QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, inv->mapTo(w.get(), inv->rect().center()));
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->Text(), QString("It is impossible to divide into a zero!"));
 }
 
 void WindowTest::errorHintFromTypedCharacterSurvivesItsRelease() {
