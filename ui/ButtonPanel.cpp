@@ -91,7 +91,10 @@ void TButtonPanel::mouseReleaseEvent(QMouseEvent* event) {
     const bool wasHeld = held_;
     held_ = false;
     if (sinkOnPress_) SetLowered(false);
-    if (fire_ == Fire::Click && wasHeld && rect().contains(event->position().toPoint()) && OnFire) OnFire();
+    // A click is the left button's, as on any button of the desktop; keypad keys fire on any press.
+    if (fire_ == Fire::Click && wasHeld && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()) && OnFire)
+        OnFire();
 }
 
 }  // namespace calvorex

@@ -354,6 +354,14 @@ void WindowTest::scientificKeysUseTheSelectedUnit() {
     QCOMPARE(d.indicator(), QString("2"));
     QTest::mouseRelease(x2, Qt::LeftButton);
     QCOMPARE(d.indicator(), QString("4"));
+    // A click is the left button's; another button only sinks the key while held.
+    QTest::mousePress(x2, Qt::RightButton);
+    QVERIFY(x2->IsLowered());
+    QTest::mouseRelease(x2, Qt::RightButton);
+    QVERIFY(!x2->IsLowered());
+    QTest::mouseClick(d.control("pnM2"), Qt::MiddleButton);
+    QCOMPARE(d.indicator(), QString("4"));
+    QCOMPARE(w->pnMHist->Panel15->text(), QString("M1="));
     d.type("1.5");
     d.click("bpArcsin");
     QVERIFY(w->ErrorHint->isVisible());
