@@ -159,6 +159,7 @@ void BackKey(Calculator& c) {
         SetIndicator(c, "0");
         r.OperandHeld = false;
         r.Entering = false;
+        r.PointEntered = false;  // only a pasted "." or "-." gets here with it set
         return;
     }
     const char sep = c.Format.Sep;

@@ -68,6 +68,7 @@ const KeyCase kEntry[] = {
     {"paste:3.5 .", "0."},
     {"1 paste:+5 +/-", "-5"},  // a pasted plus sign is a sign too
     {"1 paste:+5 BACK", "0"},
+    {"1 paste:. BACK . 5", "0.5"},  // emptied by Backspace, the next number takes a separator
     {"5 / 0 = +/-", "0", nullptr, true, ""},
     {"5 / 0 = .", "0.", nullptr, true, ""},
     {"5 / 0 = BACK", "0", nullptr, true, ""},
