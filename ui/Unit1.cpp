@@ -45,8 +45,8 @@ TCalculator::TCalculator(std::unique_ptr<SettingsStore> store, QWidget* parent)
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       store_(std::move(store)) {
     setObjectName("Calculator");
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(fixed_text::AppTitle.data(),
-                                                                 fixed_text::AppTitle.size()));
+    // The application's title is the main window's: a Qt display name would be appended to the
+    // title of every dialog ("About — Calvorex"), so none is set.
     setWindowTitle(QString::fromUtf8(fixed_text::AppTitle.data(), fixed_text::AppTitle.size()));
     setWindowIcon(pictures::AppIcon());
     ErrorHint = new TErrorHintWindow();
@@ -527,9 +527,7 @@ void TCalculator::SetLang(std::string_view langName) {
     auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
     for (const NamedText& m : texts.Menus)
         if (auto* a = findChild<QAction*>(q(m.Control))) a->setText(q(m.Text));
-    // The application title first: the title bar is built from both when the window title is set.
-    QGuiApplication::setApplicationDisplayName(q(texts.Title));
-    setWindowTitle(q(texts.Title));
+    setWindowTitle(q(texts.Title));  // also the application's title in the task bar
     SelectCategory(Conv, 0, langName);
     ApplyConversionTexts();
     ApplyHints();

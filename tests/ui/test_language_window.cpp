@@ -51,17 +51,12 @@ private slots:
         QFETCH(bool, russian);
         auto w = MakeWindow();
         Driver d{*w};
-        // The title bar is built when the title is set, from the title and the application
-        // title of that moment: they must agree then, or it shows the old language's name.
-        QStringList appTitleAtTitleChange;
-        connect(w.get(), &QWidget::windowTitleChanged, this,
-                [&] { appTitleAtTitleChange << QGuiApplication::applicationDisplayName(); });
         w->SetLang("Russian");  // start from the other language, so every text must change
         if (!russian) w->SetLang("English");
         w->SetLang(name.toStdString());
         QCOMPARE(w->windowTitle(), russian ? QString("Кальворекс (KX)") : QString("Calvorex"));
-        QVERIFY(!appTitleAtTitleChange.isEmpty());
-        QCOMPARE(appTitleAtTitleChange.last(), w->windowTitle());
+        // No display name: Qt would append it to every title bar, the dialogs' too.
+        QVERIFY(QGuiApplication::applicationDisplayName() == QCoreApplication::applicationName());
         QCOMPARE(w->miEdit->text(), russian ? QString("&Правка") : QString("&Edit"));
         QCOMPARE(w->miAbout->text(), russian ? QString("&О программе") : QString("&About"));
         QCOMPARE(w->miMax->text(), QString("Max"));  // fixed in both
@@ -72,9 +67,9 @@ private slots:
         QCOMPARE(w->cb2->toolTip(), w->cb1->toolTip());
         // Texts are set by object name, and a name that finds no control is skipped silently.
         for (const NamedText& h : MainTexts(russian ? Lang::Russian : Lang::English).Hints) {
-            const QString name = QString::fromUtf8(h.Control.data(), qsizetype(h.Control.size()));
-            QWidget* c = w->findChild<QWidget*>(name);
-            QVERIFY2(c, qPrintable(name));
+            const QString control = QString::fromUtf8(h.Control.data(), qsizetype(h.Control.size()));
+            QWidget* c = w->findChild<QWidget*>(control);
+            QVERIFY2(c, qPrintable(control));
             QCOMPARE(c->toolTip(), QString::fromUtf8(h.Text.data(), qsizetype(h.Text.size())));
         }
         QCOMPARE(w->Help().HelpFile, russian ? std::string("KXHelpR.hlp") : std::string("KXHelp.hlp"));
