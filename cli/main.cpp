@@ -51,9 +51,12 @@ int main(int argc, char** argv) {
                 if (value.empty()) return Fail("bad value for " + arg);
                 std::size_t n = 1;
                 const auto lead = static_cast<unsigned char>(value[0]);
-                if (lead >= 0xF0) n = 4; else if (lead >= 0xE0) n = 3; else if (lead >= 0xC0) n = 2;
+                if (lead >= 0xF8) n = 0; else if (lead >= 0xF0) n = 4; else if (lead >= 0xE0) n = 3; else if (lead >= 0xC0) n = 2;
                 if (value.size() != n || (n == 1 && (value[0] < 0x20 || (value[0] >= '0' && value[0] <= '9'))))
                     return Fail("bad value for " + arg);
+                // the indicator must stay valid UTF-8
+                for (std::size_t b = 1; b < n; ++b)
+                    if ((static_cast<unsigned char>(value[b]) & 0xC0) != 0x80) return Fail("bad value for " + arg);
                 group = value;
                 groupGiven = true;
             }

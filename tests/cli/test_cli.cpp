@@ -97,6 +97,7 @@ TEST(Cli, RefusesBadInputAndRunsNothing) {
         {"--lang de 2", "calvorex-cli: bad value for --lang\n"},
         {"--group . 2", "calvorex-cli: bad value for --group\n"},
         {"--lang", "calvorex-cli: bad value for --lang\n"},
+        {"--group \"$(printf '\\303(')\" 2", "calvorex-cli: bad value for --group\n"},  // not UTF-8
     };
     for (const auto& c : cases) {
         const Result r = RunCli(c.Args);
