@@ -111,22 +111,6 @@ void FormatAndIndicate(benchmark::State& st) {
 }
 BENCHMARK(FormatAndIndicate);
 
-// The same two texts by the two conversions in turn, as typing shows a number.
-void FormatThenIndicate(benchmark::State& st) {
-    const auto v = Values();
-    FormatOptions o;
-    o.ThouSepOn = true;
-    std::string general, shown;
-    std::size_t i = 0;
-    for (auto _ : st) {
-        const long double& x = v[i++ & 1023];
-        FormatGeneralInto(general, x, o.Sep);
-        IndicateInto(shown, x, general, false, o);
-        benchmark::DoNotOptimize(shown.data());
-    }
-}
-BENCHMARK(FormatThenIndicate);
-
 void KeyPress(benchmark::State& st) {
     const auto keys = KeySequence();
     Calculator c;

@@ -8,20 +8,9 @@
 #include "Unit3.h"
 #include "help_desk.h"
 #include "ui_test_main.h"
+#include "url_catcher.h"
 
 using namespace calvorex;
-
-namespace {
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void open(const QUrl& url) { Opened << url; }
-};
-
-}  // namespace
 
 class AboutTest : public QObject {
     Q_OBJECT

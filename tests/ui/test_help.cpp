@@ -12,18 +12,11 @@
 
 #include "help_desk.h"
 #include "ui_test_main.h"
+#include "url_catcher.h"
 
 using namespace calvorex;
 
 namespace {
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void open(const QUrl& url) { Opened << url; }
-};
 
 void MakePages(const QString& dir, const QStringList& langs) {
     for (const QString& lang : langs) {

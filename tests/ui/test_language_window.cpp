@@ -16,20 +16,13 @@
 #include "Unit3.h"
 #include "qt_settings_store.h"
 #include "ui_test_main.h"
+#include "url_catcher.h"
 #include "window_driver.h"
 
 using namespace calvorex;
 using namespace calvorex::testing;
 
 namespace {
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void open(const QUrl& url) { Opened << url; }
-};
 
 QString Clip() { return QGuiApplication::clipboard()->text(); }
 

@@ -12,6 +12,7 @@
 #include "help_desk.h"
 #include "preferences_target.h"
 #include "ui_test_main.h"
+#include "url_catcher.h"
 
 using namespace calvorex;
 
@@ -62,14 +63,6 @@ public:
     Colour IndicatorTextColour() const override { return Text; }
 };
 
-// Receives the pages the dialog asks the system to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void open(const QUrl& url) { Opened << url; }
-};
 
 }  // namespace
 
