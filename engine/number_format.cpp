@@ -365,18 +365,15 @@ void FormatResultInto(std::string& entry, std::string& display, const long doubl
     }
     // Between the exponent-form bounds a general form of at most 18 characters keeps all its
     // digits on the indicator: the fixed form it asks for keeps the same digits, so the record
-    // serves again. Its scientific texts (E-5 .. E-15) are shown as they are.
-    int pos = -1;
-    for (std::size_t i = 0; i < entry.size(); ++i) {
-        const char ch = entry[i];
-        if (ch == 'E') {
-            display = entry;
-            return;
-        }
-        if (ch == opt.Sep && pos < 0) pos = static_cast<int>(i) + 1;
+    // serves again. Its scientific texts (E-5 .. E-15) are shown as they are. Where the separator
+    // stands follows from the record too.
+    if (d.E > 15 || d.E < -3) {
+        display = entry;
+        return;
     }
+    const int sign = d.Negative ? 1 : 0;
     const int len = static_cast<int>(entry.size());
-    if (pos < 0) pos = len;
+    const int pos = d.E <= 0 ? sign + 2 : (d.Count > d.E ? sign + d.E + 1 : len);
     TextBuf b;
     FixedLayout(d, len < 2 ? 2 : len, len - pos, opt.ThouSepOn, opt, b);
     b.To(display);
