@@ -93,23 +93,15 @@ void StartSession(Session& s) {
 }
 
 void Apply(Session& s, const Action& a) {
-    Calculator& c = s.Calc;
     switch (a.Type) {
-        case Action::Kind::Press: Press(c, a.K); break;
-        case Action::Kind::StatLine:
-            c.Report = KeyReport{};
-            c.StatLines.push_back(a.Text);
-            c.Report.StatListChanged = true;
-            break;
-        case Action::Kind::Paste:
-            c.Report = KeyReport{};
-            Paste(c, a.Text);
-            break;
+        case Action::Kind::Press: Perform(s.Calc, s.Conv, Command::Press(a.K)); break;
+        case Action::Kind::StatLine: Perform(s.Calc, s.Conv, Command::StatLine(a.Text)); break;
+        case Action::Kind::Paste: Perform(s.Calc, s.Conv, Command::Paste(a.Text)); break;
         case Action::Kind::Convert:
             SelectCategory(s.Conv, a.Category, SessionLangName(s));
             s.Conv.Cb1Index = a.From;
             s.Conv.Cb2Index = a.To;
-            ConvertDown(c, s.Conv);
+            Perform(s.Calc, s.Conv, Command::ConvertDown());
             break;
     }
 }

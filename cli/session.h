@@ -7,6 +7,7 @@
 
 #include "Convert.h"
 #include "calculator.h"
+#include "command.h"
 #include "language_tables.h"
 
 namespace calvorex {

@@ -29,7 +29,6 @@ void TargetByFactor(Calculator& c, const ConvState& s) {
 }
 
 void Convert(Calculator& c, ConvState& s, int sourceIndex, int targetIndex) {
-    c.Report = KeyReport{};
     const bool temperature = s.Category == kTemperatureCategory;
     const long double baseBefore = s.BaseValue;
 

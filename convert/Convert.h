@@ -75,8 +75,8 @@ TempStep FromCelsius(Calculator& c, ConvState& s);
 
 // The arrow buttons: up converts from cb2's unit to cb1's, down from cb1's to cb2's. The result
 // replaces CurValue and ends typing; a refused temperature shows the unchanged value; an overflow
-// in a temperature formula leaves CurValue and the indicator as they were. Like a key, each
-// starts by clearing c.Report, so the window reads the hint from it afterwards.
+// in a temperature formula leaves CurValue and the indicator as they were. Callers enter
+// through Perform (command.h), which clears c.Report first.
 void ConvertUp(Calculator& c, ConvState& s);
 void ConvertDown(Calculator& c, ConvState& s);
 

@@ -370,7 +370,6 @@ void ReciprocalKey(Calculator& c) {
 // ---- dispatch -----------------------------------------------------------------------------
 
 void Press(Calculator& c, Key k) {
-    c.Report = KeyReport{};
     switch (k) {
         case Key::D0: case Key::D1: case Key::D2: case Key::D3: case Key::D4:
         case Key::D5: case Key::D6: case Key::D7: case Key::D8: case Key::D9:

@@ -52,7 +52,8 @@ struct Calculator {
 // Start-up: clear the registers, show "0", select memory cell 1.
 void StartUp(Calculator& c);
 
-// Runs one key: resets Report, then the key's steps.
+// One key's steps. Report is left as it is: every caller enters through Perform (convert/command.h),
+// which clears it once.
 void Press(Calculator& c, Key k);
 
 // Shared steps other layers use.
@@ -67,7 +68,8 @@ void BinaryOperation(Calculator& c, std::uint8_t code, const char* sign);
 void Obluzh(Calculator& c);
 void FunctionResult(Calculator& c, long double r);  // function-result steps ending in Obluzh
 
-// Paste: the text replaces the entry if it is a number; otherwise nothing changes.
+// Paste: the text replaces the entry if it is a number; otherwise nothing changes. Enter
+// through Perform, as for a key.
 bool Paste(Calculator& c, std::string_view text);
 
 // Memory label as the window shows it: "M1=" .. "M10=".

@@ -216,7 +216,7 @@ void TCalculator::FormCreate() {
     StartUp(Calc);
     SideViewOpen = false;
     pnMemory->move(244, 179);
-    Render();
+    Render(KeyReport{});
 
     // Asking the desktop for a notification area takes a round trip: do it once the window shows.
     QTimer::singleShot(0, this, [this] { CreateTrayIcon(); });
@@ -243,17 +243,15 @@ void TCalculator::PanelKeyClick(Key k) { RunKey(k); }
 void TCalculator::RunKey(Key k) {
     if (IsStatisticsKey(k) || k == Key::C) Calc.StatLines = pnStatist ? pnStatist->Lines() : std::vector<std::string>{};
     Calc.SideViewTicked = scienceTicked_ || statistTicked_;
-    try {
-        Press(Calc, k);
-    } catch (const std::exception&) {
-        // No fault may end the program or open a dialog: it becomes the overflow hint.
-        Calc.Report = KeyReport{};
-        Calc.Report.Hint = Msg::FloatOverflow;
-    }
-    Render();
+    Perform(Command::Press(k));
 }
 
-void TCalculator::Render() {
+void TCalculator::Perform(const Command& cmd) {
+    calvorex::Perform(Calc, Conv, cmd);
+    Render(Calc.Report);
+}
+
+void TCalculator::Render(const KeyReport& report) {
     pnOut->setText(QString::fromStdString(Calc.IndicatorText));
     pnSSS->setText(QString::fromStdString(Calc.SignText));
     if (wasRed_ && !Calc.Red && storeOpened_) digits_ = RestoreDigitColour(*store_, Set);
@@ -262,8 +260,6 @@ void TCalculator::Render() {
     pnMHist->Panel15->setText(QString::fromStdString(MemLabel(Calc)));
     pnMHist->text->setText(QString::fromStdString(Calc.Mem.MemDisplayText));
     pnMemory->ShowSelected(Calc.Mem.MemIndex);
-    const KeyReport report = Calc.Report;
-    Calc.Report = KeyReport{};
     for (int i = 0; i < KeypadKeyCount; ++i)
         if (report.RaiseKeys & (std::uint32_t{1} << i)) Keys[static_cast<std::size_t>(i)]->SetLowered(false);
     if (report.StatListChanged && pnStatist) pnStatist->SetLines(Calc.StatLines);
@@ -396,25 +392,9 @@ void TCalculator::FillUnitCombos() {
     cb2->setCurrentIndex(Conv.Cb2Index);
 }
 
-void TCalculator::RxSpeedButton7Click() {
-    Calc.Report = KeyReport{};
-    try {
-        ConvertUp(Calc, Conv);
-    } catch (const std::exception&) {
-        Calc.Report.Hint = Msg::FloatOverflow;
-    }
-    Render();
-}
+void TCalculator::RxSpeedButton7Click() { Perform(Command::ConvertUp()); }
 
-void TCalculator::RxSpeedButton8Click() {
-    Calc.Report = KeyReport{};
-    try {
-        ConvertDown(Calc, Conv);
-    } catch (const std::exception&) {
-        Calc.Report.Hint = Msg::FloatOverflow;
-    }
-    Render();
-}
+void TCalculator::RxSpeedButton8Click() { Perform(Command::ConvertDown()); }
 
 void TCalculator::Timer1Timer() {
     for (UnitList* cb : {cb1, cb2})
@@ -428,9 +408,8 @@ void TCalculator::miCopyClick() {
 void TCalculator::miPasteClick() {
     QClipboard* clip = QGuiApplication::clipboard();
     if (!clip) return;
-    Calc.Report = KeyReport{};
-    Paste(Calc, clip->text().toStdString());
-    Render();
+    const std::string text = clip->text().toStdString();
+    Perform(Command::Paste(text));
 }
 
 void TCalculator::CreateDialogs() {
@@ -511,7 +490,7 @@ void TCalculator::Reformat() {
     Calc.Format.ThouSepOn = Set.ThouSepOn;
     ShowValue(Calc);
     RefreshMemoryIndicator(Calc);
-    Render();
+    Render(KeyReport{});
 }
 
 void TCalculator::SetTrayIconVisible(bool visible) {

@@ -9,6 +9,7 @@
 #include "Hints.h"
 #include "SetParameters.h"
 #include "calculator.h"
+#include "command.h"
 #include "help_desk.h"
 #include "keypad.h"
 #include "language_tables.h"
@@ -138,7 +139,9 @@ private:
     void OpenSideView(bool science);
     void CloseSideView(bool science);
     void RunKey(Key k);
-    void Render();
+    // Every action reaches the calculator here, then the window shows what it left.
+    void Perform(const Command& cmd);
+    void Render(const KeyReport& report);
     void PaintIndicatorColours();
     void FillUnitCombos();
     void ApplyHints();

@@ -139,15 +139,15 @@ TEST(Conversion, UpArrowConvertsFromLowerListToUpper) {
     SelectCategory(s.Conv, 0, "English");
     s.Conv.Cb1Index = 4;  // kilometre
     s.Conv.Cb2Index = 0;  // metre
-    ConvertUp(s.Calc, s.Conv);
+    Perform(s.Calc, s.Conv, Command::ConvertUp());
     EXPECT_EQ(s.Calc.IndicatorText, "1.5");
-    ConvertDown(s.Calc, s.Conv);
+    Perform(s.Calc, s.Conv, Command::ConvertDown());
     EXPECT_EQ(s.Calc.IndicatorText, "1500");
 
     SelectCategory(s.Conv, 9, "English");
     s.Conv.Cb2Index = 8;  // kilo
     ShowComputed(s.Calc, 5);
-    ConvertUp(s.Calc, s.Conv);
+    Perform(s.Calc, s.Conv, Command::ConvertUp());
     EXPECT_EQ(s.Calc.IndicatorText, "5000");
 }
 

@@ -139,7 +139,7 @@ TEST(EntryRegisters, ANumberBeyondTheRangeRefusesTheDigit) {
     const std::string before = s.Calc.Reg.EntryText;
     const long double value = s.Calc.Reg.CurValue;
     ASSERT_EQ(before.size(), 4933u);
-    Press(s.Calc, Key::D1);
+    Perform(s.Calc, s.Conv, Command::Press(Key::D1));
     EXPECT_EQ(s.Calc.Reg.EntryText, before);
     EXPECT_EQ(s.Calc.Reg.CurValue, value);
     EXPECT_EQ(s.Calc.Report.Hint, Msg::FloatOverflow);
@@ -148,7 +148,7 @@ TEST(EntryRegisters, ANumberBeyondTheRangeRefusesTheDigit) {
 TEST(EntryRegisters, ReciprocalOverflowLeavesTheRest) {
     Session s = RunSession("2 + paste:1e-4940");
     s.Calc.Reg.Entering = true;
-    Press(s.Calc, Key::Inv);
+    Perform(s.Calc, s.Conv, Command::Press(Key::Inv));
     EXPECT_EQ(s.Calc.Report.Hint, Msg::FloatOverflow);
     EXPECT_TRUE(s.Calc.Reg.CanEqual);
     EXPECT_TRUE(s.Calc.Reg.Entering);
@@ -166,13 +166,31 @@ TEST(OperationState, PercentBlocksEqualsUntilAnOperation) {
 
 TEST(OperationState, ErrorsRaiseTheOperationKeys) {
     Session s = RunSession("5 / 0");
-    Press(s.Calc, Key::Eq);
+    Perform(s.Calc, s.Conv, Command::Press(Key::Eq));
     const std::uint32_t raised = s.Calc.Report.RaiseKeys;
     for (Key k : {Key::Eq, Key::Minus, Key::Plus, Key::Mul, Key::Div, Key::MPlus, Key::MMinus})
         EXPECT_TRUE(raised & KeyBit(k));
     s = RunSession("9 +/-");
-    Press(s.Calc, Key::Sqrt);
+    Perform(s.Calc, s.Conv, Command::Press(Key::Sqrt));
     EXPECT_EQ(s.Calc.Report.RaiseKeys, KeyBit(Key::Sqrt));
+}
+
+// A hint, raised keys and a list change belong to the command that made them: every kind of
+// command starts from an empty report, so the window never shows a stale hint again.
+TEST(OperationState, EveryCommandStartsFromAnEmptyReport) {
+    const Command next[] = {Command::Press(Key::D1), Command::Paste("7"), Command::Paste("abc"),
+                            Command::StatLine("2"), Command::ConvertUp(), Command::ConvertDown()};
+    for (const char* before : {"5 / 0 =", "C"}) {
+        for (const Command& cmd : next) {
+            Session s = RunSession(before);
+            ASSERT_TRUE(s.Calc.Report.Hint == Msg::DivZero || s.Calc.Report.StatListChanged);
+            Perform(s.Calc, s.Conv, cmd);
+            const int kind = static_cast<int>(cmd.Type);
+            EXPECT_EQ(s.Calc.Report.Hint, Msg::None) << before << " then " << kind;
+            EXPECT_EQ(s.Calc.Report.RaiseKeys, 0u) << before << " then " << kind;
+            EXPECT_EQ(s.Calc.Report.StatListChanged, cmd.Type == Command::Kind::StatLine) << before << " then " << kind;
+        }
+    }
 }
 
 TEST(Grouping, CommaSeparatorAndSpaceGroups) {

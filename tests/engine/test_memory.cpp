@@ -107,7 +107,7 @@ TEST(MemoryRow, KeysAskTheWindowToOpenOrCloseIt) {
         SCOPED_TRACE(std::string(c.Before) + " then key " + std::to_string(static_cast<int>(c.K)));
         Session s = RunSession(c.Before);
         s.Calc.SideViewTicked = c.SideView;
-        Press(s.Calc, c.K);
+        Perform(s.Calc, s.Conv, Command::Press(c.K));
         EXPECT_EQ(s.Calc.Mem.MemIndShown, c.Shown);
         EXPECT_EQ(s.Calc.Report.MemRow, c.Row);
     }
@@ -117,7 +117,7 @@ TEST(MemoryOverflow, StopsAfterTheCellOperation) {
     // The pending sum is completed, then the cell sum overflows: the cell keeps its value and
     // the steps after it (flags, the request for the memory row) do not run.
     Session s = RunSession("paste:1e4932 M+ 2 + paste:1e4932");
-    Press(s.Calc, Key::MPlus);
+    Perform(s.Calc, s.Conv, Command::Press(Key::MPlus));
     const Calculator& c = s.Calc;
     EXPECT_EQ(c.Report.Hint, Msg::FloatOverflow);
     EXPECT_EQ(c.IndicatorText, "1.000000000000E+4932");
@@ -130,7 +130,7 @@ TEST(MemoryOverflow, StopsAfterTheCellOperation) {
 
 TEST(MemoryRecall, LeavesTheOperandFlagsAndSetsTheSecondOperand) {
     Session s = RunSession("7 M+ 2 + 3");
-    Press(s.Calc, Key::MR);
+    Perform(s.Calc, s.Conv, Command::Press(Key::MR));
     const CalcRegisters& r = s.Calc.Reg;
     EXPECT_EQ(r.CurValue, 7);
     EXPECT_EQ(r.ArgValue, 7);

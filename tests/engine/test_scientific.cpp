@@ -237,7 +237,7 @@ TEST(ScientificFaults, LeaveRegistersFlagsAndIndicator) {
             SCOPED_TRACE(gc.Setup + " then " + std::string(TokenOfKey(k)));
             Session s = RunSession(gc.Setup);
             const Calculator before = s.Calc;
-            Press(s.Calc, k);
+            Perform(s.Calc, s.Conv, Command::Press(k));
             const CalcRegisters &a = before.Reg, &b = s.Calc.Reg;
             EXPECT_EQ(b.CurValue, a.CurValue);
             EXPECT_EQ(b.AccValue, a.AccValue);

@@ -123,7 +123,7 @@ TEST(StatFaults, LeaveRegistersFlagsAndIndicator) {
             SCOPED_TRACE(fc.Lines + " then key " + std::to_string(static_cast<int>(k)));
             Session s = RunSession(fc.Lines + " 2 + 7.5");
             const Calculator before = s.Calc;
-            Press(s.Calc, k);
+            Perform(s.Calc, s.Conv, Command::Press(k));
             const CalcRegisters &a = before.Reg, &b = s.Calc.Reg;
             EXPECT_EQ(b.CurValue, a.CurValue);
             EXPECT_EQ(b.AccValue, a.AccValue);
@@ -145,7 +145,7 @@ TEST(StatEnter, AppendsTheGeneralFormOfTheValue) {
     ASSERT_EQ(s.Calc.StatLines, std::vector<std::string>{"0.333333333333333"});
     EXPECT_TRUE(s.Calc.Report.StatListChanged);
     EXPECT_EQ(s.Calc.Reg.CurValue, 1.0L / 3);  // the value itself stays
-    Press(s.Calc, Key::StatSum);
+    Perform(s.Calc, s.Conv, Command::Press(Key::StatSum));
     EXPECT_EQ(s.Calc.Reg.CurValue, ParseNumber("0.333333333333333", '.').Value);
 
     RunOptions o;
@@ -220,7 +220,7 @@ TEST(StatDeviation, NearlyEqualEntriesKeepTheirDigits) {
         for (Key k : {Key::StatSigmaN, Key::StatSigmaN1}) {
             SCOPED_TRACE(List(lines));
             Session s = RunSession(List(lines) + "7");
-            Press(s.Calc, k);
+            Perform(s.Calc, s.Conv, Command::Press(k));
             EXPECT_NE(s.Calc.IndicatorText, "7");
             ExpectCloseSigma(lines, k == Key::StatSigmaN1, s.Calc.Reg.CurValue);
         }

@@ -60,9 +60,9 @@ private slots:
     // Text copied from a line of another program usually ends in a line break.
     void blanksAroundTheNumberAreDropped() {
         Session s = RunSession("1");
-        QVERIFY(Paste(s.Calc, " 12\r\n"));
+        QVERIFY(Perform(s.Calc, s.Conv, Command::Paste(" 12\r\n")));
         QCOMPARE(QString::fromStdString(s.Calc.Reg.EntryText), QString("12"));
-        Press(s.Calc, Key::D5);
+        Perform(s.Calc, s.Conv, Command::Press(Key::D5));
         QCOMPARE(QString::fromStdString(s.Calc.IndicatorText), QString("125"));
     }
 
@@ -80,13 +80,13 @@ private slots:
         for (const char* before : {"1 2 . 5", "2 + 3 =", "5 / 0 ="}) {
             Session s = RunSession(before);
             const QString was = State(s.Calc);
-            QVERIFY(!Paste(s.Calc, text.toStdString()));
+            QVERIFY(!Perform(s.Calc, s.Conv, Command::Paste(text.toStdString())));
             QCOMPARE(State(s.Calc), was);
         }
         // And typing goes on from the old entry, not from the refused text.
         Session s = RunSession("1 2");
-        Paste(s.Calc, text.toStdString());
-        Press(s.Calc, Key::D3);
+        Perform(s.Calc, s.Conv, Command::Paste(text.toStdString()));
+        Perform(s.Calc, s.Conv, Command::Press(Key::D3));
         QCOMPARE(QString::fromStdString(s.Calc.IndicatorText), QString("123"));
     }
 };
