@@ -1,7 +1,14 @@
-// Start-up time and resident memory of calvorex against the bare Qt program, under an X server
-// (Xvfb is started when DISPLAY is not set). Each run ends when the program's main window is
-// mapped; the two programs alternate so drifts of the machine hit both alike.
+// Start-up of calvorex against a bare Qt program with a menu bar, under an X server (Xvfb is
+// started when DISPLAY is not set). Measures what the start-up targets name:
+//   paint   time from fork to the first frame of the main window that holds more than its
+//           background (the window's pixels read back until they are not all one colour);
+//   PSS/USS proportional and unique set size once the first paint has settled;
+//   first   the same paint time with an empty home folder (nothing stored yet);
+//   idle    wake-ups per second of all the program's threads while it sits idle.
+// The two programs alternate run by run so drifts of the machine hit both alike; medians.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dirent.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,21 +26,96 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Sample {
-    double Ms = 0;
-    long RssKb = 0;
+struct Memory {
+    long PssKb = 0;
+    long UssKb = 0;
 };
 
-long RssOf(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return 0;
+struct Sample {
+    double PaintMs = 0;
+    Memory Mem;
+};
+
+long FieldKb(const std::string& line, const char* name) {
+    const std::string key = std::string(name) + ":";
+    if (line.rfind(key, 0) != 0) return -1;
+    return std::strtol(line.c_str() + key.size(), nullptr, 10);
 }
 
-// Runs program until a top-level window of at least 100 by 20 is mapped.
-bool RunOnce(Display* dpy, const char* program, Sample& out) {
+Memory MemoryOf(pid_t pid) {
+    Memory m;
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    while (std::getline(rollup, line)) {
+        if (long v = FieldKb(line, "Pss"); v >= 0) m.PssKb = v;
+        if (long v = FieldKb(line, "Private_Clean"); v >= 0) m.UssKb += v;
+        if (long v = FieldKb(line, "Private_Dirty"); v >= 0) m.UssKb += v;
+    }
+    return m;
+}
+
+// Voluntary and involuntary context switches of every thread: each is a wake-up.
+long long SwitchesOf(pid_t pid) {
+    long long total = 0;
+    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator(dir, ec)) {
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                total += std::strtoll(line.c_str() + line.find(':') + 1, nullptr, 10);
+        }
+    }
+    return total;
+}
+
+// True when the window's pixels are not all one colour: something beyond the background is drawn.
+bool Painted(Display* dpy, Window w, int width, int height) {
+    XImage* img = XGetImage(dpy, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
+                            ZPixmap);
+    if (!img) return false;
+    const unsigned long first = XGetPixel(img, 0, 0);
+    bool painted = false;
+    for (int y = 0; y < height && !painted; y += 2)
+        for (int x = 0; x < width; x += 2)
+            if (XGetPixel(img, x, y) != first) {
+                painted = true;
+                break;
+            }
+    XDestroyImage(img);
+    return painted;
+}
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }  // a window may vanish while it is read
+
+struct Home {
+    std::string Dir;
+};
+
+// A folder that stands for the user's home: config, data and runtime folders inside it.
+Home MakeHome() {
+    char dir[] = "/tmp/calvorex-bench-XXXXXX";
+    if (!mkdtemp(dir)) return {};
+    return Home{dir};
+}
+
+void RemoveHome(const Home& h) {
+    std::error_code ec;
+    if (!h.Dir.empty()) std::filesystem::remove_all(h.Dir, ec);
+}
+
+void EnterHome(const Home& h) {
+    setenv("HOME", h.Dir.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (h.Dir + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (h.Dir + "/data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (h.Dir + "/cache").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", h.Dir.c_str(), 1);  // mkdtemp made it 0700
+}
+
+// Runs program until its main window shows its first painted frame. With idleSeconds > 0 it
+// then counts the wake-ups over that time. Leaves the program stopped.
+bool RunOnce(Display* dpy, const char* program, Sample& out, double idleSeconds = 0, double* wakeups = nullptr) {
     const Window root = DefaultRootWindow(dpy);
     XSelectInput(dpy, root, SubstructureNotifyMask);
     XSync(dpy, True);
@@ -42,30 +125,43 @@ bool RunOnce(Display* dpy, const char* program, Sample& out) {
         execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
-    bool shown = false;
-    while (!shown) {
+    Window shown = 0;
+    int width = 0, height = 0;
+    bool painted = false;
+    while (!painted) {
         if (Clock::now() - start > std::chrono::seconds(20)) break;
-        if (!XPending(dpy)) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) return false;
-            usleep(200);
-            continue;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return false;
+        while (!shown && XPending(dpy)) {
+            XEvent ev;
+            XNextEvent(dpy, &ev);
+            if (ev.type != MapNotify) continue;
+            XWindowAttributes attrs;
+            if (XGetWindowAttributes(dpy, ev.xmap.window, &attrs) && attrs.width >= 100 && attrs.height >= 20) {
+                shown = ev.xmap.window;
+                width = attrs.width;
+                height = attrs.height;
+            }
         }
-        XEvent ev;
-        XNextEvent(dpy, &ev);
-        if (ev.type != MapNotify) continue;
-        XWindowAttributes attrs;
-        if (XGetWindowAttributes(dpy, ev.xmap.window, &attrs) && attrs.width >= 100 && attrs.height >= 20)
-            shown = true;
+        if (shown && Painted(dpy, shown, width, height)) {
+            painted = true;
+            break;
+        }
+        usleep(250);
     }
-    out.Ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    // Memory once the first paint has settled.
-    usleep(300000);
-    out.RssKb = RssOf(pid);
+    out.PaintMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    usleep(300000);  // let the first paint settle before memory is read
+    out.Mem = MemoryOf(pid);
+    if (painted && idleSeconds > 0 && wakeups) {
+        usleep(1000000);
+        const long long before = SwitchesOf(pid);
+        usleep(static_cast<useconds_t>(idleSeconds * 1e6));
+        *wakeups = static_cast<double>(SwitchesOf(pid) - before) / idleSeconds;
+    }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     XSelectInput(dpy, root, NoEventMask);
-    return shown;
+    return painted;
 }
 
 double Median(std::vector<double> v) {
@@ -95,14 +191,29 @@ pid_t StartXvfb() {
     return pid;
 }
 
+struct Row {
+    const char* Name;
+    double App, Bare, Target;
+    const char* Unit;
+};
+
+bool Report(const Row& r) {
+    const double ratio = r.App / r.Bare;
+    const bool ok = ratio <= r.Target;
+    std::printf("  %-22s %10.1f %10.1f %-3s %7.3f  (target <= %.2f) %s\n", r.Name, r.App, r.Bare, r.Unit, ratio,
+                r.Target, ok ? "ok" : "MISSED");
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <calvorex> <bare window> [runs]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <calvorex> <bare window> [runs] [idle seconds]\n", argv[0]);
         return 2;
     }
-    const int runs = argc > 3 ? std::atoi(argv[3]) : 15;
+    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
+    const double idleSeconds = argc > 4 ? std::atof(argv[4]) : 10.0;
     pid_t xvfb = 0;
     if (!std::getenv("DISPLAY")) xvfb = StartXvfb();
     // The server this run started goes with it, on every way out.
@@ -118,36 +229,69 @@ int main(int argc, char** argv) {
         stopXvfb();
         return 2;
     }
-    // The program's settings go to a folder of this run, never the user's.
-    char dir[] = "/tmp/calvorex-bench-XXXXXX";
-    if (mkdtemp(dir)) {
-        setenv("XDG_CONFIG_HOME", dir, 1);
-        if (!std::getenv("XDG_RUNTIME_DIR")) setenv("XDG_RUNTIME_DIR", dir, 1);  // mkdtemp made it 0700
-    }
+    XSetErrorHandler(IgnoreXErrors);
 
-    std::vector<double> appMs, bareMs, appRss, bareRss;
-    for (int i = 0; i < runs + 1; ++i) {
+    // Steady state: one home per program, kept across its runs (the first run stores the defaults).
+    const Home appHome = MakeHome(), bareHome = MakeHome();
+    std::vector<double> appMs, bareMs, appPss, barePss, appUss, bareUss, appFirst, bareFirst;
+    bool ok = true;
+    for (int i = 0; i < runs + 1 && ok; ++i) {
         Sample a, b;
-        if (!RunOnce(dpy, argv[1], a) || !RunOnce(dpy, argv[2], b)) {
-            std::fprintf(stderr, "a program did not show its window\n");
-            XCloseDisplay(dpy);
-            stopXvfb();
-            return 1;
-        }
-        if (i == 0) continue;  // the first pair warms the file cache
-        appMs.push_back(a.Ms);
-        bareMs.push_back(b.Ms);
-        appRss.push_back(static_cast<double>(a.RssKb));
-        bareRss.push_back(static_cast<double>(b.RssKb));
+        EnterHome(appHome);
+        ok = RunOnce(dpy, argv[1], a);
+        EnterHome(bareHome);
+        ok = ok && RunOnce(dpy, argv[2], b);
+        if (i == 0) continue;  // the first pair warms the file cache and stores the defaults
+        appMs.push_back(a.PaintMs);
+        bareMs.push_back(b.PaintMs);
+        appPss.push_back(static_cast<double>(a.Mem.PssKb));
+        barePss.push_back(static_cast<double>(b.Mem.PssKb));
+        appUss.push_back(static_cast<double>(a.Mem.UssKb));
+        bareUss.push_back(static_cast<double>(b.Mem.UssKb));
     }
+    // First run: a new, empty home for every run of either program.
+    for (int i = 0; i < runs && ok; ++i) {
+        Sample a, b;
+        const Home h1 = MakeHome();
+        EnterHome(h1);
+        ok = RunOnce(dpy, argv[1], a);
+        RemoveHome(h1);
+        const Home h2 = MakeHome();
+        EnterHome(h2);
+        ok = ok && RunOnce(dpy, argv[2], b);
+        RemoveHome(h2);
+        appFirst.push_back(a.PaintMs);
+        bareFirst.push_back(b.PaintMs);
+    }
+    double appWake = 0, bareWake = 0;
+    if (ok && idleSeconds > 0) {
+        Sample s;
+        EnterHome(appHome);
+        ok = RunOnce(dpy, argv[1], s, idleSeconds, &appWake);
+        EnterHome(bareHome);
+        ok = ok && RunOnce(dpy, argv[2], s, idleSeconds, &bareWake);
+    }
+    RemoveHome(appHome);
+    RemoveHome(bareHome);
     XCloseDisplay(dpy);
     stopXvfb();
-    const double timeRatio = Median(appMs) / Median(bareMs);
-    const double rssRatio = Median(appRss) / Median(bareRss);
-    std::printf("start-up, median of %d runs\n", runs);
-    std::printf("  calvorex      %8.1f ms %8.0f kB\n", Median(appMs), Median(appRss));
-    std::printf("  bare window   %8.1f ms %8.0f kB\n", Median(bareMs), Median(bareRss));
-    std::printf("  time ratio    %8.3f (target <= 1.20) %s\n", timeRatio, timeRatio <= 1.2 ? "ok" : "MISSED");
-    std::printf("  memory ratio  %8.3f (target <= 1.20) %s\n", rssRatio, rssRatio <= 1.2 ? "ok" : "MISSED");
-    return timeRatio <= 1.2 && rssRatio <= 1.2 ? 0 : 1;
+    if (!ok) {
+        std::fprintf(stderr, "a program did not paint its window\n");
+        return 1;
+    }
+
+    std::printf("start-up, medians of %d runs      calvorex       bare        ratio\n", runs);
+    bool met = true;
+    met &= Report({"first paint", Median(appMs), Median(bareMs), 1.10, "ms"});
+    met &= Report({"PSS", Median(appPss), Median(barePss), 1.10, "kB"});
+    met &= Report({"USS", Median(appUss), Median(bareUss), 1.10, "kB"});
+    met &= Report({"first run, empty home", Median(appFirst), Median(bareFirst), 1.15, "ms"});
+    if (idleSeconds > 0) {
+        const bool idleOk = appWake <= bareWake + 0.05;
+        std::printf("  %-22s %10.2f %10.2f /s  over %.0f s (target: no more than the bare window) %s\n",
+                    "idle wake-ups", appWake, bareWake, idleSeconds, idleOk ? "ok" : "MISSED");
+        met &= idleOk;
+    }
+    std::printf("verdict: %s\n", met ? "all targets met" : "targets missed");
+    return met ? 0 : 1;
 }

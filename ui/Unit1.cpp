@@ -54,8 +54,6 @@ TCalculator::TCalculator(std::unique_ptr<SettingsStore> store, QWidget* parent)
     BuildMenu();
     InstallAccessibility(*this);
     FormCreate();
-    // Hidden until called, but there from start-up on, as other windows rely on.
-    CreateDialogs();
     SetHelpContext(this, HelpMainWindow);
     qApp->installEventFilter(&helpDesk_);
     // Key preview: the window sees every key before the focused control.
@@ -111,10 +109,6 @@ void TCalculator::BuildControls() {
     pnMHist->move(0, 179);
 
     pnMemory = new MemoryStrip(content, [this](Key k) { PanelKeyClick(k); });
-
-    Timer1.setInterval(100);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Timer1.start();
 
     pnOut->setFont(DesignFont(FontFace::SansSerif, 16, true));
 }
@@ -218,7 +212,13 @@ void TCalculator::FormCreate() {
     pnMemory->move(244, 179);
     Render(KeyReport{});
 
-    // Asking the desktop for a notification area takes a round trip: do it once the window shows.
+}
+
+void TCalculator::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (firstPaintDone_) return;
+    firstPaintDone_ = true;
+    // Asking the desktop for a notification area takes a round trip: not before the first frame.
     QTimer::singleShot(0, this, [this] { CreateTrayIcon(); });
 }
 
@@ -396,11 +396,6 @@ void TCalculator::RxSpeedButton7Click() { Perform(Command::ConvertUp()); }
 
 void TCalculator::RxSpeedButton8Click() { Perform(Command::ConvertDown()); }
 
-void TCalculator::Timer1Timer() {
-    for (UnitList* cb : {cb1, cb2})
-        if (cb && !cb->DroppedDown() && cb->width() != 155) cb->resize(155, cb->height());
-}
-
 void TCalculator::miCopyClick() {
     if (QClipboard* clip = QGuiApplication::clipboard()) clip->setText(QString::fromStdString(Calc.Reg.EntryText));
 }
@@ -412,14 +407,19 @@ void TCalculator::miPasteClick() {
     Perform(Command::Paste(text));
 }
 
-void TCalculator::CreateDialogs() {
-    PreForm = new TPreForm(Set, *store_, *this, helpDesk_, this);
-    About = new TAbout(Set.LangName, this);
+TPreForm& TCalculator::Preferences() {
+    if (!preForm_) preForm_ = new TPreForm(Set, *store_, *this, helpDesk_, this);
+    return *preForm_;
 }
 
-void TCalculator::miPreferClick() { PreForm->exec(); }
+TAbout& TCalculator::AboutBox() {
+    if (!about_) about_ = new TAbout(Set.LangName, this);
+    return *about_;
+}
 
-void TCalculator::miAboutClick() { About->exec(); }
+void TCalculator::miPreferClick() { Preferences().exec(); }
+
+void TCalculator::miAboutClick() { AboutBox().exec(); }
 
 void TCalculator::BuildPanels() {
     EnsureConversionPanel();

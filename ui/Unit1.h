@@ -56,11 +56,11 @@ public:
     ScientificPanel* pnScience = nullptr;  // both built when a side view first opens
     StatisticsPanel* pnStatist = nullptr;
     MemoryStrip* pnMemory;
-    QTimer Timer1;
     TErrorHintWindow* ErrorHint;
     QSystemTrayIcon* RxTrayIcon1 = nullptr;
-    TPreForm* PreForm = nullptr;
-    TAbout* About = nullptr;
+    // The preferences dialog and the About box are built on first use: start-up does not pay for them.
+    TPreForm& Preferences();
+    TAbout& AboutBox();
     QAction *miEdit, *miCopy, *miPaste, *miPrefer, *miView, *miConvert, *miScience, *miStatist, *miMax,
         *miMin, *miHelp, *miContens, *miPage, *miAbout;
 
@@ -100,7 +100,6 @@ public:
     void cbViborClick(int index);
     void RxSpeedButton7Click();
     void RxSpeedButton8Click();
-    void Timer1Timer();
 
     // Edit and help menus.
     void miCopyClick();
@@ -125,6 +124,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void BuildControls();
@@ -149,12 +149,14 @@ private:
     void EnsureConversionPanel();
     void ApplyConversionTexts();
     void CreateTrayIcon();
-    void CreateDialogs();
     QWidget* Vibor() const;
     QWidget* StatList() const;
 
     std::unique_ptr<SettingsStore> store_;
     bool storeOpened_ = false;
+    TPreForm* preForm_ = nullptr;
+    bool firstPaintDone_ = false;
+    TAbout* about_ = nullptr;
     HelpDesk helpDesk_;
     Lang lang_ = Lang::English;
     std::string appliedLang_ = "English";  // the name SetLang last had, for panels built later

@@ -214,16 +214,31 @@ void MemoryStrip::ShowSelected(int cell) {
 }
 
 void UnitList::showPopup() {
+    if (!dropped_) narrowWidth_ = width();
     dropped_ = true;
     // The opened list and the list itself widen so long unit names can be read.
     resize(280, height());
     view()->setMinimumWidth(280);
     QComboBox::showPopup();
+    // A popup closed by a click outside never passes through hidePopup: watch it hide.
+    if (QWidget* popup = view()->window(); popup && popup != window()) popup->installEventFilter(this);
 }
 
 void UnitList::hidePopup() {
     QComboBox::hidePopup();
+    Narrow();
+}
+
+bool UnitList::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && dropped_) Narrow();
+    return QComboBox::eventFilter(watched, event);
+}
+
+// Back to the width the list had before it opened, once it is closed.
+void UnitList::Narrow() {
+    if (!dropped_) return;
     dropped_ = false;
+    resize(narrowWidth_, height());
 }
 
 ConversionPanel::ConversionPanel(QWidget* parent) : QFrame(parent) {

@@ -73,8 +73,13 @@ public:
     void showPopup() override;
     void hidePopup() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void Narrow();
     bool dropped_ = false;
+    int narrowWidth_ = 0;
 };
 
 // pnConvert with its title, category list and arrows; cb1 and cb2 are the window's children.

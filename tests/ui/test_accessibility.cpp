@@ -245,7 +245,7 @@ void AccessibilityTest::errorHintIsAnAlertWithItsText() {
 
 void AccessibilityTest::preferencesControlsAndSwatchesAreNamed() {
     auto w = MakeWindow();
-    TPreForm* f = w->PreForm;
+    TPreForm* f = &w->Preferences();
     f->show();
     for (int russian : {0, 1}) {
         f->cbLang->setCurrentIndex(russian ? 0 : 1);

@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(cbVibor->currentText(), QString("MASS"));
         const QString massUnit = w->cb1->itemText(0);
 
-        TPreForm& p = *w->PreForm;
+        TPreForm& p = w->Preferences();
         p.show();
         p.cbLang->setCurrentIndex(0);
         p.cbLangClick();
@@ -106,7 +106,7 @@ private slots:
         d.key(Qt::Key_P, Qt::ControlModifier);  // M+: the memory indicator holds 1234567 too
         QCOMPARE(d.indicator(), QString("1234567"));
 
-        TPreForm& p = *w->PreForm;
+        TPreForm& p = w->Preferences();
         p.show();
         p.ckbThou->click();
         p.cbIndColor->setCurrentIndex(11);  // yellow
@@ -137,7 +137,7 @@ private slots:
         {
             TCalculator w(std::make_unique<QtSettingsStore>(file));
             w.show();
-            TPreForm& p = *w.PreForm;
+            TPreForm& p = w.Preferences();
             p.show();
             p.cbLang->setCurrentIndex(0);
             p.cbLangClick();
@@ -158,7 +158,7 @@ private slots:
         QVERIFY(!w.pnOut->font().bold());
         QVERIFY(!w.Set.ThouSepOn);
         QVERIFY(!w.Set.StayOnTop);
-        TPreForm& p = *w.PreForm;
+        TPreForm& p = w.Preferences();
         p.show();
         QCOMPARE(p.cbLang->currentText(), QString("Russian"));
         QCOMPARE(p.spFontSize->value(), 7);
@@ -204,7 +204,7 @@ private slots:
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler("file", &catcher, "open");
         QDesktopServices::setUrlHandler("http", &catcher, "open");
-        TPreForm& p = *w->PreForm;
+        TPreForm& p = w->Preferences();
 
         // Russian through the dialog, as a user does it.
         p.show();
@@ -247,18 +247,18 @@ private slots:
         Driver d{*w};
         bool sawPrefs = false, sawAbout = false;
         QTimer::singleShot(0, [&] {
-            sawPrefs = w->PreForm->isVisible() && w->PreForm->isModal();
-            QTest::keyClick(w->PreForm, Qt::Key_Escape);
+            sawPrefs = w->Preferences().isVisible() && w->Preferences().isModal();
+            QTest::keyClick(&w->Preferences(), Qt::Key_Escape);
         });
         d.key(Qt::Key_F2);
         QTimer::singleShot(0, [&] {
-            sawAbout = w->About->isVisible() && w->About->spAbout->IsRunning();
-            w->About->BitBtn1Click();
+            sawAbout = w->AboutBox().isVisible() && w->AboutBox().spAbout->IsRunning();
+            w->AboutBox().BitBtn1Click();
         });
         w->miAbout->trigger();
         QVERIFY(sawPrefs);
         QVERIFY(sawAbout);
-        QVERIFY(!w->About->spAbout->IsRunning());
+        QVERIFY(!w->AboutBox().spAbout->IsRunning());
     }
 };
 

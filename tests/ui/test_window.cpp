@@ -1,5 +1,6 @@
 // The main window driven through its real widgets: views and sizes, keyboard and keypad,
 // the error hint, the panels and the minimize rule.
+#include <QAbstractItemView>
 #include <QActionGroup>
 #include <QClipboard>
 #include <QCheckBox>
@@ -15,6 +16,8 @@
 #include <QtTest>
 
 #include "Hints.h"
+#include "Unit2.h"
+#include "Unit3.h"
 #include "ui_test_main.h"
 #include "window_driver.h"
 
@@ -26,6 +29,7 @@ class WindowTest : public QObject {
 
 private slots:
     void startsInTheBasicView();
+    void startUpBuildsNoDialogAndStartsNoTimer();
     void viewSequences_data();
     void viewSequences();
     void memoryRowFollowsCompactSize();
@@ -78,6 +82,21 @@ void WindowTest::startsInTheBasicView() {
         QVERIFY(!key->IsLowered());
         QCOMPARE(key->cursor().shape(), Qt::PointingHandCursor);
     }
+}
+
+// Start-up pays for neither dialog, and nothing wakes the program while it waits.
+void WindowTest::startUpBuildsNoDialogAndStartsNoTimer() {
+    auto w = MakeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCoreApplication::processEvents();
+    QVERIFY(w->findChildren<TPreForm*>().isEmpty());
+    QVERIFY(w->findChildren<TAbout*>().isEmpty());
+    for (const QTimer* t : w->findChildren<QTimer*>()) QVERIFY2(!t->isActive(), qPrintable(t->objectName()));
+    TPreForm* first = &w->Preferences();
+    QCOMPARE(&w->Preferences(), first);
+    QCOMPARE(w->findChildren<TPreForm*>().size(), 1);
+    QCOMPARE(&w->AboutBox(), &w->AboutBox());
 }
 
 void WindowTest::viewSequences_data() {
@@ -391,7 +410,12 @@ void WindowTest::conversionArrowsAndListWidth() {
     w->cb1->showPopup();
     QCOMPARE(w->cb1->width(), 280);
     w->cb1->hidePopup();
-    QTRY_COMPARE_WITH_TIMEOUT(w->cb1->width(), 155, 1000);
+    QCOMPARE(w->cb1->width(), 155);
+    // Closed by a click elsewhere, the popup only hides: the list narrows all the same.
+    w->cb2->showPopup();
+    QCOMPARE(w->cb2->width(), 280);
+    w->cb2->view()->window()->hide();
+    QCOMPARE(w->cb2->width(), 155);
 
     // Temperatures below their limit are refused with the unit's message.
     vibor->setCurrentIndex(4);
