@@ -235,6 +235,8 @@ const LoadCase LoadCases[] = {
      {}},
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.Title; }
+
 class LoadRule : public ::testing::TestWithParam<std::tuple<RigKind, LoadCase>> {};
 
 TEST_P(LoadRule, StoredValuesReadOrReplaced) {

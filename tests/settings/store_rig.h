@@ -3,6 +3,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct RigKind {
     const char* Name;
     std::unique_ptr<StoreRig> (*Make)();
 };
+// A parameter prints as its name, not as the bytes of the record.
+inline void PrintTo(const RigKind& kind, std::ostream* os) { *os << kind.Name; }
 
 std::unique_ptr<StoreRig> MakeMemoryRig();
 std::unique_ptr<StoreRig> MakeQtRig();

@@ -1,2 +1,0 @@
-add_executable(calvorex_engine_bench ${CMAKE_CURRENT_LIST_DIR}/engine_bench.cpp)
-target_link_libraries(calvorex_engine_bench PRIVATE calvorex_session benchmark::benchmark)
