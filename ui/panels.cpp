@@ -1,6 +1,7 @@
 #include "panels.h"
 
 #include <QAbstractItemView>
+#include <QMimeData>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -148,7 +149,7 @@ StatisticsPanel::StatisticsPanel(QWidget* parent, KeySink onKey) : QFrame(parent
         key->SetCaption(sk.Caption);
         Keys.push_back(key);
     }
-    mmStat = new QPlainTextEdit(this);
+    mmStat = new StatisticsList(this);
     mmStat->setObjectName("mmStat");
     mmStat->setGeometry(38, 2, 183, 165);
     mmStat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -157,6 +158,14 @@ StatisticsPanel::StatisticsPanel(QWidget* parent, KeySink onKey) : QFrame(parent
     QTextOption option = mmStat->document()->defaultTextOption();
     option.setAlignment(Qt::AlignRight);
     mmStat->document()->setDefaultTextOption(option);
+}
+
+bool StatisticsList::canInsertFromMimeData(const QMimeData* source) const {
+    return source && !source->formats().isEmpty() && QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+void StatisticsList::insertFromMimeData(const QMimeData* source) {
+    if (source && !source->formats().isEmpty()) QPlainTextEdit::insertFromMimeData(source);
 }
 
 std::vector<std::string> StatisticsPanel::Lines() const {

@@ -37,11 +37,23 @@ public:
     std::vector<TButtonPanel*> Keys;
 };
 
+// mmStat, the editable list of the statistics panel.
+class StatisticsList : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    // Qt 6.4 reads the first format of a pasted mime object unchecked, and under X11 an empty
+    // clipboard is a mime object with none: such a paste is refused.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+};
+
 // pnStatist: seven keys and the editable list mmStat.
 class StatisticsPanel : public QFrame {
 public:
     StatisticsPanel(QWidget* parent, KeySink onKey);
-    QPlainTextEdit* mmStat;
+    StatisticsList* mmStat;
     std::vector<TButtonPanel*> Keys;
 
     // The list's lines; an empty last line after the final line break is not a line.
