@@ -76,7 +76,7 @@ void KeyboardFocusTest::pastingAnEmptyMimeObjectIsRefusedEverywhere() {
     QCOMPARE(d.control<QPlainTextEdit>("mmStat")->toPlainText(), QString());
 
     // The dialogs' controls too, while they are open.
-    for (QDialog* dialog : {static_cast<QDialog*>(w->PreForm), static_cast<QDialog*>(w->About)}) {
+    for (QDialog* dialog : {static_cast<QDialog*>(&w->Preferences()), static_cast<QDialog*>(&w->AboutBox())}) {
         dialog->show();
         for (QWidget* c : TextControls(dialog)) PasteNothingInto(c);
         dialog->reject();
