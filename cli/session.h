@@ -8,7 +8,7 @@
 #include "Convert.h"
 #include "calculator.h"
 #include "command.h"
-#include "language_tables.h"
+#include "texts.h"
 
 namespace calvorex {
 

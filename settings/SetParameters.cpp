@@ -8,7 +8,7 @@ namespace calvorex {
 
 std::optional<std::size_t> StandardColourIndex(Colour c) {
     for (std::size_t i = 0; i < StandardColours.size(); ++i)
-        if (StandardColours[i].Value == c) return i;
+        if (StandardColours[i] == c) return i;
     return std::nullopt;
 }
 

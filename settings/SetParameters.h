@@ -18,18 +18,12 @@ using Colour = std::uint32_t;  // 0x00BBGGRR
 inline constexpr Colour White = 0x00FFFFFF;
 inline constexpr Colour Navy = 0x00800000;
 
-struct StandardColour {
-    Colour Value;
-    std::string_view Name;
+// The sixteen colours the colour pickers offer, in their order; their names are texts, by the
+// same order.
+inline constexpr std::array<Colour, 16> StandardColours{
+    0x00000000, 0x00000080, 0x00008000, 0x00008080, 0x00800000, 0x00800080, 0x00808000, 0x00808080,
+    0x00C0C0C0, 0x000000FF, 0x0000FF00, 0x0000FFFF, 0x00FF0000, 0x00FF00FF, 0x00FFFF00, 0x00FFFFFF,
 };
-
-// The sixteen colours the colour pickers offer, in their order.
-inline constexpr std::array<StandardColour, 16> StandardColours{{
-    {0x00000000, "black"},  {0x00000080, "maroon"}, {0x00008000, "green"},   {0x00008080, "olive"},
-    {0x00800000, "navy"},   {0x00800080, "purple"}, {0x00808000, "teal"},    {0x00808080, "grey"},
-    {0x00C0C0C0, "silver"}, {0x000000FF, "red"},    {0x0000FF00, "lime"},    {0x0000FFFF, "yellow"},
-    {0x00FF0000, "blue"},   {0x00FF00FF, "fuchsia"}, {0x00FFFF00, "aqua"},   {0x00FFFFFF, "white"},
-}};
 
 // Position of c among StandardColours; nullopt for any other value (no nearest match).
 std::optional<std::size_t> StandardColourIndex(Colour c);

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "qt_glue.h"
+
 namespace calvorex {
 
 void DrawBevel(QPainter& p, const QRect& r, const QPalette& pal, bool lowered) {
@@ -27,6 +29,10 @@ void TButtonPanel::SetCaption(const QString& caption) {
     staticCaption_.setTextFormat(Qt::PlainText);
     prepared_ = false;
     update();
+}
+
+void TButtonPanel::retranslate(Lang lang) {
+    if (hint_ != TextId::None) setToolTip(Tr(hint_, lang));
 }
 
 void TButtonPanel::SetPicture(Picture picture) {

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "texts.h"
+
 class QPainter;
 
 namespace calvorex {
@@ -31,6 +33,15 @@ public:
     void SetLowered(bool lowered);
     bool IsLowered() const { return lowered_; }
 
+    // Its hover hint and its spoken name (None: the name comes from the caption or the hint).
+    void SetTexts(TextId hint, TextId name = TextId::None) {
+        hint_ = hint;
+        name_ = name;
+    }
+    TextId HintId() const { return hint_; }
+    TextId NameId() const { return name_; }
+    void retranslate(Lang lang);
+
     std::function<void()> OnFire;
 
 protected:
@@ -50,6 +61,8 @@ private:
     bool sinkOnPress_ = true;
     bool lowered_ = false;
     bool held_ = false;
+    TextId hint_ = TextId::None;
+    TextId name_ = TextId::None;
 };
 
 }  // namespace calvorex

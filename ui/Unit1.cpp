@@ -16,6 +16,7 @@
 #include "design_fonts.h"
 #include "memory.h"
 #include "pictures.h"
+#include "qt_glue.h"
 
 namespace calvorex {
 
@@ -47,11 +48,11 @@ TCalculator::TCalculator(std::unique_ptr<SettingsStore> store, QWidget* parent)
     setObjectName("Calculator");
     // The application's title is the main window's: a Qt display name would be appended to the
     // title of every dialog ("About — Calvorex"), so none is set.
-    setWindowTitle(QString::fromUtf8(fixed_text::AppTitle.data(), fixed_text::AppTitle.size()));
     setWindowIcon(pictures::AppIcon());
     ErrorHint = new TErrorHintWindow();
     BuildControls();
     BuildMenu();
+    retranslate(lang_);
     InstallAccessibility(*this);
     FormCreate();
     SetHelpContext(this, HelpMainWindow);
@@ -91,6 +92,7 @@ void TCalculator::BuildControls() {
     pnSize->setObjectName("pnSize");
     pnSize->setGeometry(212, 2, 26, 24);
     pnSize->SetSinkOnPress(false);
+    pnSize->SetTexts(TextId::HintSize);
     pnSize->SetPicture([this](QPainter& p, const QRect& r) { pictures::SizeMark(!maxTicked_)(p, r); });
     pnSize->OnFire = [this] {
         if (pnSize->isEnabled()) pnSizeClick();
@@ -99,16 +101,16 @@ void TCalculator::BuildControls() {
     pnSimple = new QWidget(content);
     pnSimple->setObjectName("pnSimple");
     pnSimple->setGeometry(0, 30, 241, 141);
-    Keys = BuildKeypad(pnSimple, [this](Key k) { KeypadDown(k); });
+    Keys = BuildKeypad(pnSimple, [this](Key k) { KeypadDown(k); }, lang_);
 
     Bevel2 = new QFrame(content);
     Bevel2->setObjectName("Bevel2");
     Bevel2->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     Bevel2->setGeometry(0, 174, 237, 2);
-    pnMHist = new MemoryIndicator(content);
+    pnMHist = new MemoryIndicator(content, lang_);
     pnMHist->move(0, 179);
 
-    pnMemory = new MemoryStrip(content, [this](Key k) { PanelKeyClick(k); });
+    pnMemory = new MemoryStrip(content, [this](Key k) { PanelKeyClick(k); }, lang_);
 
     pnOut->setFont(DesignFont(FontFace::SansSerif, 16, true));
 }
@@ -147,8 +149,6 @@ void TCalculator::BuildMenu() {
     // One key cannot belong to two actions in Qt; F4 goes to miMax, and miMin only shows it.
     miMax = item(view, "miMax", QKeySequence(Qt::Key_F4), [this] { miMaxClick(); });
     miMin = item(view, "miMin", QKeySequence(), [this] { miMinClick(); });
-    miMax->setText(QString::fromUtf8(fixed_text::Max.data(), fixed_text::Max.size()));
-    miMin->setText(QString::fromUtf8(fixed_text::Min.data(), fixed_text::Min.size()) + "\tF4");
     // A radio pair; MaxMinClick sets both ticks itself.
     auto* sizes = new QActionGroup(this);
     for (QAction* a : {miMax, miMin}) {
@@ -193,7 +193,7 @@ void TCalculator::FormCreate() {
     Calc.Format.GroupSep = locale.groupSeparator().toStdString();
     if (Calc.Format.GroupSep.empty()) Calc.Format.GroupSep = " ";
 
-    helpDesk_.HelpFile = std::string(fixed_text::StartHelpFile);
+    helpDesk_.HelpFile = std::string(Text(TextId::StartHelpFile, lang_));
     const StartupReport report = LoadStartupSettings(*store_, Set, [this](SettingId id) { ApplySetting(id); });
     storeOpened_ = report.Opened;
     if (!storeOpened_) {
@@ -225,7 +225,7 @@ void TCalculator::paintEvent(QPaintEvent* event) {
 void TCalculator::CreateTrayIcon() {
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         RxTrayIcon1 = new QSystemTrayIcon(pictures::AppIcon(), this);
-        RxTrayIcon1->setToolTip(QString::fromUtf8(fixed_text::TrayHint.data(), fixed_text::TrayHint.size()));
+        RxTrayIcon1->setToolTip(Tr(TextId::TrayHint, lang_));
         connect(RxTrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
             if (why == QSystemTrayIcon::DoubleClick) RxTrayIcon1DblClick();
         });
@@ -266,9 +266,7 @@ void TCalculator::Render(const KeyReport& report) {
     if (report.MemRow == MemRowRequest::Open) MemIndOpen();
     if (report.MemRow == MemRowRequest::Close) MemIndClose();
     if (report.Hint != Msg::None) {
-        const std::string_view text = MessageText(report.Hint, lang_);
-        ShowErrorHint(*ErrorHint, pnOut, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                      currentInput_);
+        ShowErrorHint(*ErrorHint, pnOut, Q(MessageText(report.Hint, lang_)), currentInput_);
         AnnounceAlert(*ErrorHint);
     }
     AnnounceDisplays(*this);
@@ -499,24 +497,43 @@ void TCalculator::SetTrayIconVisible(bool visible) {
 
 void TCalculator::SetLang(std::string_view langName) {
     lang_ = LangFromName(langName);
-    appliedLang_ = std::string(langName);
     AnnounceKeyNames(*this);
-    const MainWindowTexts& texts = MainTexts(lang_);
-    helpDesk_.HelpFile = std::string(texts.HelpFile);
-    auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
-    for (const NamedText& m : texts.Menus)
-        if (auto* a = findChild<QAction*>(q(m.Control))) a->setText(q(m.Text));
-    setWindowTitle(q(texts.Title));  // also the application's title in the task bar
+    helpDesk_.HelpFile = std::string(Text(TextId::WindowHelpFile, lang_));
     SelectCategory(Conv, 0, langName);
-    ApplyConversionTexts();
-    ApplyHints();
+    retranslate(lang_);
     FillUnitCombos();
+}
+
+void TCalculator::retranslate(Lang lang) {
+    setWindowTitle(Tr(TextId::WindowTitle, lang));  // also the application's title in the task bar
+    using T = TextId;
+    const std::pair<QAction*, TextId> menus[] = {
+        {miEdit, T::MenuEdit},       {miCopy, T::MenuCopy},         {miPaste, T::MenuPaste},
+        {miPrefer, T::MenuPrefer},   {miView, T::MenuView},         {miConvert, T::MenuConvert},
+        {miScience, T::MenuScience}, {miStatist, T::MenuStatist},   {miMax, T::MenuMax},
+        {miHelp, T::MenuHelp},       {miContens, T::MenuContents},  {miPage, T::MenuHomePage},
+        {miAbout, T::MenuAbout},
+    };
+    for (const auto& [action, id] : menus) action->setText(Tr(id, lang));
+    miMin->setText(Tr(T::MenuMin, lang) + "\tF4");  // F4 belongs to miMax
+    pnOut->setToolTip(Tr(T::HintIndicator, lang));
+    pnSSS->setToolTip(Tr(T::HintOperationSign, lang));
+    pnSize->retranslate(lang);
+    for (TButtonPanel* key : Keys) key->retranslate(lang);
+    pnMHist->retranslate(lang);
+    pnMemory->retranslate(lang);
+    if (pnConvert) {
+        pnConvert->retranslate(lang, Conv.Category);
+        for (UnitList* cb : {cb1, cb2}) cb->setToolTip(Tr(T::HintUnits, lang));
+    }
+    if (pnScience) pnScience->retranslate(lang);
+    if (pnStatist) pnStatist->retranslate(lang);
 }
 
 void TCalculator::EnsureConversionPanel() {
     // Built when the conversion view first opens: its lists are the dearest controls to create.
     if (pnConvert) return;
-    pnConvert = new ConversionPanel(content);
+    pnConvert = new ConversionPanel(content, lang_, Conv.Category);
     pnConvert->move(0, 2);
     pnConvert->hide();
     cb1 = new UnitList(content);
@@ -535,32 +552,10 @@ void TCalculator::EnsureConversionPanel() {
     connect(cb2, &QComboBox::activated, this, [this](int i) { Conv.Cb2Index = i; });
     pnConvert->RxSpeedButton7->OnFire = [this] { RxSpeedButton7Click(); };
     pnConvert->RxSpeedButton8->OnFire = [this] { RxSpeedButton8Click(); };
+    for (UnitList* cb : {cb1, cb2}) cb->setToolTip(Tr(TextId::HintUnits, lang_));
     ApplyIndColor(background_);
     ApplyIndFontColor(digits_);
-    ApplyConversionTexts();
-    ApplyHints();
     FillUnitCombos();
-}
-
-void TCalculator::ApplyConversionTexts() {
-    if (!pnConvert) return;
-    auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
-    pnConvert->rl1->setText(q(MainTexts(lang_).ConvTitle));
-    QComboBox* cbVibor = pnConvert->cbVibor;
-    for (int i = 0; i < kCategoryCount; ++i) {
-        const QString caption = q(CategoryCaption(i, appliedLang_));
-        if (i < cbVibor->count())
-            cbVibor->setItemText(i, caption);
-        else
-            cbVibor->addItem(caption);
-    }
-    cbVibor->setCurrentIndex(Conv.Category);
-}
-
-void TCalculator::ApplyHints() {
-    for (const NamedText& h : MainTexts(lang_).Hints)
-        if (auto* w = findChild<QWidget*>(QString::fromUtf8(h.Control.data(), static_cast<qsizetype>(h.Control.size()))))
-            w->setToolTip(QString::fromUtf8(h.Text.data(), static_cast<qsizetype>(h.Text.size())));
 }
 
 QWidget* TCalculator::Vibor() const { return pnConvert ? pnConvert->cbVibor : nullptr; }
@@ -571,15 +566,14 @@ void TCalculator::EnsureSidePanels() {
     // Built on first use: neither is in sight before its view opens, and they cost start-up time.
     if (pnScience) return;
     const KeySink panelKey = [this](Key k) { PanelKeyClick(k); };
-    pnScience = new ScientificPanel(content, panelKey);
-    pnStatist = new StatisticsPanel(content, panelKey);
+    pnScience = new ScientificPanel(content, panelKey, lang_);
+    pnStatist = new StatisticsPanel(content, panelKey, lang_);
     pnScience->move(pnSimple->x() + 244, 0);
     pnStatist->move(410, 2);
     pnStatist->hide();
     pnStatist->mmStat->setFont(pnOut->font());
     ApplyIndColor(background_);
     ApplyIndFontColor(digits_);
-    ApplyHints();
     Peredvizka();
     pnScience->show();
 }

@@ -11,8 +11,9 @@
 #include "calculator.h"
 #include "command.h"
 #include "help_desk.h"
+#include "help_topics.h"
 #include "keypad.h"
-#include "language_tables.h"
+#include "texts.h"
 #include "panels.h"
 #include "preferences_target.h"
 
@@ -116,6 +117,8 @@ public:
     void Reformat() override;
     void SetTrayIconVisible(bool visible) override;
     void SetLang(std::string_view langName) override;
+    // Sets every text of the window and of the panels built so far in lang.
+    void retranslate(Lang lang);
     void SetTopMost() override;
     std::uint32_t IndicatorBackground() const override { return background_; }
     std::uint32_t IndicatorTextColour() const override { return digits_; }
@@ -144,10 +147,8 @@ private:
     void Render(const KeyReport& report);
     void PaintIndicatorColours();
     void FillUnitCombos();
-    void ApplyHints();
     void EnsureSidePanels();
     void EnsureConversionPanel();
-    void ApplyConversionTexts();
     void CreateTrayIcon();
     QWidget* Vibor() const;
     QWidget* StatList() const;
@@ -159,7 +160,6 @@ private:
     TAbout* about_ = nullptr;
     HelpDesk helpDesk_;
     Lang lang_ = Lang::English;
-    std::string appliedLang_ = "English";  // the name SetLang last had, for panels built later
     QSize design_{248, 218};
     bool convertTicked_ = false, scienceTicked_ = false, statistTicked_ = false;
     bool maxTicked_ = true;

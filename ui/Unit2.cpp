@@ -13,9 +13,10 @@
 #include <QSpinBox>
 
 #include "help_desk.h"
-#include "language_tables.h"
+#include "texts.h"
 #include "preferences_access.h"
 #include "preferences_target.h"
+#include "qt_glue.h"
 
 namespace calvorex {
 
@@ -24,8 +25,6 @@ namespace {
 // The designed sizes are outer sizes; the frame and title bar of the designed platform take 7 by 27.
 constexpr int FrameWidth = 7;
 constexpr int FrameHeight = 27;
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 QColor ToQColor(Colour c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
@@ -46,13 +45,8 @@ QComboBox* ColourList(QWidget* parent, const char* name, int x, int y) {
     list->setGeometry(x, y, 170, 22);
     const QSize swatch(130, 12);
     list->setIconSize(swatch);
-    for (const StandardColour& sc : StandardColours) {
-        list->addItem(Swatch(sc.Value, swatch), QString(), QVariant::fromValue(sc.Value));
-        // No visible name, but screen readers and hover still tell the colours apart.
-        const int i = list->count() - 1;
-        list->setItemData(i, Q(sc.Name), Qt::AccessibleTextRole);
-        list->setItemData(i, Q(sc.Name), Qt::ToolTipRole);
-    }
+    // No visible names: the colours' names, for screen readers and hover, come with the language.
+    for (Colour c : StandardColours) list->addItem(Swatch(c, swatch), QString(), QVariant::fromValue(c));
     return list;
 }
 
@@ -144,7 +138,6 @@ TPreForm::TPreForm(Settings& settings, SettingsStore& store, PreferencesTarget& 
     signFont.setPixelSize(14);
     signFont.setBold(true);
     pnSSSPref->setFont(signFont);
-    pnSSSPref->setToolTip(Q(fixed_text::PreviewSignHint));
     SetPreviewColours(FromQColor(palette().color(QPalette::Window)), Navy);
 
     Panel1 = new QFrame(this);
@@ -161,13 +154,13 @@ TPreForm::TPreForm(Settings& settings, SettingsStore& store, PreferencesTarget& 
     spFontSize->setGeometry(80, 66, 55, 24);
     spFontSize->setRange(6, 10);
     spFontSize->findChild<QLineEdit*>()->setReadOnly(true);  // the arrows only
-    bB = new PanelToggle(Q(fixed_text::Bold), Panel1);
+    bB = new PanelToggle(Tr(TextId::PrefBold, lang()), Panel1);
     bB->setObjectName(QStringLiteral("bB"));
     bB->setGeometry(198, 66, 24, 24);
     QFont bFont = bB->font();
     bFont.setBold(true);
     bB->setFont(bFont);
-    bI = new PanelToggle(Q(fixed_text::Italic), Panel1);
+    bI = new PanelToggle(Tr(TextId::PrefItalic, lang()), Panel1);
     bI->setObjectName(QStringLiteral("bI"));
     bI->setGeometry(224, 66, 24, 24);
     bFont.setItalic(true);
@@ -197,8 +190,8 @@ TPreForm::TPreForm(Settings& settings, SettingsStore& store, PreferencesTarget& 
     cbLang = new QComboBox(Panel1);
     cbLang->setObjectName(QStringLiteral("cbLang"));
     cbLang->setGeometry(82, 214, 170, 22);
-    cbLang->addItem(Q(fixed_text::Russian));
-    cbLang->addItem(Q(fixed_text::English));
+    cbLang->addItem(Q(RussianName));
+    cbLang->addItem(Q(EnglishName));
 
     const auto button = [this](const char* name, int left) {
         auto* b = new QPushButton(this);
@@ -208,7 +201,6 @@ TPreForm::TPreForm(Settings& settings, SettingsStore& store, PreferencesTarget& 
         return b;
     };
     bbOk = button("bbOk", 2);
-    bbOk->setText(Q(fixed_text::Ok));
     bbNo = button("bbNo", 66);
     bbApply = button("bbApply", 130);
     bbHelp = button("bbHelp", 194);
@@ -232,7 +224,7 @@ TPreForm::TPreForm(Settings& settings, SettingsStore& store, PreferencesTarget& 
     connect(bbHelp, &QPushButton::clicked, this, [this] { bbHelpClick(); });
 
     // Labelled from the start, but the help file stays the application's until a language is applied.
-    ShowTexts();
+    retranslate(lang());
 }
 
 Colour TPreForm::SelectedColour(const QComboBox* list) { return list->currentData().value<Colour>(); }
@@ -276,7 +268,7 @@ void TPreForm::FormActivate() {
     bbApply->setEnabled(false);
 
     ckbThou->setChecked(settings_.ThouSepOn);
-    pnOutPref->setText(Q(settings_.ThouSepOn ? fixed_text::PreviewGrouped : fixed_text::PreviewPlain));
+    pnOutPref->setText(Tr(settings_.ThouSepOn ? TextId::PrefPreviewGrouped : TextId::PrefPreviewPlain, lang()));
 
     cbkStayOnTop->setChecked(settings_.StayOnTop);
     cbMinToTray->setChecked(settings_.MinToTray);
@@ -324,7 +316,7 @@ void TPreForm::UserChange() { bbApply->setEnabled(true); }
 
 void TPreForm::ckbThouClick() {
     UserChange();
-    pnOutPref->setText(Q(ckbThou->isChecked() ? fixed_text::PreviewGrouped : fixed_text::PreviewPlain));
+    pnOutPref->setText(Tr(ckbThou->isChecked() ? TextId::PrefPreviewGrouped : TextId::PrefPreviewPlain, lang()));
 }
 
 void TPreForm::cbIndColorClick() {
@@ -372,7 +364,7 @@ void TPreForm::cbkStayOnTopClick() { UserChange(); }
 
 void TPreForm::cbLangClick() {
     UserChange();
-    settings_.LangName = std::string(cbLang->currentIndex() == 0 ? fixed_text::Russian : fixed_text::English);
+    settings_.LangName = std::string(cbLang->currentIndex() == 0 ? RussianName : EnglishName);
     SetLangPref();
 }
 
@@ -385,19 +377,33 @@ void TPreForm::SetStyle() {
     pnOutPref->setFont(f);
 }
 
-void TPreForm::ShowTexts() {
-    const PrefDialogTexts& t = PrefTexts(LangFromName(settings_.LangName));
-    setWindowTitle(Q(t.Title));
-    for (const NamedText& c : t.Captions)
-        if (auto* w = findChild<QWidget*>(Q(c.Control))) SetCaption(w, Q(c.Text));
-    for (const NamedText& h : t.Hints)
-        if (auto* w = findChild<QWidget*>(Q(h.Control))) w->setToolTip(Q(h.Text));
-    NamePreferenceControls(*this, LangFromName(settings_.LangName));
+Lang TPreForm::lang() const { return LangFromName(settings_.LangName); }
+
+void TPreForm::retranslate(Lang lang) {
+    using T = TextId;
+    setWindowTitle(Tr(T::PrefTitle, lang));
+    const std::pair<QWidget*, TextId> captions[] = {
+        {lbLang, T::PrefLanguage},       {lbFont1, T::PrefDigits1},     {lbFont2, T::PrefDigits2},
+        {lbFont3, T::PrefDigits3},       {lbIndColor1, T::PrefBackground1}, {lbIndColor2, T::PrefBackground2},
+        {ckbThou, T::PrefThousands},     {cbMinToTray, T::PrefMinToTray}, {cbkStayOnTop, T::PrefStayOnTop},
+        {bbNo, T::PrefCancel},           {bbApply, T::PrefApply},       {bbHelp, T::PrefHelp},
+    };
+    for (const auto& [w, id] : captions) SetCaption(w, Tr(id, lang));
+    bbOk->setText(Tr(T::PrefOk, lang));
+    const std::pair<QWidget*, TextId> hints[] = {
+        {bbHelp, T::PrefHintHelp},         {pnOutPref, T::PrefHintPreview}, {pnSSSPref, T::PrefHintPreviewSign},
+        {cbIndFontColor, T::PrefHintDigitColour}, {cbIndFontName, T::PrefHintFont}, {spFontSize, T::PrefHintSize},
+        {bB, T::PrefHintBold},             {bI, T::PrefHintItalic},         {cbIndColor, T::PrefHintBackground},
+        {cbLang, T::PrefHintLanguage},     {bbOk, T::PrefHintOk},           {bbNo, T::PrefHintCancel},
+        {bbApply, T::PrefHintApply},
+    };
+    for (const auto& [w, id] : hints) w->setToolTip(Tr(id, lang));
+    NamePreferenceControls(*this, lang);
 }
 
 void TPreForm::SetLangPref() {
-    ShowTexts();
-    help_.HelpFile = std::string(PrefTexts(LangFromName(settings_.LangName)).HelpFile);
+    retranslate(lang());
+    help_.HelpFile = std::string(Text(TextId::PrefHelpFile, lang()));
 }
 
 void TPreForm::SetParam() {

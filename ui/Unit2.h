@@ -7,6 +7,7 @@
 #include <string>
 
 #include "SetParameters.h"
+#include "texts.h"
 
 class QCheckBox;
 class QComboBox;
@@ -83,6 +84,8 @@ public:
     void SetStyle();
     void SetParam();
     void SetLangPref();
+    // Sets the dialog's captions, hints and spoken names in lang.
+    void retranslate(Lang lang);
 
     // The colour a swatch list shows selected; 0x00BBGGRR.
     static Colour SelectedColour(const QComboBox* list);
@@ -94,7 +97,7 @@ protected:
 
 private:
     void UserChange();
-    void ShowTexts();
+    Lang lang() const;  // the language the dialog shows: the one chosen in it
     void FillFontNames();
     void SelectFontName(const QString& name);
     void SetPreviewColours(Colour background, Colour text);

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "help_desk.h"
-#include "language_tables.h"
+#include "qt_glue.h"
 
 namespace calvorex {
 
@@ -17,8 +17,6 @@ namespace {
 // The designed sizes are outer sizes; the frame and title bar of the designed platform take 7 by 27.
 constexpr int FrameWidth = 7;
 constexpr int FrameHeight = 27;
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 QFont TimesFont(int pixels, bool italic) {
     QFont f(QStringLiteral("Times New Roman"));
@@ -109,7 +107,7 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 TAbout::TAbout(const std::string& langName, QWidget* parent) : QDialog(parent), langName_(langName) {
     setObjectName(QStringLiteral("TAbout"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(Q(fixed_text::AboutDesignTitle));
+    setWindowTitle(Tr(TextId::AboutDesignTitle, LangFromName(langName_)));  // the box's own until shown
     setFixedSize(294 - FrameWidth, 149 - FrameHeight);
     move(266, 199);
     QFont boxFont = font();
@@ -155,11 +153,12 @@ TAbout::TAbout(const std::string& langName, QWidget* parent) : QDialog(parent), 
         RxLabel1->setText(RxLabel1->fontMetrics().elidedText(RxLabel1->text(), Qt::ElideMiddle, width - 2));
     RxLabel1->OnClick = [] { RxLabel1Click(); };
 
-    BitBtn1 = new QPushButton(Q(fixed_text::Ok), this);
+    BitBtn1 = new QPushButton(this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(218, 94, 64, 25);
     BitBtn1->setDefault(true);
     QObject::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    BitBtn1->setText(Tr(TextId::PrefOk, LangFromName(langName_)));
 }
 
 void TAbout::showEvent(QShowEvent* event) {
@@ -169,10 +168,15 @@ void TAbout::showEvent(QShowEvent* event) {
 
 void TAbout::FormShow() {
     spAbout->Start();
-    const AboutBoxTexts& t = AboutTexts(LangFromName(langName_));
-    setWindowTitle(Q(t.Title));
+    retranslate(LangFromName(langName_));
+}
+
+void TAbout::retranslate(Lang lang) {
+    using T = TextId;
+    setWindowTitle(Tr(T::AboutTitle, lang));
+    BitBtn1->setText(Tr(T::PrefOk, lang));
     QStringList lines;
-    for (std::string_view line : t.Credits) lines << Q(line);
+    for (TextId id : {T::AboutCredit1, T::AboutVersion, T::AboutCredit3, T::AboutCredit4}) lines << Tr(id, lang);
     spAbout->SetLines(lines);
 }
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "texts.h"
+
 class QPushButton;
 
 namespace calvorex {
@@ -55,6 +57,8 @@ public:
     QPushButton* BitBtn1;
 
     void FormShow();
+    // The title, the credits and the button in lang; run at each showing.
+    void retranslate(Lang lang);
     void BitBtn1Click();
     static void RxLabel1Click();
 

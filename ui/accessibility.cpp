@@ -11,6 +11,7 @@
 #include "Unit1.h"
 #include "panels.h"
 #include "preferences_access.h"
+#include "qt_glue.h"
 
 namespace calvorex {
 
@@ -18,40 +19,6 @@ namespace {
 
 constexpr char DisplayMark[] = "calvorexDisplay";  // set on the widgets read as displays
 constexpr char SpokenText[] = "calvorexSpoken";    // a display's text when last announced
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// Keys whose captions are signs or pictures, or whose hint is a keyboard shortcut.
-struct OwnName {
-    const char* Control;
-    const char* English;
-    const char* Russian;
-};
-constexpr OwnName OwnNames[] = {
-    {"pnC", "Clear", "Сброс"},
-    {"pnCE", "Clear entry", "Сброс ввода"},
-    {"pnSign", "Change sign", "Смена знака"},
-    {"pnDivide", "Divide", "Деление"},
-    {"pnMulty", "Multiply", "Умножение"},
-    {"pnMinus", "Minus", "Минус"},
-    {"pnPlus", "Plus", "Плюс"},
-    {"pnEq", "Equals", "Равно"},
-    {"pnPerCent", "Percent", "Процент"},
-    {"pnBack", "Backspace", "Забой"},
-    {"pnMPlus", "M plus", "M плюс"},
-    {"pnMMinus", "M minus", "M минус"},
-    {"pnInv", "Reciprocal", "Обратная величина"},
-    {"pnSqrt", "Square root", "Квадратный корень"},
-    {"pnComma", "Decimal separator", "Десятичный разделитель"},
-    {"RxSpeedButton7", "Convert to the upper unit", "Перевести в верхнюю величину"},
-    {"RxSpeedButton8", "Convert to the lower unit", "Перевести в нижнюю величину"},
-};
-
-QString HintOf(const QString& control, Lang lang) {
-    for (const NamedText& h : MainTexts(lang).Hints)
-        if (Q(h.Control) == control) return Q(h.Text).trimmed();
-    return {};
-}
 
 bool IsPlain(const QString& caption) {
     if (caption.isEmpty()) return false;
@@ -208,15 +175,13 @@ void InstallAccessibility(TCalculator& window) {
 }
 
 QString KeyName(const TButtonPanel& key, Lang lang) {
+    if (key.NameId() != TextId::None) return Tr(key.NameId(), lang);
     const QString control = key.objectName();
-    for (const OwnName& n : OwnNames)
-        if (control == QLatin1String(n.Control))
-            return QString::fromUtf8(lang == Lang::Russian ? n.Russian : n.English);
+    const QString hint = Tr(key.HintId(), lang).trimmed();
     // A cell's caption alone would sound like a digit key.
-    if (IsMemoryCell(control)) return HintOf(control, lang) + ' ' + key.Caption();
+    if (IsMemoryCell(control)) return hint + ' ' + key.Caption();
     // The statistics keys' letters say nothing of what they compute.
     if (IsPlain(key.Caption()) && !control.startsWith("bpStat")) return key.Caption();
-    const QString hint = HintOf(control, lang);
     return hint.isEmpty() ? key.Caption() : hint;
 }
 

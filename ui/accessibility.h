@@ -4,7 +4,7 @@
 #pragma once
 #include <QString>
 
-#include "language_tables.h"
+#include "texts.h"
 
 class QWidget;
 

@@ -6,7 +6,8 @@
 #include <QUrl>
 #include <string>
 
-#include "language_tables.h"
+#include "help_topics.h"
+#include "texts.h"
 
 class QWidget;
 
@@ -35,7 +36,7 @@ class HelpDesk : public QObject {
 public:
     explicit HelpDesk(QObject* parent = nullptr);
 
-    std::string HelpFile{fixed_text::StartHelpFile};
+    std::string HelpFile{Text(TextId::StartHelpFile, Lang::English)};
 
     // For tests and unusual layouts; normally found on first use.
     void SetHelpFolder(const QString& folder) { folder_ = folder; }

@@ -5,33 +5,38 @@
 #include <QPainter>
 #include <QTextDocument>
 
+#include "Convert.h"
 #include "design_fonts.h"
 #include "pictures.h"
+#include "qt_glue.h"
 
 namespace calvorex {
 
 namespace {
 
+using T = TextId;
+
 struct FunctionKey {
     Key K;
     const char* Name;
     const char* Caption;  // empty: a picture
+    TextId Hint;
 };
 
 // Column by column would scatter the table; it is row by row as the panel reads.
 constexpr FunctionKey ScienceKeys[6][5] = {
-    {{Key::Sin, "bpSin", "sin"}, {Key::Sh, "bpSh", "sh"}, {Key::Arcsin, "bpArcsin", "arcsin"},
-     {Key::Arsh, "bpArsh", "Arsh"}, {Key::Ln, "bpLn", "ln"}},
-    {{Key::Cos, "bpCos", "cos"}, {Key::Ch, "bpCh", "ch"}, {Key::Arccos, "bpArccos", "arccos"},
-     {Key::Arch, "bpArch", "Arch"}, {Key::Lg, "bpLog", "lg"}},
-    {{Key::Tg, "bpTg", "tg"}, {Key::Th, "bpTh", "th"}, {Key::Arctg, "bpArctg", "arctg"},
-     {Key::Arth, "bpArth", "Arth"}, {Key::LogXY, "bpLogXY", ""}},
-    {{Key::Ctg, "bpCtg", "ctg"}, {Key::Cth, "bpCth", "cth"}, {Key::Arcctg, "bpArcctg", "arcctg"},
-     {Key::Arcth, "bpArcth", "Arcth"}, {Key::Factorial, "bpFactorial", "n!"}},
-    {{Key::Sec, "bpSec", "sec"}, {Key::Sech, "bpSech", "sech"}, {Key::X2, "bpX2", ""},
-     {Key::Cbrt, "bp3Root", ""}, {Key::Pi, "bpPI", ""}},
-    {{Key::Cosec, "bpCosec", "cosec"}, {Key::Cosech, "bpCosech", "cosech"}, {Key::X3, "bpX3", ""},
-     {Key::XY, "bpXY", ""}, {Key::Exp, "bpExp", "Exp"}},
+    {{Key::Sin, "bpSin", "sin", T::HintSin}, {Key::Sh, "bpSh", "sh", T::HintSh}, {Key::Arcsin, "bpArcsin", "arcsin", T::HintArcsin},
+     {Key::Arsh, "bpArsh", "Arsh", T::HintArsh}, {Key::Ln, "bpLn", "ln", T::HintLn}},
+    {{Key::Cos, "bpCos", "cos", T::HintCos}, {Key::Ch, "bpCh", "ch", T::HintCh}, {Key::Arccos, "bpArccos", "arccos", T::HintArccos},
+     {Key::Arch, "bpArch", "Arch", T::HintArch}, {Key::Lg, "bpLog", "lg", T::HintLg}},
+    {{Key::Tg, "bpTg", "tg", T::HintTg}, {Key::Th, "bpTh", "th", T::HintTh}, {Key::Arctg, "bpArctg", "arctg", T::HintArctg},
+     {Key::Arth, "bpArth", "Arth", T::HintArth}, {Key::LogXY, "bpLogXY", "", T::HintLogXY}},
+    {{Key::Ctg, "bpCtg", "ctg", T::HintCtg}, {Key::Cth, "bpCth", "cth", T::HintCth}, {Key::Arcctg, "bpArcctg", "arcctg", T::HintArcctg},
+     {Key::Arcth, "bpArcth", "Arcth", T::HintArcth}, {Key::Factorial, "bpFactorial", "n!", T::HintFactorial}},
+    {{Key::Sec, "bpSec", "sec", T::HintSec}, {Key::Sech, "bpSech", "sech", T::HintSech}, {Key::X2, "bpX2", "", T::HintX2},
+     {Key::Cbrt, "bp3Root", "", T::HintCbrt}, {Key::Pi, "bpPI", "", T::HintPi}},
+    {{Key::Cosec, "bpCosec", "cosec", T::HintCosec}, {Key::Cosech, "bpCosech", "cosech", T::HintCosech}, {Key::X3, "bpX3", "", T::HintX3},
+     {Key::XY, "bpXY", "", T::HintXY}, {Key::Exp, "bpExp", "Exp", T::HintExp}},
 };
 
 TButtonPanel::Picture ScienceePicture(Key k) {
@@ -72,7 +77,7 @@ void IndicatorLabel::paintEvent(QPaintEvent*) {
     p.drawText(contentsRect(), static_cast<int>(alignment()), text());
 }
 
-ScientificPanel::ScientificPanel(QWidget* parent, KeySink onKey) : QFrame(parent) {
+ScientificPanel::ScientificPanel(QWidget* parent, KeySink onKey, Lang lang) : QFrame(parent) {
     setObjectName("pnScience");
     setFixedSize(225, 173);
     auto* frame = new QFrame(this);
@@ -85,11 +90,12 @@ ScientificPanel::ScientificPanel(QWidget* parent, KeySink onKey) : QFrame(parent
         const char* Caption;
         int X;
         Key K;
+        TextId Hint;
     };
-    const Radio radios[] = {{&rbRad, "rbRad", "Rad", 6, Key::Rad},
-                            {&rbDegr, "rbDegr", "Deg", 60, Key::Deg},
-                            {&rbGrad, "rbGrad", "Grad", 114, Key::Grad},
-                            {&rbCycle, "rbCycle", "Cycle", 170, Key::Cycle}};
+    const Radio radios[] = {{&rbRad, "rbRad", "Rad", 6, Key::Rad, T::HintRad},
+                            {&rbDegr, "rbDegr", "Deg", 60, Key::Deg, T::HintDeg},
+                            {&rbGrad, "rbGrad", "Grad", 114, Key::Grad, T::HintGrad},
+                            {&rbCycle, "rbCycle", "Cycle", 170, Key::Cycle, T::HintCycle}};
     for (const Radio& r : radios) {
         auto* rb = new QRadioButton(r.Caption, this);
         rb->setObjectName(r.Name);
@@ -104,6 +110,7 @@ ScientificPanel::ScientificPanel(QWidget* parent, KeySink onKey) : QFrame(parent
             if (on) onKey(k);
         });
         *r.Field = rb;
+        radioHints_.push_back({rb, r.Hint});
     }
 
     const QFont keyFont = DesignFont(FontFace::TimesNewRoman, 12, true);
@@ -111,6 +118,7 @@ ScientificPanel::ScientificPanel(QWidget* parent, KeySink onKey) : QFrame(parent
         for (int col = 0; col < 5; ++col) {
             const FunctionKey& fk = ScienceKeys[row][col];
             TButtonPanel* key = PanelKey(this, fk.K, fk.Name, QRect(1 + col * 44, 32 + row * 23, 44, 23), onKey);
+            key->SetTexts(fk.Hint);
             key->setFont(keyFont);
             SetTextColour(key, QColor(0, 0, 0x80));
             if (*fk.Caption)
@@ -120,9 +128,15 @@ ScientificPanel::ScientificPanel(QWidget* parent, KeySink onKey) : QFrame(parent
             Keys.push_back(key);
         }
     }
+    retranslate(lang);
 }
 
-StatisticsPanel::StatisticsPanel(QWidget* parent, KeySink onKey) : QFrame(parent) {
+void ScientificPanel::retranslate(Lang lang) {
+    for (const RadioHint& r : radioHints_) r.Button->setToolTip(Tr(r.Hint, lang));
+    for (TButtonPanel* key : Keys) key->retranslate(lang);
+}
+
+StatisticsPanel::StatisticsPanel(QWidget* parent, KeySink onKey, Lang lang) : QFrame(parent) {
     setObjectName("pnStatist");
     setFixedSize(225, 170);
     struct StatKey {
@@ -131,15 +145,17 @@ StatisticsPanel::StatisticsPanel(QWidget* parent, KeySink onKey) : QFrame(parent
         int Y;
         TButtonPanel::Picture Picture;
         const char* Caption;
+        TextId Hint;
     };
     const StatKey keys[] = {
-        {Key::StatEnter, "bpStatEnter", 2, pictures::EnterArrow(), ""},
-        {Key::StatCount, "bpStatCount", 29, {}, "N"},
-        {Key::StatMean, "bpStatSrednee", 52, pictures::Formula("x", "", "", true), ""},
-        {Key::StatSum, "bpStatSumma", 75, pictures::Formula("\u03A3x", "", "", false), ""},
-        {Key::StatSum2, "bpStatSumma2", 98, pictures::Formula("\u03A3x", "", "2", false), ""},
-        {Key::StatSigmaN, "bpStatSigmaN", 121, pictures::Formula("\u03C3", "n", "", false), ""},
-        {Key::StatSigmaN1, "bpStatSigmaNm1", 144, pictures::Formula("\u03C3", "n-1", "", false), ""},
+        {Key::StatEnter, "bpStatEnter", 2, pictures::EnterArrow(), "", T::HintStatEnter},
+        {Key::StatCount, "bpStatCount", 29, {}, "N", T::HintStatCount},
+        {Key::StatMean, "bpStatSrednee", 52, pictures::Formula("x", "", "", true), "", T::HintStatMean},
+        {Key::StatSum, "bpStatSumma", 75, pictures::Formula("\u03A3x", "", "", false), "", T::HintStatSum},
+        {Key::StatSum2, "bpStatSumma2", 98, pictures::Formula("\u03A3x", "", "2", false), "", T::HintStatSum2},
+        {Key::StatSigmaN, "bpStatSigmaN", 121, pictures::Formula("\u03C3", "n", "", false), "", T::HintStatSigmaN},
+        {Key::StatSigmaN1, "bpStatSigmaNm1", 144, pictures::Formula("\u03C3", "n-1", "", false), "",
+         T::HintStatSigmaN1},
     };
     for (const StatKey& sk : keys) {
         TButtonPanel* key = PanelKey(this, sk.K, sk.Name, QRect(0, sk.Y, 34, 23), onKey);
@@ -147,6 +163,7 @@ StatisticsPanel::StatisticsPanel(QWidget* parent, KeySink onKey) : QFrame(parent
         SetTextColour(key, QColor(0, 0, 0x80));
         if (sk.Picture) key->SetPicture(sk.Picture);
         key->SetCaption(sk.Caption);
+        key->SetTexts(sk.Hint);
         Keys.push_back(key);
     }
     mmStat = new StatisticsList(this);
@@ -158,6 +175,12 @@ StatisticsPanel::StatisticsPanel(QWidget* parent, KeySink onKey) : QFrame(parent
     QTextOption option = mmStat->document()->defaultTextOption();
     option.setAlignment(Qt::AlignRight);
     mmStat->document()->setDefaultTextOption(option);
+    retranslate(lang);
+}
+
+void StatisticsPanel::retranslate(Lang lang) {
+    for (TButtonPanel* key : Keys) key->retranslate(lang);
+    mmStat->setToolTip(Tr(TextId::HintStatList, lang));
 }
 
 bool StatisticsList::canInsertFromMimeData(const QMimeData* source) const {
@@ -184,7 +207,7 @@ void StatisticsPanel::SetLines(const std::vector<std::string>& lines) {
     mmStat->moveCursor(QTextCursor::End);
 }
 
-MemoryIndicator::MemoryIndicator(QWidget* parent) : QFrame(parent) {
+MemoryIndicator::MemoryIndicator(QWidget* parent, Lang lang) : QFrame(parent) {
     setObjectName("pnMHist");
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
@@ -201,9 +224,12 @@ MemoryIndicator::MemoryIndicator(QWidget* parent) : QFrame(parent) {
     text->setGeometry(42, 1, 237 - 42 - 4, 21);
     text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     text->setFont(DesignFont(FontFace::SansSerif, 15, true));
+    retranslate(lang);
 }
 
-MemoryStrip::MemoryStrip(QWidget* parent, KeySink onKey) : QWidget(parent) {
+void MemoryIndicator::retranslate(Lang lang) { setToolTip(Tr(TextId::HintMemoryIndicator, lang)); }
+
+MemoryStrip::MemoryStrip(QWidget* parent, KeySink onKey, Lang lang) : QWidget(parent) {
     setObjectName("pnMemory");
     setFixedSize(223, 23);
     for (int i = 0; i < 10; ++i) {
@@ -212,10 +238,16 @@ MemoryStrip::MemoryStrip(QWidget* parent, KeySink onKey) : QWidget(parent) {
         TButtonPanel* cell = PanelKey(this, k, name.c_str(), QRect(i * 22, 0, 22, 22), onKey);
         cell->SetSinkOnPress(false);
         cell->SetCaption(QString::number(i + 1));
+        cell->SetTexts(TextId::HintMemoryCell);
         cell->setFont(DesignFont(FontFace::TimesNewRoman, 12, true));
         SetTextColour(cell, QColor(0xFF, 0, 0));
         Cells[static_cast<std::size_t>(i)] = cell;
     }
+    retranslate(lang);
+}
+
+void MemoryStrip::retranslate(Lang lang) {
+    for (TButtonPanel* cell : Cells) cell->retranslate(lang);
 }
 
 void MemoryStrip::ShowSelected(int cell) {
@@ -250,7 +282,7 @@ void UnitList::Narrow() {
     resize(narrowWidth_, height());
 }
 
-ConversionPanel::ConversionPanel(QWidget* parent) : QFrame(parent) {
+ConversionPanel::ConversionPanel(QWidget* parent, Lang lang, int category) : QFrame(parent) {
     setObjectName("pnConvert");
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setFixedSize(163, 168);
@@ -269,10 +301,26 @@ ConversionPanel::ConversionPanel(QWidget* parent) : QFrame(parent) {
     RxSpeedButton7->setObjectName("RxSpeedButton7");
     RxSpeedButton7->setGeometry(22, 92, 45, 40);
     RxSpeedButton7->SetPicture(pictures::Arrow(true));
+    RxSpeedButton7->SetTexts(TextId::None, TextId::NameConvertUp);
     RxSpeedButton8 = new TButtonPanel(this, TButtonPanel::Fire::Click);
     RxSpeedButton8->setObjectName("RxSpeedButton8");
     RxSpeedButton8->setGeometry(90, 92, 45, 40);
     RxSpeedButton8->SetPicture(pictures::Arrow(false));
+    RxSpeedButton8->SetTexts(TextId::None, TextId::NameConvertDown);
+    retranslate(lang, category);
+}
+
+void ConversionPanel::retranslate(Lang lang, int category) {
+    rl1->setText(Tr(TextId::ConversionTitle, lang));
+    cbVibor->setToolTip(Tr(TextId::HintCategories, lang));
+    for (int i = 0; i < kCategoryCount; ++i) {
+        const QString caption = Q(CategoryCaption(i, NameOfLang(lang)));
+        if (i < cbVibor->count())
+            cbVibor->setItemText(i, caption);
+        else
+            cbVibor->addItem(caption);
+    }
+    cbVibor->setCurrentIndex(category);
 }
 
 }  // namespace calvorex

@@ -14,6 +14,7 @@
 
 #include "ButtonPanel.h"
 #include "keys.h"
+#include "texts.h"
 
 namespace calvorex {
 
@@ -32,9 +33,17 @@ protected:
 // pnScience: the angle-unit buttons and thirty function keys.
 class ScientificPanel : public QFrame {
 public:
-    ScientificPanel(QWidget* parent, KeySink onKey);
+    ScientificPanel(QWidget* parent, KeySink onKey, Lang lang);
+    void retranslate(Lang lang);
     QRadioButton *rbRad, *rbDegr, *rbGrad, *rbCycle;
     std::vector<TButtonPanel*> Keys;
+
+private:
+    struct RadioHint {
+        QRadioButton* Button;
+        TextId Hint;
+    };
+    std::vector<RadioHint> radioHints_;
 };
 
 // mmStat, the editable list of the statistics panel.
@@ -52,7 +61,8 @@ protected:
 // pnStatist: seven keys and the editable list mmStat.
 class StatisticsPanel : public QFrame {
 public:
-    StatisticsPanel(QWidget* parent, KeySink onKey);
+    StatisticsPanel(QWidget* parent, KeySink onKey, Lang lang);
+    void retranslate(Lang lang);
     StatisticsList* mmStat;
     std::vector<TButtonPanel*> Keys;
 
@@ -64,7 +74,8 @@ public:
 // pnMHist with its label Panel15.
 class MemoryIndicator : public QFrame {
 public:
-    explicit MemoryIndicator(QWidget* parent);
+    MemoryIndicator(QWidget* parent, Lang lang);
+    void retranslate(Lang lang);
     QLabel* Panel15;
     QLabel* text;  // right-aligned memory value
 };
@@ -72,7 +83,8 @@ public:
 // pnMemory: the ten cell keys.
 class MemoryStrip : public QWidget {
 public:
-    MemoryStrip(QWidget* parent, KeySink onKey);
+    MemoryStrip(QWidget* parent, KeySink onKey, Lang lang);
+    void retranslate(Lang lang);
     std::array<TButtonPanel*, 10> Cells{};
     void ShowSelected(int cell);  // 1..10 lowered, the others raised
 };
@@ -97,7 +109,9 @@ private:
 // pnConvert with its title, category list and arrows; cb1 and cb2 are the window's children.
 class ConversionPanel : public QFrame {
 public:
-    explicit ConversionPanel(QWidget* parent);
+    // Its texts in lang, with category selected in the list of categories.
+    ConversionPanel(QWidget* parent, Lang lang, int category);
+    void retranslate(Lang lang, int category);
     QLabel* rl1;
     QComboBox* cbVibor;
     TButtonPanel* RxSpeedButton7;  // up: lower unit to upper unit

@@ -7,14 +7,13 @@
 #include <QSpinBox>
 
 #include "Unit2.h"
+#include "qt_glue.h"
 
 namespace calvorex {
 
 namespace {
 
 constexpr char NameProperty[] = "calvorexName";  // a colour list's name before its colour
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 class ToggleAccessible final : public QAccessibleWidget {
 public:
@@ -67,12 +66,11 @@ void NamePreferenceControls(TPreForm& form, Lang lang) {
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
 
-    for (const NamedText& h : PrefTexts(lang).Hints) {
-        auto* w = form.findChild<QWidget*>(Q(h.Control));
-        // Buttons and the preview read their own captions; the hint stays their description.
-        if (!w || w == form.pnOutPref || qobject_cast<QAbstractButton*>(w)) continue;
-        w->setAccessibleName(Q(h.Text).trimmed());
-    }
+    // Named by their hints, set just before. Buttons and the preview read their own captions; the
+    // hint stays their description.
+    for (QWidget* w : std::initializer_list<QWidget*>{form.cbIndFontColor, form.cbIndFontName, form.spFontSize,
+                                                      form.bB, form.bI, form.cbIndColor, form.cbLang})
+        w->setAccessibleName(w->toolTip().trimmed());
 
     for (QComboBox* list : {form.cbIndFontColor, form.cbIndColor}) {
         for (int i = 0; i < list->count(); ++i) {

@@ -1,7 +1,7 @@
 // Spoken names for the preferences dialog: each control named by its hint, the colour lists by
 // the colour they hold, the bold and italic panels as check boxes.
 #pragma once
-#include "language_tables.h"
+#include "texts.h"
 
 namespace calvorex {
 

@@ -25,7 +25,7 @@ TEST(SnapColor, KeepsThePreviousStandardColourForAnyOther) {
         EXPECT_EQ(SnapColor(s, step.In), step.Out) << std::hex << step.In;
         EXPECT_EQ(s.SnappedColor, step.Out);
     }
-    for (const StandardColour& c : StandardColours) EXPECT_EQ(SnapColor(s, c.Value), c.Value) << c.Name;
+    for (Colour c : StandardColours) EXPECT_EQ(SnapColor(s, c), c) << std::hex << c;
 }
 
 TEST(StyleFromCode, OtherCodesKeepThePreviousStyle) {

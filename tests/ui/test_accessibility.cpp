@@ -268,9 +268,10 @@ void AccessibilityTest::preferencesControlsAndSwatchesAreNamed() {
             QCOMPARE(list->child(i)->text(QAccessible::Name),
                      QString::fromUtf8(ColourName(std::size_t(i), russian ? Lang::Russian : Lang::English).data()));
     }
-    // The English names are the colours' own.
-    for (std::size_t i = 0; i < StandardColours.size(); ++i)
-        QCOMPARE(ColourName(i, Lang::English), StandardColours[i].Name);
+    // A name goes with its colour.
+    QCOMPARE(ColourName(*StandardColourIndex(0x000000FF), Lang::English), std::string_view("red"));
+    QCOMPARE(ColourName(*StandardColourIndex(0x00800000), Lang::English), std::string_view("navy"));
+    QCOMPARE(ColourName(*StandardColourIndex(0x00FFFFFF), Lang::Russian), std::string_view("белый"));
     QVERIFY(ColourName(16, Lang::Russian).empty());
 
     // The bold panel is a check box that toggles.

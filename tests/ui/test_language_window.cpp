@@ -26,6 +26,33 @@ namespace {
 
 QString Clip() { return QGuiApplication::clipboard()->text(); }
 
+// The window's controls with a hover hint of the language, by object name.
+std::vector<std::pair<const char*, TextId>> HintedControls() {
+    using T = TextId;
+    std::vector<std::pair<const char*, TextId>> out = {
+        {"pnOut", T::HintIndicator},    {"pnSSS", T::HintOperationSign}, {"pnSize", T::HintSize},
+        {"cbVibor", T::HintCategories}, {"cb1", T::HintUnits},           {"cb2", T::HintUnits},
+        {"pnMHist", T::HintMemoryIndicator}, {"rbRad", T::HintRad},      {"rbDegr", T::HintDeg},
+        {"rbGrad", T::HintGrad},        {"rbCycle", T::HintCycle},       {"bpSin", T::HintSin},
+        {"bpCos", T::HintCos},          {"bpTg", T::HintTg},             {"bpCtg", T::HintCtg},
+        {"bpSec", T::HintSec},          {"bpCosec", T::HintCosec},       {"bpArcsin", T::HintArcsin},
+        {"bpArccos", T::HintArccos},    {"bpArctg", T::HintArctg},       {"bpArcctg", T::HintArcctg},
+        {"bpSh", T::HintSh},            {"bpCh", T::HintCh},             {"bpTh", T::HintTh},
+        {"bpCth", T::HintCth},          {"bpSech", T::HintSech},         {"bpCosech", T::HintCosech},
+        {"bpArsh", T::HintArsh},        {"bpArch", T::HintArch},         {"bpArth", T::HintArth},
+        {"bpArcth", T::HintArcth},      {"bp3Root", T::HintCbrt},        {"bpXY", T::HintXY},
+        {"bpX2", T::HintX2},            {"bpX3", T::HintX3},             {"bpLn", T::HintLn},
+        {"bpLog", T::HintLg},           {"bpLogXY", T::HintLogXY},       {"bpFactorial", T::HintFactorial},
+        {"bpPI", T::HintPi},            {"bpExp", T::HintExp},           {"bpStatEnter", T::HintStatEnter},
+        {"bpStatCount", T::HintStatCount}, {"bpStatSrednee", T::HintStatMean}, {"bpStatSumma", T::HintStatSum},
+        {"bpStatSumma2", T::HintStatSum2}, {"bpStatSigmaN", T::HintStatSigmaN},
+        {"bpStatSigmaNm1", T::HintStatSigmaN1}, {"mmStat", T::HintStatList},
+    };
+    static const char* const cells[] = {"pnM1", "pnM2", "pnM3", "pnM4", "pnM5", "pnM6", "pnM7", "pnM8", "pnM9", "pnM10"};
+    for (const char* cell : cells) out.push_back({cell, T::HintMemoryCell});
+    return out;
+}
+
 }  // namespace
 
 class LanguageWindowTest : public QObject {
@@ -58,13 +85,24 @@ private slots:
         QCOMPARE(w->pnConvert->cbVibor->count(), 10);
         QCOMPARE(d.control("bpSin")->toolTip(), russian ? QString("  Синус") : QString("  Sine"));
         QCOMPARE(w->cb2->toolTip(), w->cb1->toolTip());
-        // Texts are set by object name, and a name that finds no control is skipped silently.
-        for (const NamedText& h : MainTexts(russian ? Lang::Russian : Lang::English).Hints) {
-            const QString control = QString::fromUtf8(h.Control.data(), qsizetype(h.Control.size()));
+        // Every hinted control has its own hint in the language.
+        const Lang lang = russian ? Lang::Russian : Lang::English;
+        for (const auto& [control, id] : HintedControls()) {
             QWidget* c = w->findChild<QWidget*>(control);
-            QVERIFY2(c, qPrintable(control));
-            QCOMPARE(c->toolTip(), QString::fromUtf8(h.Text.data(), qsizetype(h.Text.size())));
+            QVERIFY2(c, control);
+            QCOMPARE(c->toolTip(), QString::fromUtf8(Text(id, lang).data(), qsizetype(Text(id, lang).size())));
         }
+        for (int i = 2; i <= 10; ++i) QCOMPARE(d.control(qPrintable("pnM" + QString::number(i)))->toolTip(), d.control("pnM1")->toolTip());
+        // Every menu item is named in the language.
+        const std::pair<QAction*, QString> menus[] = {
+            {w->miEdit, russian ? "&Правка" : "&Edit"},          {w->miCopy, russian ? "Копировать" : "Copy"},
+            {w->miPaste, russian ? "Вставить" : "Paste"},        {w->miPrefer, russian ? "&Настройка" : "Preferences"},
+            {w->miView, russian ? "&Вид" : "&View"},             {w->miConvert, russian ? "Перевод величин" : "Converting"},
+            {w->miScience, russian ? "Научный" : "Scientific"},  {w->miStatist, russian ? "Статистический" : "Statistic"},
+            {w->miHelp, russian ? "&Справка" : "&Help"},         {w->miContens, russian ? "Вызов справки" : "Contents"},
+            {w->miPage, russian ? "Домашняя страница" : "Home Page"}, {w->miMin, "Min\tF4"},
+        };
+        for (const auto& [action, text] : menus) QCOMPARE(action->text(), text);
         QCOMPARE(w->Help().HelpFile, russian ? std::string("KXHelpR.hlp") : std::string("KXHelp.hlp"));
         // The messages follow too.
         d.type("5/0=");

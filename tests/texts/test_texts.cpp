@@ -1,0 +1,109 @@
+// The texts: which name selects which language, that every text exists in both, and the few
+// texts whose blanks and exact spelling the window relies on.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <set>
+#include <string>
+
+#include "help_topics.h"
+#include "texts.h"
+
+using namespace calvorex;
+
+namespace {
+
+struct NameCase {
+    const char* Name;
+    bool Russian;
+};
+
+class LangName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(LangName, OnlyExactRussianIsRussianForEveryReader) {
+    const NameCase c = GetParam();
+    const Lang lang = LangFromName(c.Name);
+    EXPECT_EQ(lang == Lang::Russian, c.Russian);
+    // Every reader of the name agrees: window texts, dialog texts, About box, messages, help.
+    EXPECT_EQ(Text(TextId::WindowTitle, lang) == "Кальворекс (KX)", c.Russian);
+    EXPECT_EQ(Text(TextId::PrefTitle, lang) == "Настройка", c.Russian);
+    EXPECT_EQ(Text(TextId::AboutTitle, lang) == "О программе", c.Russian);
+    EXPECT_EQ(MessageText(Msg::DivZero, lang) == "Нельзя делить на ноль!", c.Russian);
+    EXPECT_EQ(HelpFileLang(ContentsHelpFile(lang)) == Lang::Russian, c.Russian);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LangName,
+                         ::testing::Values(NameCase{"Russian", true}, NameCase{"russian", false}, NameCase{"", false},
+                                           NameCase{"English", false}, NameCase{"Russian ", false},
+                                           NameCase{"German", false}),
+                         [](const auto& p) {
+                             std::string n;
+                             for (char ch : std::string(p.param.Name)) n += std::isalnum(ch) ? ch : '_';
+                             return std::to_string(p.index) + "_" + n;
+                         });
+
+TEST(Texts, EveryTextExistsInBothLanguages) {
+    for (std::size_t i = 1; i < TextCount; ++i) {
+        const auto id = static_cast<TextId>(i);
+        EXPECT_FALSE(Text(id, Lang::English).empty()) << i;
+        EXPECT_FALSE(Text(id, Lang::Russian).empty()) << i;
+    }
+    EXPECT_TRUE(Text(TextId::None, Lang::Russian).empty());
+    EXPECT_TRUE(Text(TextId::Count_, Lang::English).empty());
+}
+
+TEST(Texts, EveryMessageHasItsTextInBothLanguages) {
+    EXPECT_TRUE(MessageText(Msg::None, Lang::Russian).empty());
+    for (int m = static_cast<int>(Msg::DivZero); m <= static_cast<int>(Msg::FloatOverflow); ++m) {
+        EXPECT_FALSE(MessageText(static_cast<Msg>(m), Lang::Russian).empty()) << m;
+        EXPECT_FALSE(MessageText(static_cast<Msg>(m), Lang::English).empty()) << m;
+    }
+    EXPECT_EQ(MessageText(Msg::FloatOverflow, Lang::English), "Floating point overflow");
+}
+
+TEST(Texts, BlanksAreKept) {
+    for (Lang lang : {Lang::Russian, Lang::English}) EXPECT_TRUE(Text(TextId::HintSin, lang).starts_with("  "));
+    EXPECT_EQ(Text(TextId::ConversionTitle, Lang::English), "     Conversion of units");
+    EXPECT_EQ(Text(TextId::PrefDigits1, Lang::English), "Numbers ");
+    EXPECT_EQ(Text(TextId::HintC, Lang::Russian), "   Esc ");
+}
+
+TEST(Texts, SixteenColourNamesEachDistinct) {
+    for (Lang lang : {Lang::Russian, Lang::English}) {
+        std::set<std::string_view> names;
+        for (std::size_t i = 0; i < 16; ++i) {
+            EXPECT_FALSE(ColourName(i, lang).empty()) << i;
+            names.insert(ColourName(i, lang));
+        }
+        EXPECT_EQ(names.size(), 16u);
+        EXPECT_TRUE(ColourName(16, lang).empty());
+    }
+    EXPECT_EQ(ColourName(0, Lang::English), "black");
+    EXPECT_EQ(ColourName(15, Lang::Russian), "белый");
+}
+
+struct HelpFileCase {
+    const char* File;
+    bool Russian;
+};
+
+class HelpFile : public ::testing::TestWithParam<HelpFileCase> {};
+
+TEST_P(HelpFile, NameTellsTheLanguage) {
+    EXPECT_EQ(HelpFileLang(GetParam().File) == Lang::Russian, GetParam().Russian);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HelpFile,
+                         ::testing::Values(HelpFileCase{"KXHelpR.hlp", true}, HelpFileCase{"KXHelp.hlp", false},
+                                           HelpFileCase{"Help/KVHelpR.hlp", true},
+                                           HelpFileCase{"Help/KVHelp.hlp", false}, HelpFileCase{"KVHelp.hlp", false}));
+
+TEST(HelpFile, EachLanguagesFilesAreItsOwn) {
+    for (Lang lang : {Lang::Russian, Lang::English}) {
+        EXPECT_EQ(HelpFileLang(Text(TextId::WindowHelpFile, lang)), lang);
+        EXPECT_EQ(HelpFileLang(Text(TextId::PrefHelpFile, lang)), lang);
+    }
+    EXPECT_EQ(HelpFileLang(Text(TextId::StartHelpFile, Lang::Russian)), Lang::English);
+}
+
+}  // namespace
