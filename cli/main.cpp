@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "session.h"
+#include "windows_console.h"
 
 using namespace calvorex;
 
@@ -24,6 +25,7 @@ void Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    UseUtf8Console(argc, argv);
     bool trace = false, grouping = false, groupGiven = false;
     Lang lang = Lang::English;
     char sep = '.';
