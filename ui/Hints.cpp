@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QToolTip>
 
-#include "design_fonts.h"
+#include "qt_glue.h"
 
 namespace calvorex {
 

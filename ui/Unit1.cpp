@@ -13,7 +13,6 @@
 #include "Unit2.h"
 #include "accessibility.h"
 #include "Unit3.h"
-#include "design_fonts.h"
 #include "memory.h"
 #include "pictures.h"
 #include "qt_glue.h"
@@ -21,8 +20,6 @@
 namespace calvorex {
 
 namespace {
-
-QColor FromColour(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 bool IsStatisticsKey(Key k) { return k >= Key::StatEnter && k <= Key::StatSigmaN1; }
 
@@ -275,8 +272,8 @@ void TCalculator::Render(const KeyReport& report) {
 }
 
 void TCalculator::PaintIndicatorColours() {
-    const QColor back = FromColour(background_);
-    const QColor text = Calc.Red ? QColor(0xFF, 0, 0) : FromColour(digits_);
+    const QColor back = ToQColor(background_);
+    const QColor text = Calc.Red ? QColor(0xFF, 0, 0) : ToQColor(digits_);
     QPalette pal = pnOut->palette();
     // A palette change costs a full relayout of the label; most keys keep the colours.
     if (pal.color(QPalette::Window) == back && pal.color(QPalette::WindowText) == text) return;
@@ -381,7 +378,7 @@ void TCalculator::FillUnitCombos() {
     if (!cb1) return;
     QStringList items;
     for (std::string_view name : Conv.Items)
-        items << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        items << Q(name);
     for (UnitList* cb : {cb1, cb2}) {
         cb->clear();
         cb->addItems(items);
@@ -426,7 +423,7 @@ void TCalculator::BuildPanels() {
 
 void TCalculator::ApplyIndColor(std::uint32_t colour) {
     background_ = colour;
-    const QColor c = FromColour(colour);
+    const QColor c = ToQColor(colour);
     for (QWidget* w : std::initializer_list<QWidget*>{pnSSS, cb1, cb2, Vibor(), pnMHist, pnMHist->Panel15,
                                                       StatList()}) {
         if (!w) continue;
@@ -442,7 +439,7 @@ void TCalculator::ApplyIndColor(std::uint32_t colour) {
 
 void TCalculator::ApplyIndFontColor(std::uint32_t colour) {
     digits_ = colour;
-    const QColor c = FromColour(colour);
+    const QColor c = ToQColor(colour);
     for (QWidget* w : std::initializer_list<QWidget*>{pnSSS, cb1, cb2, Vibor(), pnConvert ? pnConvert->rl1 : nullptr,
                                                       pnMHist->text, pnMHist->Panel15, StatList()}) {
         if (!w) continue;
@@ -475,7 +472,7 @@ void TCalculator::ApplyFontStyle(bool bold, bool italic) {
 }
 
 void TCalculator::ApplyFontName(std::string_view name) {
-    const QFont named = NamedFont(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    const QFont named = NamedFont(Q(name));
     for (QWidget* w : std::initializer_list<QWidget*>{pnOut, pnMHist->text, StatList()}) {
         if (!w) continue;
         QFont f = w->font();

@@ -6,20 +6,13 @@
 #include <QTimer>
 
 #include "Unit1.h"
+#include "qt_glue.h"
 
 namespace calvorex {
 
-namespace {
-
-// What the designed platform's title bar, menu bar and borders took of the window.
-constexpr int FrameWidth = 7;
-constexpr int FrameHeight = 46;
-
-}  // namespace
-
 void TCalculator::SetDesignSize(int width, int height) {
     design_ = QSize(width, height);
-    content->setFixedSize(width - FrameWidth, height - FrameHeight);
+    content->setFixedSize(QSize(width, height) - MainWindowFrame);
     // The window follows its content at once, so the next step sees the new size; before the
     // first showing the show itself lays the window out.
     if (shownOnce_) layout()->activate();

@@ -22,14 +22,6 @@ namespace calvorex {
 
 namespace {
 
-// The designed sizes are outer sizes; the frame and title bar of the designed platform take 7 by 27.
-constexpr int FrameWidth = 7;
-constexpr int FrameHeight = 27;
-
-QColor ToQColor(Colour c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-
-Colour FromQColor(const QColor& c) { return Colour(c.red()) | Colour(c.green()) << 8 | Colour(c.blue()) << 16; }
-
 QIcon Swatch(Colour c, QSize size) {
     QPixmap pm(size);
     pm.fill(ToQColor(c));
@@ -110,13 +102,10 @@ TPreForm::TPreForm(Settings& settings, SettingsStore& store, PreferencesTarget& 
     : QDialog(parent), settings_(settings), store_(store), target_(target), help_(help) {
     setObjectName(QStringLiteral("TPreForm"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(269 - FrameWidth, 339 - FrameHeight);
+    setFixedSize(QSize(269, 339) - DialogFrame);
     move(227, 170);
     SetHelpContext(this, HelpPreferences);
-    // The dialog was laid out for an 11-pixel sans serif; larger desktop fonts would not fit it.
-    QFont dialogFont = font();
-    dialogFont.setPixelSize(11);
-    setFont(dialogFont);
+    UseDialogFont(this);
 
     pnOutPref = new QLabel(this);
     pnOutPref->setObjectName(QStringLiteral("pnOutPref"));

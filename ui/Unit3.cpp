@@ -14,19 +14,6 @@ namespace calvorex {
 
 namespace {
 
-// The designed sizes are outer sizes; the frame and title bar of the designed platform take 7 by 27.
-constexpr int FrameWidth = 7;
-constexpr int FrameHeight = 27;
-
-QFont TimesFont(int pixels, bool italic) {
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setStyleHint(QFont::Serif);
-    f.setPixelSize(pixels);
-    f.setBold(true);
-    f.setItalic(italic);
-    return f;
-}
-
 // A small calculator: body, indicator and a grid of keys.
 QPixmap ProgramPicture(QSize size, qreal dpr) {
     QPixmap pm(size * dpr);
@@ -42,7 +29,7 @@ QPixmap ProgramPicture(QSize size, qreal dpr) {
     p.setBrush(Qt::white);
     p.drawRect(screen);
     p.setPen(QColor(0x00, 0x00, 0x80));
-    p.setFont(TimesFont(9, false));
+    p.setFont(DesignFont(FontFace::TimesNewRoman, 9, true));
     p.drawText(screen.adjusted(0, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("2.00"));
     const int cols = 4, rows = 4;
     const qreal gap = 2;
@@ -108,11 +95,9 @@ TAbout::TAbout(const std::string& langName, QWidget* parent) : QDialog(parent), 
     setObjectName(QStringLiteral("TAbout"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(Tr(TextId::AboutDesignTitle, LangFromName(langName_)));  // the box's own until shown
-    setFixedSize(294 - FrameWidth, 149 - FrameHeight);
+    setFixedSize(QSize(294, 149) - DialogFrame);
     move(266, 199);
-    QFont boxFont = font();
-    boxFont.setPixelSize(11);  // the size the box was laid out for
-    setFont(boxFont);
+    UseDialogFont(this);
 
     auto* bevel2 = new QFrame(this);
     bevel2->setObjectName(QStringLiteral("Bevel2"));
@@ -122,7 +107,7 @@ TAbout::TAbout(const std::string& langName, QWidget* parent) : QDialog(parent), 
     spAbout = new CreditsPanel(this);
     spAbout->setObjectName(QStringLiteral("spAbout"));
     spAbout->setGeometry(6, 6, 204, 71);
-    spAbout->setFont(TimesFont(15, true));
+    spAbout->setFont(DesignFont(FontFace::TimesNewRoman, 15, true, true));
     QPalette pal = spAbout->palette();
     pal.setColor(QPalette::WindowText, Qt::blue);
     spAbout->setPalette(pal);
@@ -139,7 +124,7 @@ TAbout::TAbout(const std::string& langName, QWidget* parent) : QDialog(parent), 
 
     RxLabel1 = new LinkLabel(MailAddress(), this);
     RxLabel1->setObjectName(QStringLiteral("RxLabel1"));
-    RxLabel1->setFont(TimesFont(16, false));
+    RxLabel1->setFont(DesignFont(FontFace::TimesNewRoman, 16, true));
     pal = RxLabel1->palette();
     pal.setColor(QPalette::WindowText, Qt::blue);
     RxLabel1->setPalette(pal);

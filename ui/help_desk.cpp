@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "qt_glue.h"
+
 namespace calvorex {
 
 void SetHelpContext(QWidget* w, int context) { w->setProperty(HelpContextProperty, context); }
@@ -58,10 +60,10 @@ QUrl HelpDesk::PageUrl(Lang lang, int context) {
     if (folder.isEmpty()) return {};
     const HelpTopic topic = HelpTopicFor(context);
     const std::string_view sub = HelpLangFolder(lang);
-    QUrl url = QUrl::fromLocalFile(folder + QLatin1Char('/') + QString::fromUtf8(sub.data(), qsizetype(sub.size())) +
-                                   QLatin1Char('/') + QString::fromUtf8(topic.Page.data(), qsizetype(topic.Page.size())));
+    QUrl url = QUrl::fromLocalFile(folder + QLatin1Char('/') + Q(sub) +
+                                   QLatin1Char('/') + Q(topic.Page));
     if (!topic.Anchor.empty())
-        url.setFragment(QString::fromUtf8(topic.Anchor.data(), qsizetype(topic.Anchor.size())));
+        url.setFragment(Q(topic.Anchor));
     return url;
 }
 

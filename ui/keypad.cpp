@@ -1,6 +1,6 @@
 #include "keypad.h"
 
-#include "design_fonts.h"
+#include "qt_glue.h"
 #include "pictures.h"
 
 namespace calvorex {

@@ -6,7 +6,6 @@
 #include <QTextDocument>
 
 #include "Convert.h"
-#include "design_fonts.h"
 #include "pictures.h"
 #include "qt_glue.h"
 

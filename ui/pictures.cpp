@@ -4,7 +4,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include "design_fonts.h"
+#include "qt_glue.h"
 
 namespace calvorex::pictures {
 

@@ -1,9 +1,16 @@
-// Conversions between the plain C++ layers and Qt, used by every window class.
+// What every window class needs between the plain C++ layers and Qt: texts, colours, the
+// designed frame sizes and the designed fonts.
 #pragma once
+#include <QColor>
+#include <QFont>
+#include <QSize>
 #include <QString>
+#include <cstdint>
 #include <string_view>
 
 #include "texts.h"
+
+class QWidget;
 
 namespace calvorex {
 
@@ -11,5 +18,30 @@ inline QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static
 
 // A text of the tables in lang.
 inline QString Tr(TextId id, Lang lang) { return Q(Text(id, lang)); }
+
+// Colours are 0x00BBGGRR, as the settings keep them.
+inline QColor ToQColor(std::uint32_t c) {
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+inline std::uint32_t FromQColor(const QColor& c) {
+    return std::uint32_t(c.red()) | std::uint32_t(c.green()) << 8 | std::uint32_t(c.blue()) << 16;
+}
+
+// The designed sizes are outer sizes; the borders and title bar of the designed platform took
+// this much of them (the main window's menu bar too).
+inline constexpr QSize DialogFrame{7, 27};
+inline constexpr QSize MainWindowFrame{7, 46};
+
+enum class FontFace { SansSerif, TimesNewRoman, Arial };
+
+// pixelSize is in logical pixels; Qt scales it on dense screens.
+QFont DesignFont(FontFace face, int pixelSize, bool bold = false, bool italic = false);
+
+// A font named by the user (the settings' font name) with installed fall-backs for the
+// designed names.
+QFont NamedFont(const QString& name);
+
+// The dialogs were laid out for an 11-pixel sans serif; larger desktop fonts would not fit them.
+void UseDialogFont(QWidget* dialog);
 
 }  // namespace calvorex

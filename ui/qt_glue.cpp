@@ -1,6 +1,7 @@
-#include "design_fonts.h"
+#include "qt_glue.h"
 
 #include <QStringList>
+#include <QWidget>
 
 namespace calvorex {
 
@@ -40,6 +41,12 @@ QFont NamedFont(const QString& name) {
         families << "DejaVu Sans";
     f.setFamilies(families);
     return f;
+}
+
+void UseDialogFont(QWidget* dialog) {
+    QFont f = dialog->font();
+    f.setPixelSize(11);
+    dialog->setFont(f);
 }
 
 }  // namespace calvorex
