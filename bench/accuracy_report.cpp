@@ -1,5 +1,6 @@
 // Prints the accuracy table of the scientific functions: calvorex-accuracy [ARGUMENTS]
-// measures each function at about ARGUMENTS points (3000 by default) plus its special points.
+// measures each function at about ARGUMENTS points (3000 by default) plus its special points,
+// and apart from them at its hard cases (results at or next to a rounding midpoint).
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,19 +13,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto rows = calvorex::accuracy::Measure(count);
-    std::printf("%-24s %8s %7s %8s %10s %6s  %s\n", "function", "compared", "faults", "max ulp", "median ulp",
-                "limit", "worst argument");
+    std::printf("%-22s %8s %7s %8s %7s %6s %8s  %-23s %s\n", "function", "compared", "faults", "max ulp", "median",
+                "hard", "hard max", "limit (ulp)", "worst argument");
     bool ok = true;
     for (const auto& r : rows) {
-        std::printf("%-24s %8d %7d %8.0f %10.0f %6s  ", r.Name.c_str(), r.Compared, r.Faults, r.MaxUlp, r.MedianUlp,
-                    r.Limit.c_str());
-        if (r.MaxUlp == 0) std::printf("-");
-        else if (r.Name == "x^y" || r.Name == "logxy") std::printf("%.21Lg, %.21Lg", r.WorstX, r.WorstY);
-        else std::printf("%.21Lg", r.WorstX);
-        if (r.Mismatches > 0) std::printf("  (%d fault mismatches)", r.Mismatches);
-        if (r.OverLimit > 0) std::printf("  (%d over the limit)", r.OverLimit);
+        std::printf("%-22s %8d %7d %8.0f %7.0f %6d %8.0f  %-23s ", r.Name.c_str(), r.Compared, r.Faults, r.MaxUlp,
+                    r.MedianUlp, r.HardCompared, r.HardMaxUlp, r.Limit.c_str());
+        const bool two = r.Name == "x^y" || r.Name == "logxy";
+        if (r.MaxUlp == 0 && r.HardMaxUlp == 0) std::printf("-");
+        else if (r.MaxUlp >= r.HardMaxUlp) two ? std::printf("%La, %La", r.WorstX, r.WorstY) : std::printf("%La", r.WorstX);
+        else two ? std::printf("hard %La, %La", r.HardWorstX, r.HardWorstY) : std::printf("hard %La", r.HardWorstX);
+        if (r.Mismatches + r.HardMismatches > 0) std::printf("  (%d fault mismatches)", r.Mismatches + r.HardMismatches);
+        if (r.OverLimit + r.HardOverLimit > 0) std::printf("  (%d over the limit)", r.OverLimit + r.HardOverLimit);
         std::printf("\n");
-        ok = ok && r.Mismatches == 0 && r.OverLimit == 0;
+        ok = ok && r.Mismatches == 0 && r.OverLimit == 0 && r.HardMismatches == 0 && r.HardOverLimit == 0;
     }
     return ok ? 0 : 1;
 }

@@ -44,11 +44,64 @@ Wide CoshWide(long double a) {
 // Arsh and Arch of x far above 1: ln 2x +- 1/(4x^2); the rest of the series is below 2^-120.
 Wide LogTwice(long double x, long double sign) { return Add(Add(Log({x, 0}), kLn2), sign * 0.25L / x / x); }
 
-// a^n for a whole n in [2, 256] as the exact product of integers, rounded once (ties to even),
-// when the odd part of a to the n-th power fits in 256 bits and the result is normal. The wide
-// path could land on the wrong side of such an exact tie (7^23 has 65 bits, the last one 1).
-std::optional<long double> ExactWholePower(long double a, long double n) {
-    if (!(n >= 2 && n <= 256) || std::nearbyint(n) != n) return std::nullopt;
+// An unsigned integer of 256 bits, little-endian words, for exact products.
+struct Big {
+    std::uint64_t W[4] = {};
+
+    // *this * m; false when the product leaves 256 bits.
+    bool MulBy(std::uint64_t m) {
+        std::uint64_t carry = 0;
+        for (std::uint64_t& w : W) {
+            std::uint64_t hi = 0, lo = 0;
+            MulWords(w, m, hi, lo);
+            lo += carry;
+            if (lo < carry) ++hi;
+            w = lo;
+            carry = hi;
+        }
+        return carry == 0;
+    }
+    bool Bit(int i) const { return i >= 0 && i < 256 && ((W[i / 64] >> (i % 64)) & 1U) != 0; }
+    int Lead() const {  // the highest set bit, -1 for 0
+        for (int w = 3; w >= 0; --w)
+            if (W[w] != 0) return 64 * w + 63 - std::countl_zero(W[w]);
+        return -1;
+    }
+};
+
+// v * 2^scale rounded once to the extended format (ties to even), subnormal results included.
+long double RoundExact(const Big& v, long long scale) {
+    const int lead = v.Lead();
+    if (lead < 0) return 0;
+    const long long top = lead + scale;  // v * 2^scale lies in [2^top, 2^(top + 1))
+    if (top > 16383) return HUGE_VALL;
+    // Bits kept: 64, or fewer where the result is subnormal (its last bit weighs 2^-16445).
+    const long long keep = top >= -16382 ? 64 : top + 16446;
+    if (keep < 0) return 0;
+    const long long shift = lead + 1 - keep;  // bits of v below the kept ones
+    std::uint64_t kept = 0;
+    for (long long i = keep - 1; i >= 0; --i) kept = (kept << 1) | (v.Bit(static_cast<int>(shift + i)) ? 1U : 0U);
+    long double r = static_cast<long double>(kept);  // exact: at most 64 bits
+    if (shift > 0 && v.Bit(static_cast<int>(shift - 1))) {
+        bool sticky = false;
+        for (long long i = 0; i < shift - 1 && !sticky; ++i) sticky = v.Bit(static_cast<int>(i));
+        if (sticky || (kept & 1U)) r += 1;  // exact: r <= 2^64
+    }
+    return std::ldexp(r, static_cast<int>(shift + scale));
+}
+
+// a^y computed exactly and rounded once, for the powers whose true value is an integer of at most
+// 256 bits times a power of two: y = p / 2^k with k <= 6, the odd part of a a perfect 2^k-th
+// power, and p >= 0 unless a is a power of two. Every representable result and every result
+// half-way between two extended values is among them, so a close approximation never has to
+// decide such a tie ((t^2)^1.5 = t^3 with 65 bits, 7^23, (m 2^-8223)^2 between two subnormals).
+std::optional<long double> ExactPower(long double a, long double y) {
+    int k = 0;
+    while (k <= 6 && std::nearbyint(std::ldexp(y, k)) != std::ldexp(y, k)) ++k;
+    if (k > 6) return std::nullopt;
+    const long double pl = std::ldexp(y, k);
+    if (std::fabs(pl) > 0x1p40L) return std::nullopt;
+    const auto p = static_cast<long long>(pl);
     int e = 0;
     const long double f = std::frexp(a, &e);
     auto m = static_cast<std::uint64_t>(std::ldexp(f, 64));
@@ -56,46 +109,24 @@ std::optional<long double> ExactWholePower(long double a, long double n) {
     const int zeros = std::countr_zero(m);
     m >>= zeros;
     e += zeros;
-    const int k = static_cast<int>(n);
-    if ((64 - std::countl_zero(m)) * k > 256) return std::nullopt;
-    std::uint64_t p[4] = {1, 0, 0, 0};
-    const std::uint64_t m0 = m & 0xffffffffU, m1 = m >> 32;
+    // a = m 2^e with m odd; its 2^k-th root needs a root of m and an exponent divisible by 2^k.
     for (int i = 0; i < k; ++i) {
-        std::uint64_t carry = 0;
-        for (std::uint64_t& w : p) {
-            // w * m + carry in 32-bit halves
-            const std::uint64_t w0 = w & 0xffffffffU, w1 = w >> 32;
-            const std::uint64_t p00 = w0 * m0, p01 = w0 * m1, p10 = w1 * m0, p11 = w1 * m1;
-            const std::uint64_t mid = (p00 >> 32) + (p01 & 0xffffffffU) + (p10 & 0xffffffffU);
-            std::uint64_t lo = (mid << 32) | (p00 & 0xffffffffU);
-            std::uint64_t hi = p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
-            lo += carry;
-            if (lo < carry) ++hi;
-            w = lo;
-            carry = hi;
-        }
+        const auto r = static_cast<std::uint64_t>(std::nearbyint(std::sqrt(static_cast<long double>(m))));
+        if (r * r != m) return std::nullopt;  // r < 2^32: the square is exact
+        m = r;
     }
-    int lead = 0;
-    for (int w = 3; w >= 0; --w)
-        if (p[w] != 0) {
-            lead = 64 * w + 63 - std::countl_zero(p[w]);
-            break;
-        }
-    const auto bit = [&p](int i) { return i >= 0 && ((p[i / 64] >> (i % 64)) & 1U) != 0; };
-    const int shift = lead > 63 ? lead - 63 : 0;
-    std::uint64_t top = 0;
-    for (int i = 0; i < 64; ++i)
-        if (bit(shift + i)) top |= std::uint64_t{1} << i;
-    long double r = static_cast<long double>(top);
-    if (shift > 0 && bit(shift - 1)) {
-        bool sticky = false;
-        for (int i = 0; i < shift - 1 && !sticky; ++i) sticky = bit(i);
-        if (sticky || (top & 1U)) r += 1;  // exact: r < 2^64, and 2^64 is representable
-    }
-    const long long scale = static_cast<long long>(e) * k + shift;
-    if (lead + scale < -16382) return std::nullopt;  // subnormal: leave it to the wide path
-    if (lead + scale > 20000) return HUGE_VALL;
-    return std::ldexp(r, static_cast<int>(scale));
+    if (e % (1 << k) != 0) return std::nullopt;
+    const long long exponent = static_cast<long long>(e / (1 << k)) * p;  // of the result's power of two
+    if (p < 0 && m != 1) return std::nullopt;  // 1 / m^|p| has no finite binary form
+    if (p > 0 && m != 1 && (64 - std::countl_zero(m)) * p > 256) return std::nullopt;
+    Big v;
+    v.W[0] = 1;
+    if (m != 1)
+        for (long long i = 0; i < p; ++i)
+            if (!v.MulBy(m)) return std::nullopt;
+    if (exponent > 20000) return HUGE_VALL;
+    if (exponent < -20000) return 0.0L;
+    return RoundExact(v, exponent);
 }
 
 }  // namespace
@@ -114,7 +145,7 @@ MaybeValue Power(long double base, long double exponent) {
     }
     const long double a = std::fabs(base);
     if (a == 1) return negative ? -1.0L : 1.0L;
-    if (const auto exact = ExactWholePower(a, exponent)) return Finite(negative ? -*exact : *exact);
+    if (const auto exact = ExactPower(a, exponent)) return Finite(negative ? -*exact : *exact);
     const Wide l = Log({a, 0});
     // Far outside the exponent range the product would overflow the wide arithmetic itself.
     const long double rough = l.hi * exponent;

@@ -1,6 +1,7 @@
 // The scientific functions as plain functions of extended values. Each result is the true
-// value rounded once to the 64-bit significand (rarely one unit in the last place off); an
-// empty result is a fault: the true value overflows, a pole, or an argument outside the domain.
+// value rounded once to the 64-bit significand (ties to even only where the true value is
+// exactly half-way); an empty result is a fault: the true value overflows, a pole, or an
+// argument outside the domain.
 #pragma once
 #include <optional>
 

@@ -3,6 +3,7 @@
 // Requires the x87 unit in its default 64-bit precision and no contraction into fma.
 #pragma once
 #include <cmath>
+#include <cstdint>
 
 namespace calvorex::wide {
 
@@ -41,6 +42,15 @@ inline Wide TwoProd(long double a, long double b) {
     Split(b, bh, bl);
     const long double e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
     return {p, e};
+}
+
+// The full 128-bit product of two words.
+inline void MulWords(std::uint64_t a, std::uint64_t b, std::uint64_t& hi, std::uint64_t& lo) {
+    const std::uint64_t a0 = a & 0xffffffffU, a1 = a >> 32, b0 = b & 0xffffffffU, b1 = b >> 32;
+    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const std::uint64_t mid = (p00 >> 32) + (p01 & 0xffffffffU) + (p10 & 0xffffffffU);
+    lo = (mid << 32) | (p00 & 0xffffffffU);
+    hi = p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
 }
 
 inline Wide Neg(Wide a) { return {-a.hi, -a.lo}; }
@@ -106,21 +116,32 @@ inline Wide Sqrt(Wide a) {
     return QuickTwoSum(s, residue.hi / (2 * s));
 }
 
-// The extended value nearest to hi + lo.
-inline long double Round(Wide a) { return a.hi + a.lo; }
+// The extended value nearest to hi + lo + tail, where tail is what lies beyond the pair (below
+// half a unit of lo, or 0 when it is not known). hi + lo alone may land exactly half-way between
+// two extended values while the true value does not: then the tail's sign decides, and only an
+// exact tie goes to the even neighbour.
+inline long double Round(Wide a, long double tail = 0) {
+    const Wide r = TwoSum(a.hi, a.lo);
+    if (r.lo == 0 || tail == 0 || !std::isfinite(r.hi)) return r.hi;
+    const long double beyond = std::nextafter(r.hi, r.lo > 0 ? HUGE_VALL : -HUGE_VALL);
+    const bool tie = beyond - r.hi == 2 * r.lo;
+    if (tie && (tail > 0) == (r.lo > 0)) return beyond;
+    return r.hi;
+}
 
-// The extended value nearest to (hi + lo) * 2^e, rounded once also where it is subnormal
-// (scaling first and rounding after would round twice).
-inline long double RoundScaled(Wide a, int e) {
+// The extended value nearest to (hi + lo + tail) * 2^e, rounded once also where it is
+// subnormal (scaling first and rounding after would round twice).
+inline long double RoundScaled(Wide a, int e, long double tail = 0) {
     constexpr int kUlpExp = -16445;  // the smallest subnormal is 2^-16445
-    const long double r = std::ldexp(Round(a), e);
+    const long double r = std::ldexp(Round(a, tail), e);
     if (!(std::fabs(r) < 0x1p-16382L) || a.hi == 0) return r;
     // In units of the subnormal spacing: q whole, d the rest, |d| <= 1/2 before lo.
     const int toUnits = kUlpExp - e;
     long double q = std::nearbyint(std::ldexp(a.hi, -toUnits));
     const long double d = (std::ldexp(a.hi, -toUnits) - q) + std::ldexp(a.lo, -toUnits);
-    if (d > 0.5L || (d == 0.5L && std::fmod(q, 2.0L) != 0)) q += 1;
-    else if (d < -0.5L || (d == -0.5L && std::fmod(q, 2.0L) != 0)) q -= 1;
+    const bool odd = std::fmod(q, 2.0L) != 0;
+    if (d > 0.5L || (d == 0.5L && (tail > 0 || (tail == 0 && odd)))) q += 1;
+    else if (d < -0.5L || (d == -0.5L && (tail < 0 || (tail == 0 && odd)))) q -= 1;
     return std::ldexp(q, kUlpExp);
 }
 

@@ -31,15 +31,6 @@ Wide Log1pSeries(Wide s) {
     return Mul(s, t);
 }
 
-// The full 128-bit product of two words.
-void MulWords(std::uint64_t a, std::uint64_t b, std::uint64_t& hi, std::uint64_t& lo) {
-    const std::uint64_t a0 = a & 0xffffffffU, a1 = a >> 32, b0 = b & 0xffffffffU, b1 = b >> 32;
-    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-    const std::uint64_t mid = (p00 >> 32) + (p01 & 0xffffffffU) + (p10 & 0xffffffffU);
-    lo = (mid << 32) | (p00 & 0xffffffffU);
-    hi = p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
-}
-
 constexpr int kChunkWords = 6;               // words of 2/pi used per reduction
 constexpr int kProductWords = kChunkWords + 1;
 
@@ -63,29 +54,38 @@ bool BitAt(const std::uint64_t* a, int pos) {
 
 namespace {
 
-// e^x = m 2^k with m near 1.
-Wide ExpParts(Wide x, int& k) {
+// e^x = (m + tail) 2^k with m near 1: 1 + (e^r - 1) is kept to three parts, since near x = 0 the
+// sum needs more bits than a pair holds (e^(2^-64) = 1 + 2^-64 + 2^-129 + ...), and the third
+// part decides a rounding that the pair leaves exactly half-way.
+Wide ExpParts(Wide x, int& k, long double& tail) {
     k = 0;
+    tail = 0;
     if (x.hi > 11357.5L) return {HUGE_VALL, 0};
     if (x.hi < -11400) return {0, 0};  // below half the smallest subnormal
     const long double n = std::nearbyint(x.hi / kLn2.hi);
     k = static_cast<int>(n);
     const Wide r = Sub(x, Mul(kLn2, n));
-    return Add(Expm1Small(r), 1.0L);
+    const Wide em = Expm1Small(r);
+    const Wide s = TwoSum(1, em.hi);
+    const Wide t = TwoSum(s.lo, em.lo);
+    tail = t.lo;
+    return QuickTwoSum(s.hi, t.hi);
 }
 
 }  // namespace
 
 Wide Exp(Wide x) {
     int k = 0;
-    const Wide m = ExpParts(x, k);
+    long double tail = 0;
+    const Wide m = ExpParts(x, k, tail);
     return Scale(m, k);
 }
 
 long double ExpRounded(Wide x) {
     int k = 0;
-    const Wide m = ExpParts(x, k);
-    return RoundScaled(m, k);
+    long double tail = 0;
+    const Wide m = ExpParts(x, k, tail);
+    return RoundScaled(m, k, tail);
 }
 
 Wide Expm1(Wide x) {

@@ -1,6 +1,10 @@
-// Every scientific function against MPFR over its whole domain: within 4 units in the last
-// place of the 64-bit significand, faulting exactly where the true result is undefined or
-// overflows; n! bit for bit as the product sequence.
+// Every scientific function against MPFR over its whole domain: correctly rounded (x^3 within
+// the one unit its two rounded products allow), faulting exactly where the true result is
+// undefined or overflows, on the sweep and on the hard cases (the committed table of results
+// closest to a midpoint, exact-midpoint powers, arguments next to a tie); n! bit for bit as
+// the product sequence.
+#include <ios>
+
 #include <gtest/gtest.h>
 
 #include "accuracy_sweep.h"
@@ -17,6 +21,12 @@ TEST(Accuracy, EveryFunctionWithinItsLimit) {
                                   << static_cast<double>(r.WorstY);
         EXPECT_EQ(r.Mismatches, 0) << "first at " << static_cast<double>(r.MismatchX) << ", "
                                    << static_cast<double>(r.MismatchY);
+        EXPECT_EQ(r.HardOverLimit, 0) << "worst hard case " << r.HardMaxUlp << " ulp at " << std::hexfloat
+                                      << r.HardWorstX << ", " << r.HardWorstY;
+        EXPECT_EQ(r.HardMismatches, 0);
+        if (r.LimitUlp == 0 && r.Name.rfind("n!", 0) != 0) {
+            EXPECT_GT(r.HardCompared, 0);
+        }
     }
 }
 

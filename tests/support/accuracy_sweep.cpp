@@ -4,12 +4,14 @@
 #include <mpfr.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
+#include <thread>
 #include <utility>
 
 #include "scimath.h"
@@ -19,7 +21,6 @@ namespace calvorex::accuracy {
 namespace {
 
 constexpr mpfr_prec_t kWorkBits = 320;
-constexpr double kLimitUlp = 4;
 
 struct Mp {
     mpfr_t v;
@@ -126,17 +127,34 @@ struct Function {
     Args Arguments;
 };
 
+// What a row allows: every function is correctly rounded; x^3 rounds after each of its two
+// products, as designed, so it may be one unit from the true cube.
+void SetLimit(Row& row) {
+    if (row.Name == "x^3") {
+        row.LimitUlp = 1;
+        row.Limit = "1 (rounded per product)";
+    } else {
+        row.LimitUlp = 0;
+        row.Limit = "0";
+    }
+}
+
+// The true value of f at (a, b), rounded to the extended format.
+long double Want(Function& f, long double a, long double b) {
+    Mp x, y, exact;
+    mpfr_set_ld(x, a, MPFR_RNDN);
+    mpfr_set_ld(y, b, MPFR_RNDN);
+    f.Exact(exact, x, y);
+    return ToExtended(exact);
+}
+
 Row Compare(Function& f) {
     Row row;
     row.Name = f.Name;
-    row.Limit = "4";
+    SetLimit(row);
     std::vector<double> errors;
-    Mp x, y, exact;
     for (const auto& [a, b] : f.Arguments.List()) {
-        mpfr_set_ld(x, a, MPFR_RNDN);
-        mpfr_set_ld(y, b, MPFR_RNDN);
-        f.Exact(exact, x, y);
-        const long double want = ToExtended(exact);
+        const long double want = Want(f, a, b);
         const MaybeValue got = f.Run(a, b);
         const bool wantFault = !std::isfinite(want);
         if (!got || wantFault) {
@@ -155,7 +173,7 @@ Row Compare(Function& f) {
             row.WorstX = a;
             row.WorstY = b;
         }
-        if (d > kLimitUlp) ++row.OverLimit;
+        if (d > row.LimitUlp) ++row.OverLimit;
         ++row.Compared;
     }
     if (!errors.empty()) {
@@ -163,6 +181,45 @@ Row Compare(Function& f) {
         row.MedianUlp = errors[errors.size() / 2];
     }
     return row;
+}
+
+// The hard cases of one function into its row; `recorded` holds the table's results (NaN for a
+// generated case), which must still be what MPFR gives.
+void CompareHard(Function& f, const std::vector<std::pair<long double, long double>>& args,
+                 const std::vector<long double>& recorded, Row& row) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const auto [a, b] = args[i];
+        const long double want = Want(f, a, b);
+        if (!std::isnan(recorded[i]) && std::memcmp(&recorded[i], &want, 10) != 0) ++row.HardOverLimit;
+        const MaybeValue got = f.Run(a, b);
+        const bool wantFault = !std::isfinite(want);
+        if (!got || wantFault) {
+            if (!got != wantFault) ++row.HardMismatches;
+            continue;
+        }
+        const double d = UlpDistance(*got, want);
+        if (d > row.HardMaxUlp || row.HardCompared == 0) {
+            row.HardMaxUlp = d;
+            row.HardWorstX = a;
+            row.HardWorstY = b;
+        }
+        if (d > row.LimitUlp) ++row.HardOverLimit;
+        ++row.HardCompared;
+    }
+}
+
+// |v - the nearest rounding midpoint| in units in the last place of the extended format.
+double MidpointDistance(mpfr_srcptr v) {
+    if (!mpfr_number_p(v) || mpfr_zero_p(v)) return 1;
+    const mpfr_exp_t e = mpfr_get_exp(v);
+    if (e > 16384 || e < -16445) return 1;
+    const long ulpExp = std::max<long>(static_cast<long>(e) - 64, -16445);
+    Mp t;
+    mpfr_abs(t, v, MPFR_RNDN);
+    mpfr_mul_2si(t, t, -ulpExp, MPFR_RNDN);  // exact
+    mpfr_frac(t, t, MPFR_RNDN);
+    mpfr_sub_d(t, t, 0.5, MPFR_RNDN);
+    return std::fabs(mpfr_get_d(t, MPFR_RNDN));
 }
 
 // ---- argument sets ---------------------------------------------------------------------
@@ -310,7 +367,7 @@ void MpInverseTrig(mpfr_ptr out, mpfr_srcptr x, unsigned long full, int which) {
     if (mpfr_sgn(x) < 0) mpfr_neg(out, out, MPFR_RNDN);
 }
 
-void AddTrig(std::vector<Function>& fs, int randomCount) {
+void AddTrig(std::vector<Function>& fs, int randomCount, std::uint64_t salt) {
     static constexpr struct {
         const char* Name;
         Direct F;
@@ -324,7 +381,7 @@ void AddTrig(std::vector<Function>& fs, int randomCount) {
                        [full = u.Full, which](mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr) {
                            MpTrigQuotient(out, x, full, which);
                        },
-                       Args(++seed)};
+                       Args(++seed + salt)};
             DirectTrigArguments(f.Arguments, u, randomCount);
             fs.push_back(std::move(f));
         }
@@ -342,7 +399,7 @@ void AddTrig(std::vector<Function>& fs, int randomCount) {
                        [full = u.Full, which](mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr) {
                            MpInverseTrig(out, x, full, which);
                        },
-                       Args(++seed)};
+                       Args(++seed + salt)};
             InverseTrigArguments(f.Arguments, kInverse[which].Bounded, randomCount);
             fs.push_back(std::move(f));
         }
@@ -387,7 +444,7 @@ int MpLg(mpfr_ptr out, mpfr_srcptr x, mpfr_rnd_t r) {
     return mpfr_log10(out, x, r);
 }
 
-void AddOneArgument(std::vector<Function>& fs, int n) {
+void AddOneArgument(std::vector<Function>& fs, int n, std::uint64_t salt) {
     const int third = n / 3;
     auto spread = [&](Function& f, int e0, int e1, bool both) {
         for (int i = 0; i < third; ++i) f.Arguments.Add(f.Arguments.LogUniform(e0, e1, both));
@@ -396,14 +453,14 @@ void AddOneArgument(std::vector<Function>& fs, int n) {
         for (int i = 0; i < third; ++i) f.Arguments.Add(f.Arguments.Uniform(lo, hi));
     };
 
-    Function sh = Simple("sh", sci::Sh, mpfr_sinh, 201);
+    Function sh = Simple("sh", sci::Sh, mpfr_sinh, 201 + salt);
     spread(sh, kMinExp, 14, true);
     uniform(sh, -3, 3);
     uniform(sh, 11356, 11358);
     sh.Arguments.Add(0);
     fs.push_back(std::move(sh));
 
-    Function ch = Simple("ch", sci::Ch, mpfr_cosh, 202);
+    Function ch = Simple("ch", sci::Ch, mpfr_cosh, 202 + salt);
     spread(ch, kMinExp, 14, true);
     uniform(ch, -3, 3);
     uniform(ch, -11358, -11356);
@@ -416,7 +473,7 @@ void AddOneArgument(std::vector<Function>& fs, int n) {
                                     {"cosech", sci::Cosech, mpfr_csch, 206},
                                     {"Arsh", sci::Arsh, mpfr_asinh, 207}};
     for (const OneArgCase& c : wholeLine) {
-        Function g = Simple(c.Name, c.F, c.Exact, c.Seed);
+        Function g = Simple(c.Name, c.F, c.Exact, c.Seed + salt);
         spread(g, kMinExp, kMaxExp, true);
         spread(g, -40, 6, true);
         uniform(g, -50, 50);
@@ -424,14 +481,14 @@ void AddOneArgument(std::vector<Function>& fs, int n) {
         fs.push_back(std::move(g));
     }
 
-    Function arch = Simple("Arch", sci::Arch, mpfr_acosh, 208);
+    Function arch = Simple("Arch", sci::Arch, mpfr_acosh, 208 + salt);
     for (int i = 0; i < third; ++i) arch.Arguments.Add(1 + arch.Arguments.LogUniform(-63, 4, false));
     spread(arch, 0, kMaxExp, false);
     uniform(arch, -2, 3);
     arch.Arguments.Near(1, 20);
     fs.push_back(std::move(arch));
 
-    Function arth = Simple("Arth", sci::Arth, mpfr_atanh, 209);
+    Function arth = Simple("Arth", sci::Arth, mpfr_atanh, 209 + salt);
     spread(arth, kMinExp, -1, true);
     uniform(arth, -1, 1);
     for (int i = 0; i < third; ++i) arth.Arguments.Add(1 - arth.Arguments.LogUniform(-64, -2, false));
@@ -440,7 +497,7 @@ void AddOneArgument(std::vector<Function>& fs, int n) {
     arth.Arguments.Add(0);
     fs.push_back(std::move(arth));
 
-    Function arcth = Simple("Arcth", sci::Arcth, MpAcoth, 210);
+    Function arcth = Simple("Arcth", sci::Arcth, MpAcoth, 210 + salt);
     for (int i = 0; i < third; ++i) arcth.Arguments.Add(1 + arcth.Arguments.LogUniform(-63, 4, false));
     spread(arcth, 0, kMaxExp, true);
     uniform(arcth, -3, 3);
@@ -448,19 +505,19 @@ void AddOneArgument(std::vector<Function>& fs, int n) {
     arcth.Arguments.Near(-1, 20);
     fs.push_back(std::move(arcth));
 
-    Function x2 = Simple("x^2", sci::Square, mpfr_sqr, 211);
+    Function x2 = Simple("x^2", sci::Square, mpfr_sqr, 211 + salt);
     spread(x2, kMinExp, kMaxExp, true);
     spread(x2, 8180, 8193, true);
     spread(x2, -20, 20, true);
     fs.push_back(std::move(x2));
 
-    Function x3 = Simple("x^3", sci::Cube, MpCube, 212);
+    Function x3 = Simple("x^3", sci::Cube, MpCube, 212 + salt);
     spread(x3, kMinExp, kMaxExp, true);
     spread(x3, 5450, 5462, true);
     spread(x3, -20, 20, true);
     fs.push_back(std::move(x3));
 
-    Function cbrt = Simple("cbrt", sci::CubeRoot, mpfr_cbrt, 213);
+    Function cbrt = Simple("cbrt", sci::CubeRoot, mpfr_cbrt, 213 + salt);
     spread(cbrt, kMinExp, kMaxExp, true);
     spread(cbrt, -20, 20, true);
     for (int k = 1; k < 2000000; k += 4111) {
@@ -473,7 +530,7 @@ void AddOneArgument(std::vector<Function>& fs, int n) {
 
     const OneArgCase logarithms[] = {{"ln", sci::Ln, MpLn, 214}, {"lg", sci::Lg, MpLg, 215}};
     for (const OneArgCase& c : logarithms) {
-        Function g = Simple(c.Name, c.F, c.Exact, c.Seed);
+        Function g = Simple(c.Name, c.F, c.Exact, c.Seed + salt);
         spread(g, kMinExp, kMaxExp, false);
         uniform(g, 0.5L, 2);
         g.Arguments.Near(1, 30);
@@ -484,7 +541,7 @@ void AddOneArgument(std::vector<Function>& fs, int n) {
         fs.push_back(std::move(g));
     }
 
-    Function ex = Simple("Exp", sci::Exp, mpfr_exp, 216);
+    Function ex = Simple("Exp", sci::Exp, mpfr_exp, 216 + salt);
     uniform(ex, -11420, 11360);
     spread(ex, kMinExp, 4, true);
     uniform(ex, 11355, 11357);
@@ -493,9 +550,9 @@ void AddOneArgument(std::vector<Function>& fs, int n) {
     fs.push_back(std::move(ex));
 }
 
-void AddTwoArguments(std::vector<Function>& fs, int n) {
+void AddTwoArguments(std::vector<Function>& fs, int n, std::uint64_t salt) {
     Function pw{"x^y", [](long double x, long double y) { return Power(x, y); },
-                [](mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr y) { mpfr_pow(out, x, y, MPFR_RNDN); }, Args(301)};
+                [](mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr y) { mpfr_pow(out, x, y, MPFR_RNDN); }, Args(301 + salt)};
     Args& g = pw.Arguments;
     for (int i = 0; i < n / 2; ++i) {
         // Results spread over the whole range: choose log2 of the result, then the exponent.
@@ -527,7 +584,7 @@ void AddTwoArguments(std::vector<Function>& fs, int n) {
                      mpfr_log2(ly, y, MPFR_RNDN);
                      mpfr_div(out, lx, ly, MPFR_RNDN);
                  },
-                 Args(302)};
+                 Args(302 + salt)};
     Args& h = lxy.Arguments;
     for (int i = 0; i < n / 2; ++i) h.Add(h.LogUniform(kMinExp, kMaxExp, false), h.LogUniform(kMinExp, kMaxExp, false));
     for (int i = 0; i < n / 4; ++i) h.Add(h.LogUniform(-10, 10, false), 1 + h.LogUniform(-63, -1, true));
@@ -593,17 +650,156 @@ void AddFactorial(std::vector<Row>& rows) {
     }
 }
 
+// ---- hard cases -------------------------------------------------------------------------
+
+struct TableRow {
+    const char* Function;
+    long double X, Y, Want;
+};
+
+// Found by calvorex-hard-case-search (tests/support/hard_case_search.cpp): per function, the
+// arguments whose true results lie closest to a rounding midpoint among those it drew.
+constexpr TableRow kHardTable[] = {
+#include "hard_cases_table.inc"
+};
+
+std::vector<Function> AllFunctions(int randomCount, std::uint64_t salt) {
+    std::vector<Function> fs;
+    AddTrig(fs, randomCount, salt);
+    AddOneArgument(fs, randomCount, salt);
+    AddTwoArguments(fs, randomCount, salt);
+    return fs;
+}
+
+using ArgList = std::vector<std::pair<long double, long double>>;
+
+// Results that are exact rationals with a 65-bit odd part, half-way between two extended values
+// (or, scaled into the subnormals, exact or half-way at a coarser spacing): (t^(2^k))^(p/2^k) =
+// t^p, integer powers with 65-bit results, negative bases, and (m 2^-8223)^2 = m^2 2^-16446.
+void ExactPowerFamilies(Args& g, ArgList& out) {
+    static constexpr struct {
+        int K, P;
+    } kForms[] = {{0, 2}, {0, 3}, {0, 5}, {0, 7}, {1, 3}, {1, 5}, {1, 7}, {2, 5}, {2, 7}, {3, 9}, {3, 11}};
+    for (const auto& form : kForms) {
+        // odd t with t^p in [2^64, 2^65)
+        const auto lo = static_cast<std::uint64_t>(std::ceil(std::pow(2.0L, 64.0L / form.P)));
+        const auto hi = static_cast<std::uint64_t>(std::floor(std::pow(2.0L, 65.0L / form.P)));
+        const int root = 1 << form.K;
+        for (int i = 0; i < 40; ++i) {
+            const std::uint64_t t = (lo + g.Bits() % (hi - lo)) | 1U;
+            long double base = 1;
+            for (int j = 0; j < root; ++j) base *= static_cast<long double>(t);  // exact: below 2^64
+            // Results spread over the range, a quarter of them subnormal.
+            const long double target = i % 4 == 0 ? g.Uniform(-16440, -16385) : g.Uniform(-16300, 16300);
+            const int scale = static_cast<int>(std::floor((target - 64) / form.P));
+            const long double y = std::ldexp(static_cast<long double>(form.P), -form.K);
+            out.emplace_back(std::ldexp(base, scale * root), y);
+            if (form.K == 0 && form.P % 2 == 1) out.emplace_back(-std::ldexp(base, scale * root), y);
+        }
+    }
+    for (int i = 0; i < 80; ++i) {
+        const int bits = 8 + static_cast<int>(g.Bits() % 25);
+        const std::uint64_t m = ((g.Bits() >> (64 - bits)) | (std::uint64_t{1} << (bits - 1))) | 1U;
+        const int shift = static_cast<int>(g.Bits() % 24);
+        out.emplace_back(std::ldexp(static_cast<long double>(m), -8223 - shift), 2);
+        out.emplace_back(std::ldexp(static_cast<long double>(m), -5482 - shift), 3);
+    }
+}
+
+// Arguments next to a tie: e^(k 2^-64) = 1 + k 2^-64 + k^2 2^-129 + ... lies just above a midpoint
+// for odd k, sqrt(1 - 2^-64) just below one; likewise the other functions at +-k 2^-64, +-k 2^-65
+// and 1 +- k 2^-64.
+void TieAdjacentFamilies(const std::string& name, ArgList& out) {
+    for (int k = 1; k <= 15; k += 2) {
+        const auto kk = static_cast<long double>(k);
+        if (name == "x^y") {
+            for (long double y : {0.5L, -0.5L, 1.5L, 2.0L, 3.0L, 0.25L, -2.0L, 1.0L / 3, 2.0L / 3}) {
+                out.emplace_back(1 + kk * 0x1p-64L, y);
+                out.emplace_back(1 - kk * 0x1p-64L, y);
+                out.emplace_back(1 + kk * 0x1p-63L, y);
+            }
+            continue;
+        }
+        if (name == "logxy") {
+            out.emplace_back(1 + kk * 0x1p-63L, 2);
+            out.emplace_back(2, 1 + kk * 0x1p-63L);
+            continue;
+        }
+        for (long double x : {kk * 0x1p-64L, kk * 0x1p-65L, 1 + kk * 0x1p-63L, 1 - kk * 0x1p-64L}) {
+            out.emplace_back(x, 0);
+            out.emplace_back(-x, 0);
+        }
+        if (name == "cbrt") {
+            out.emplace_back(1 + 3 * kk * 0x1p-64L, 0);  // cbrt = 1 + k 2^-64 - k^2 2^-127 + ...
+            out.emplace_back(1 - 3 * kk * 0x1p-65L, 0);
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<Row> Measure(int randomCount) {
-    std::vector<Function> fs;
-    AddTrig(fs, randomCount);
-    AddOneArgument(fs, randomCount);
-    AddTwoArguments(fs, randomCount);
+    std::vector<Function> fs = AllFunctions(randomCount, 0);
     std::vector<Row> rows;
-    for (Function& f : fs) rows.push_back(Compare(f));
+    Args families(401);
+    for (Function& f : fs) {
+        Row row = Compare(f);
+        ArgList hard;
+        std::vector<long double> recorded;
+        for (const TableRow& t : kHardTable)
+            if (f.Name == t.Function) {
+                hard.emplace_back(t.X, t.Y);
+                recorded.push_back(t.Want);
+            }
+        if (row.LimitUlp == 0) TieAdjacentFamilies(f.Name, hard);
+        if (f.Name == "x^y") ExactPowerFamilies(families, hard);
+        recorded.resize(hard.size(), std::numeric_limits<long double>::quiet_NaN());
+        CompareHard(f, hard, recorded, row);
+        rows.push_back(row);
+    }
     AddFactorial(rows);
     return rows;
+}
+
+std::vector<HardCase> SearchHardCases(int perFunction, std::uint64_t seed, int keep, int threads) {
+    std::vector<Function> fs = AllFunctions(perFunction, seed);
+    std::vector<std::vector<HardCase>> found(fs.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < fs.size(); i = next++) {
+            Function& f = fs[i];
+            Row limit;
+            limit.Name = f.Name;
+            SetLimit(limit);
+            if (limit.LimitUlp != 0) continue;  // x^3 is not rounded once
+            std::vector<HardCase> best;
+            Mp x, y, exact;
+            for (const auto& [a, b] : f.Arguments.List()) {
+                mpfr_set_ld(x, a, MPFR_RNDN);
+                mpfr_set_ld(y, b, MPFR_RNDN);
+                f.Exact(exact, x, y);
+                const long double want = ToExtended(exact);
+                if (!std::isfinite(want) || want == 0) continue;
+                const double d = MidpointDistance(exact);
+                if (best.size() == static_cast<std::size_t>(keep) && d >= best.back().Distance) continue;
+                bool seen = false;
+                for (const HardCase& h : best) seen = seen || (h.X == a && h.Y == b);
+                if (seen) continue;
+                if (best.size() == static_cast<std::size_t>(keep)) best.pop_back();
+                best.push_back({f.Name, a, b, want, d});
+                std::sort(best.begin(), best.end(),
+                          [](const HardCase& p, const HardCase& q) { return p.Distance < q.Distance; });
+            }
+            found[i] = std::move(best);
+        }
+        mpfr_free_cache();
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < std::max(1, threads); ++t) pool.emplace_back(work);
+    for (std::thread& t : pool) t.join();
+    std::vector<HardCase> out;
+    for (auto& v : found) out.insert(out.end(), v.begin(), v.end());
+    return out;
 }
 
 }  // namespace calvorex::accuracy

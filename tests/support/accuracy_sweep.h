@@ -1,7 +1,9 @@
 // Measures every scientific function against MPFR: each engine result is compared with the
 // exact value for the same extended argument, rounded to the extended format, in units in the
-// last place of the 64-bit significand. Shared by the accuracy test and calvorex-accuracy.
+// last place of the 64-bit significand. Shared by the accuracy test, calvorex-accuracy and the
+// hard-case search.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,10 +22,33 @@ struct Row {
     long double MismatchX = 0;  // the first mismatch
     long double MismatchY = 0;
     std::string Limit;       // what the row allows, for the printed table
+    double LimitUlp = 0;
+    // The hard cases: results at or next to a rounding midpoint (the committed table of the
+    // search, the exact-midpoint powers, the arguments next to a tie), held to the same limit.
+    int HardCompared = 0;
+    int HardOverLimit = 0;   // including table rows whose recorded result MPFR no longer gives
+    int HardMismatches = 0;
+    double HardMaxUlp = 0;
+    long double HardWorstX = 0;
+    long double HardWorstY = 0;
 };
 
 // Every function over a fixed, reproducible set of arguments: about `randomCount` spread over
-// its domain plus the special points (poles, domain edges, thresholds, exact cases).
+// its domain plus the special points (poles, domain edges, thresholds, exact cases), and its
+// hard cases.
 std::vector<Row> Measure(int randomCount = 3000);
+
+// One argument whose true result lies close to a rounding midpoint.
+struct HardCase {
+    std::string Function;  // the row's name
+    long double X = 0, Y = 0;
+    long double Want = 0;  // the correctly rounded result
+    double Distance = 0;   // |true result - nearest midpoint| in units in the last place
+};
+
+// The search behind the committed table: for each function, `perFunction` arguments drawn as the
+// sweep draws them (other seeds, from `seed`), keeping the `keep` whose results lie closest to
+// a midpoint. Runs the functions on `threads` threads.
+std::vector<HardCase> SearchHardCases(int perFunction, std::uint64_t seed, int keep, int threads);
 
 }  // namespace calvorex::accuracy
