@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
+#include <type_traits>
 
 #include "help_desk.h"
 #include "texts.h"
@@ -19,6 +20,20 @@
 #include "qt_glue.h"
 
 namespace calvorex {
+
+// The dialog's controls in the order they are made, which is also the order the keyboard and a
+// screen reader go through them. Buttons stand on the dialog, everything else on Panel1.
+enum class PrefKind { Colours, List, Size, Toggle, Label, Line, Check, Button };
+
+struct PrefControl {
+    PrefKind K;
+    void (*Store)(TPreForm&, QWidget*);  // into its member; none for a line
+    const char* Name;
+    QRect Place;
+    TextId Caption;
+    TextId Hint;
+    void (TPreForm::*OnUse)();
+};
 
 namespace {
 
@@ -31,34 +46,15 @@ QIcon Swatch(Colour c, QSize size) {
     return QIcon(pm);
 }
 
-QComboBox* ColourList(QWidget* parent, const char* name, int x, int y) {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(QLatin1String(name));
-    list->setGeometry(x, y, 170, 22);
+void AddSwatches(QComboBox* list) {
     const QSize swatch(130, 12);
     list->setIconSize(swatch);
     // No visible names: the colours' names, for screen readers and hover, come with the language.
     for (Colour c : StandardColours) list->addItem(Swatch(c, swatch), QString(), QVariant::fromValue(c));
-    return list;
 }
 
 void SelectColour(QComboBox* list, Colour c) {
     if (const auto i = StandardColourIndex(c)) list->setCurrentIndex(int(*i));
-}
-
-QLabel* Label(QWidget* parent, const char* name, int x, int y) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->move(x, y);
-    l->resize(76 - x, 15);
-    return l;
-}
-
-QFrame* Line(QWidget* parent, int y) {
-    auto* f = new QFrame(parent);
-    f->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    f->setGeometry(4, y, 249, 2);
-    return f;
 }
 
 // Captions longer than the designed font allowed for are drawn a little smaller, never cut.
@@ -69,7 +65,9 @@ void FitCaption(QWidget* w, const QString& text, int room) {
 }
 
 void SetCaption(QWidget* w, const QString& text) {
-    if (auto* label = qobject_cast<QLabel*>(w)) {
+    if (auto* toggle = dynamic_cast<PanelToggle*>(w)) {
+        toggle->setText(text);  // a letter in its own font
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(text);
         FitCaption(label, text, label->width());
     } else if (auto* button = qobject_cast<QPushButton*>(w)) {
@@ -79,6 +77,48 @@ void SetCaption(QWidget* w, const QString& text) {
         box->setText(text);
     }
 }
+
+template <auto Field>
+void StoreAt(TPreForm& form, QWidget* w) {
+    using W = std::remove_pointer_t<std::remove_reference_t<decltype(form.*Field)>>;
+    form.*Field = static_cast<W*>(w);
+}
+
+using T = TextId;
+using F = TPreForm;
+
+const PrefControl PrefControls[] = {
+    {PrefKind::Colours, StoreAt<&F::cbIndFontColor>, "cbIndFontColor", {80, 10, 170, 22}, T::None, T::PrefHintDigitColour,
+     &F::cbIndFontColorChange},
+    {PrefKind::List, StoreAt<&F::cbIndFontName>, "cbIndFontName", {80, 38, 170, 22}, T::None, T::PrefHintFont,
+     &F::cbIndFontNameClick},
+    {PrefKind::Size, StoreAt<&F::spFontSize>, "spFontSize", {80, 66, 55, 24}, T::None, T::PrefHintSize,
+     &F::spFontSizeChange},
+    {PrefKind::Toggle, StoreAt<&F::bB>, "bB", {198, 66, 24, 24}, T::PrefBold, T::PrefHintBold, &F::bBClick},
+    {PrefKind::Toggle, StoreAt<&F::bI>, "bI", {224, 66, 24, 24}, T::PrefItalic, T::PrefHintItalic, &F::bIClick},
+    {PrefKind::Colours, StoreAt<&F::cbIndColor>, "cbIndColor", {80, 104, 170, 22}, T::None, T::PrefHintBackground,
+     &F::cbIndColorClick},
+    {PrefKind::Label, StoreAt<&F::lbFont1>, "lbFont1", {5, 13, 71, 15}, T::PrefDigits1, T::None, nullptr},
+    {PrefKind::Label, StoreAt<&F::lbFont2>, "lbFont2", {5, 41, 71, 15}, T::PrefDigits2, T::None, nullptr},
+    {PrefKind::Label, StoreAt<&F::lbFont3>, "lbFont3", {5, 70, 71, 15}, T::PrefDigits3, T::None, nullptr},
+    {PrefKind::Label, StoreAt<&F::lbIndColor1>, "lbIndColor1", {5, 100, 71, 15}, T::PrefBackground1, T::None, nullptr},
+    {PrefKind::Label, StoreAt<&F::lbIndColor2>, "lbIndColor2", {5, 114, 71, 15}, T::PrefBackground2, T::None, nullptr},
+    {PrefKind::Line, nullptr, "", {4, 97, 249, 2}, T::None, T::None, nullptr},
+    {PrefKind::Line, nullptr, "", {4, 134, 249, 2}, T::None, T::None, nullptr},
+    {PrefKind::Line, nullptr, "", {4, 208, 249, 2}, T::None, T::None, nullptr},
+    {PrefKind::Check, StoreAt<&F::ckbThou>, "ckbThou", {8, 142, 240, 18}, T::PrefThousands, T::None, &F::ckbThouClick},
+    {PrefKind::Check, StoreAt<&F::cbMinToTray>, "cbMinToTray", {8, 164, 240, 18}, T::PrefMinToTray, T::None,
+     &F::cbMinToTrayClick},
+    {PrefKind::Check, StoreAt<&F::cbkStayOnTop>, "cbkStayOnTop", {8, 186, 240, 18}, T::PrefStayOnTop, T::None,
+     &F::cbkStayOnTopClick},
+    {PrefKind::Label, StoreAt<&F::lbLang>, "lbLang", {8, 218, 68, 15}, T::PrefLanguage, T::None, nullptr},
+    {PrefKind::List, StoreAt<&F::cbLang>, "cbLang", {82, 214, 170, 22}, T::None, T::PrefHintLanguage, &F::cbLangClick},
+    {PrefKind::Button, StoreAt<&F::bbOk>, "bbOk", {2, 284, 64, 25}, T::PrefOk, T::PrefHintOk, &F::bbOkClick},
+    {PrefKind::Button, StoreAt<&F::bbNo>, "bbNo", {66, 284, 64, 25}, T::PrefCancel, T::PrefHintCancel, &F::bbNoClick},
+    {PrefKind::Button, StoreAt<&F::bbApply>, "bbApply", {130, 284, 64, 25}, T::PrefApply, T::PrefHintApply,
+     &F::bbApplyClick},
+    {PrefKind::Button, StoreAt<&F::bbHelp>, "bbHelp", {194, 284, 64, 25}, T::PrefHelp, T::PrefHintHelp, &F::bbHelpClick},
+};
 
 }  // namespace
 
@@ -134,86 +174,85 @@ TPreForm::TPreForm(Settings& settings, SettingsStore& store, PreferencesTarget& 
     Panel1->setGeometry(2, 34, 257, 243);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
-    cbIndFontColor = ColourList(Panel1, "cbIndFontColor", 80, 10);
-    cbIndFontName = new QComboBox(Panel1);
-    cbIndFontName->setObjectName(QStringLiteral("cbIndFontName"));
-    cbIndFontName->setGeometry(80, 38, 170, 22);
-    spFontSize = new QSpinBox(Panel1);
-    spFontSize->setObjectName(QStringLiteral("spFontSize"));
-    spFontSize->setGeometry(80, 66, 55, 24);
-    spFontSize->setRange(6, 10);
+    for (const PrefControl& c : PrefControls) {
+        QWidget* w = MakeControl(c);
+        if (c.Store) c.Store(*this, w);
+        if (c.Caption != TextId::None || c.Hint != TextId::None) texts_.push_back({w, c.Caption, c.Hint});
+    }
+    texts_.push_back({pnOutPref, TextId::None, TextId::PrefHintPreview});
+    texts_.push_back({pnSSSPref, TextId::None, TextId::PrefHintPreviewSign});
+
     spFontSize->findChild<QLineEdit*>()->setReadOnly(true);  // the arrows only
-    bB = new PanelToggle(Tr(TextId::PrefBold, lang()), Panel1);
-    bB->setObjectName(QStringLiteral("bB"));
-    bB->setGeometry(198, 66, 24, 24);
     QFont bFont = bB->font();
     bFont.setBold(true);
     bB->setFont(bFont);
-    bI = new PanelToggle(Tr(TextId::PrefItalic, lang()), Panel1);
-    bI->setObjectName(QStringLiteral("bI"));
-    bI->setGeometry(224, 66, 24, 24);
     bFont.setItalic(true);
     bI->setFont(bFont);
-    cbIndColor = ColourList(Panel1, "cbIndColor", 80, 104);
-
-    lbFont1 = Label(Panel1, "lbFont1", 5, 13);
-    lbFont2 = Label(Panel1, "lbFont2", 5, 41);
-    lbFont3 = Label(Panel1, "lbFont3", 5, 70);
-    lbIndColor1 = Label(Panel1, "lbIndColor1", 5, 100);
-    lbIndColor2 = Label(Panel1, "lbIndColor2", 5, 114);
-    Line(Panel1, 97);
-    Line(Panel1, 134);
-    Line(Panel1, 208);
-
-    ckbThou = new QCheckBox(Panel1);
-    ckbThou->setObjectName(QStringLiteral("ckbThou"));
-    ckbThou->setGeometry(8, 142, 240, 18);
-    cbMinToTray = new QCheckBox(Panel1);
-    cbMinToTray->setObjectName(QStringLiteral("cbMinToTray"));
-    cbMinToTray->setGeometry(8, 164, 240, 18);
-    cbkStayOnTop = new QCheckBox(Panel1);
-    cbkStayOnTop->setObjectName(QStringLiteral("cbkStayOnTop"));
-    cbkStayOnTop->setGeometry(8, 186, 240, 18);
-
-    lbLang = Label(Panel1, "lbLang", 8, 218);
-    cbLang = new QComboBox(Panel1);
-    cbLang->setObjectName(QStringLiteral("cbLang"));
-    cbLang->setGeometry(82, 214, 170, 22);
     cbLang->addItem(Q(RussianName));
     cbLang->addItem(Q(EnglishName));
-
-    const auto button = [this](const char* name, int left) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(left, 284, 64, 25);
-        b->setAutoDefault(false);  // Enter presses none of them
-        return b;
-    };
-    bbOk = button("bbOk", 2);
-    bbNo = button("bbNo", 66);
-    bbApply = button("bbApply", 130);
-    bbHelp = button("bbHelp", 194);
     SetHelpContext(bbHelp, HelpPrefButton);
-
-    connect(ckbThou, &QCheckBox::clicked, this, [this] { ckbThouClick(); });
-    connect(cbIndColor, &QComboBox::activated, this, [this] { cbIndColorClick(); });
-    connect(cbIndFontColor, &QComboBox::activated, this, [this] { cbIndFontColorChange(); });
-    connect(cbIndFontName, &QComboBox::activated, this, [this] { cbIndFontNameClick(); });
-    connect(spFontSize, &QSpinBox::valueChanged, this, [this] {
-        if (!loading_) spFontSizeChange();
-    });
-    bB->OnClick = [this] { bBClick(); };
-    bI->OnClick = [this] { bIClick(); };
-    connect(cbMinToTray, &QCheckBox::clicked, this, [this] { cbMinToTrayClick(); });
-    connect(cbkStayOnTop, &QCheckBox::clicked, this, [this] { cbkStayOnTopClick(); });
-    connect(cbLang, &QComboBox::activated, this, [this] { cbLangClick(); });
-    connect(bbOk, &QPushButton::clicked, this, [this] { bbOkClick(); });
-    connect(bbNo, &QPushButton::clicked, this, [this] { bbNoClick(); });
-    connect(bbApply, &QPushButton::clicked, this, [this] { bbApplyClick(); });
-    connect(bbHelp, &QPushButton::clicked, this, [this] { bbHelpClick(); });
 
     // Labelled from the start, but the help file stays the application's until a language is applied.
     retranslate(lang());
+}
+
+QWidget* TPreForm::MakeControl(const PrefControl& c) {
+    QWidget* const panel = Panel1;
+    QWidget* w = nullptr;
+    switch (c.K) {
+        case PrefKind::Colours: {
+            auto* list = new QComboBox(panel);
+            AddSwatches(list);
+            connect(list, &QComboBox::activated, this, c.OnUse);
+            w = list;
+            break;
+        }
+        case PrefKind::List: {
+            auto* list = new QComboBox(panel);
+            connect(list, &QComboBox::activated, this, c.OnUse);
+            w = list;
+            break;
+        }
+        case PrefKind::Size: {
+            auto* box = new QSpinBox(panel);
+            box->setRange(6, 10);  // before the handler is wired: no change at start-up
+            connect(box, &QSpinBox::valueChanged, this, [this, on = c.OnUse] {
+                if (!loading_) (this->*on)();
+            });
+            w = box;
+            break;
+        }
+        case PrefKind::Toggle: {
+            // The letters are the same in every language and keep their own fonts.
+            auto* toggle = new PanelToggle(Tr(c.Caption, lang()), panel);
+            toggle->OnClick = [this, on = c.OnUse] { (this->*on)(); };
+            w = toggle;
+            break;
+        }
+        case PrefKind::Label: w = new QLabel(panel); break;
+        case PrefKind::Line: {
+            auto* line = new QFrame(panel);
+            line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+            w = line;
+            break;
+        }
+        case PrefKind::Check: {
+            auto* box = new QCheckBox(panel);
+            connect(box, &QCheckBox::clicked, this, c.OnUse);
+            w = box;
+            break;
+        }
+        case PrefKind::Button: {
+            auto* button = new QPushButton(this);
+            button->setAutoDefault(false);  // Enter presses none of them
+            connect(button, &QPushButton::clicked, this, c.OnUse);
+            w = button;
+            break;
+        }
+    }
+    if (*c.Name) w->setObjectName(QLatin1String(c.Name));
+    w->setGeometry(c.Place);
+    return w;
 }
 
 Colour TPreForm::SelectedColour(const QComboBox* list) { return list->currentData().value<Colour>(); }
@@ -371,22 +410,10 @@ Lang TPreForm::lang() const { return LangFromName(settings_.LangName); }
 void TPreForm::retranslate(Lang lang) {
     using T = TextId;
     setWindowTitle(Tr(T::PrefTitle, lang));
-    const std::pair<QWidget*, TextId> captions[] = {
-        {lbLang, T::PrefLanguage},       {lbFont1, T::PrefDigits1},     {lbFont2, T::PrefDigits2},
-        {lbFont3, T::PrefDigits3},       {lbIndColor1, T::PrefBackground1}, {lbIndColor2, T::PrefBackground2},
-        {ckbThou, T::PrefThousands},     {cbMinToTray, T::PrefMinToTray}, {cbkStayOnTop, T::PrefStayOnTop},
-        {bbNo, T::PrefCancel},           {bbApply, T::PrefApply},       {bbHelp, T::PrefHelp},
-    };
-    for (const auto& [w, id] : captions) SetCaption(w, Tr(id, lang));
-    bbOk->setText(Tr(T::PrefOk, lang));
-    const std::pair<QWidget*, TextId> hints[] = {
-        {bbHelp, T::PrefHintHelp},         {pnOutPref, T::PrefHintPreview}, {pnSSSPref, T::PrefHintPreviewSign},
-        {cbIndFontColor, T::PrefHintDigitColour}, {cbIndFontName, T::PrefHintFont}, {spFontSize, T::PrefHintSize},
-        {bB, T::PrefHintBold},             {bI, T::PrefHintItalic},         {cbIndColor, T::PrefHintBackground},
-        {cbLang, T::PrefHintLanguage},     {bbOk, T::PrefHintOk},           {bbNo, T::PrefHintCancel},
-        {bbApply, T::PrefHintApply},
-    };
-    for (const auto& [w, id] : hints) w->setToolTip(Tr(id, lang));
+    for (const BoundText& b : texts_) {
+        if (b.Caption != TextId::None) SetCaption(b.Widget, Tr(b.Caption, lang));
+        if (b.Hint != TextId::None) b.Widget->setToolTip(Tr(b.Hint, lang));
+    }
     NamePreferenceControls(*this, lang);
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "SetParameters.h"
 #include "texts.h"
@@ -17,6 +18,7 @@ class QSpinBox;
 
 namespace calvorex {
 
+struct PrefControl;
 class HelpDesk;
 class PreferencesTarget;
 
@@ -96,6 +98,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QWidget* MakeControl(const PrefControl& control);
     void UserChange();
     Lang lang() const;  // the language the dialog shows: the one chosen in it
     void FillFontNames();
@@ -110,6 +113,12 @@ private:
     Colour previewText_ = 0;
     bool loading_ = false;
     bool fontsFilled_ = false;
+    struct BoundText {
+        QWidget* Widget;
+        TextId Caption;
+        TextId Hint;
+    };
+    std::vector<BoundText> texts_;  // what retranslate sets, control by control
 };
 
 }  // namespace calvorex
