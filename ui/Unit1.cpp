@@ -13,6 +13,7 @@
 #include "Unit2.h"
 #include "accessibility.h"
 #include "Unit3.h"
+#include "key_table.h"
 #include "memory.h"
 #include "pictures.h"
 #include "qt_glue.h"
@@ -33,6 +34,17 @@ char LetterOf(int key, quint32 scanCode) {
         case 33: return 'P';
         case 27: return 'R';
         default: return 0;
+    }
+}
+
+NamedKey NamedKeyOf(int key) {
+    switch (key) {
+        case Qt::Key_Backspace: return NamedKey::Backspace;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return NamedKey::Enter;
+        case Qt::Key_Escape: return NamedKey::Escape;
+        case Qt::Key_Delete: return NamedKey::Delete;
+        default: return NamedKey::None;
     }
 }
 
@@ -290,41 +302,20 @@ void TCalculator::ErrorButUp() {
 bool TCalculator::FormKeyDown(int key, quint32 scanCode, Qt::KeyboardModifiers shift) {
     shift &= ~Qt::KeypadModifier;
     const bool ctrlOnly = shift == Qt::ControlModifier;
-    switch (key) {
-        case Qt::Key_Backspace: KeypadDown(Key::Back); return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: KeypadDown(Key::Eq); return true;
-        case Qt::Key_Escape: KeypadDown(Key::C); return true;
-        case Qt::Key_Delete: KeypadDown(Key::CE); return true;
-        default: break;
+    if (const auto k = KeyFromNamed(NamedKeyOf(key))) {
+        KeypadDown(*k);
+        return true;
     }
-    switch (LetterOf(key, scanCode)) {
-        case 'C': if (ctrlOnly) { KeypadDown(Key::MC); return true; } break;
-        case 'M': if (ctrlOnly) { KeypadDown(Key::MMinus); return true; } break;
-        case 'P': if (ctrlOnly) { KeypadDown(Key::MPlus); return true; } break;
-        case 'R': KeypadDown(ctrlOnly ? Key::MR : Key::Inv); return true;
-        default: break;
+    if (const auto k = KeyFromLetter(LetterOf(key, scanCode), ctrlOnly)) {
+        KeypadDown(*k);
+        return true;
     }
     return false;
 }
 
 void TCalculator::FormKeyPress(const QString& text) {
-    if (text.size() != 1) return;
-    QChar ch = text.front();
-    if (ch >= 'a' && ch <= 'z') ch = ch.toUpper();
-    if (ch >= '0' && ch <= '9') return KeypadDown(DigitKey(ch.unicode() - '0'));
-    switch (ch.unicode()) {
-        case ',': case '.': return KeypadDown(Key::Sep);
-        case '+': return KeypadDown(Key::Plus);
-        case '-': return KeypadDown(Key::Minus);
-        case '*': return KeypadDown(Key::Mul);
-        case '/': return KeypadDown(Key::Div);
-        case '=': return KeypadDown(Key::Eq);
-        case '%': return KeypadDown(Key::Percent);
-        case '@': return KeypadDown(Key::Sqrt);
-        case 'S': return KeypadDown(Key::Sign);
-        default: return;
-    }
+    if (text.size() != 1 || text.front().unicode() > 0x7F) return;
+    if (const auto k = KeyFromTyped(static_cast<char>(text.front().unicode()))) KeypadDown(*k);
 }
 
 bool TCalculator::IsMenuShortcut(const QKeyEvent& ke) const {

@@ -9,6 +9,7 @@
 #include "ButtonPanel.h"
 #include "Hints.h"
 #include "Unit1.h"
+#include "key_table.h"
 #include "panels.h"
 #include "preferences_access.h"
 #include "qt_glue.h"
@@ -24,13 +25,6 @@ bool IsPlain(const QString& caption) {
     if (caption.isEmpty()) return false;
     for (QChar c : caption)
         if (!c.isLetterOrNumber()) return false;
-    return true;
-}
-
-bool IsMemoryCell(const QString& name) {
-    if (!name.startsWith("pnM") || name.size() < 4) return false;
-    for (qsizetype i = 3; i < name.size(); ++i)
-        if (!name[i].isDigit()) return false;
     return true;
 }
 
@@ -176,12 +170,13 @@ void InstallAccessibility(TCalculator& window) {
 
 QString KeyName(const TButtonPanel& key, Lang lang) {
     if (key.NameId() != TextId::None) return Tr(key.NameId(), lang);
-    const QString control = key.objectName();
     const QString hint = Tr(key.HintId(), lang).trimmed();
+    const auto k = KeyFromName(key.objectName().toStdString());
+    const KeyPanel panel = k ? RowOf(*k).Panel : KeyPanel::Keypad;
     // A cell's caption alone would sound like a digit key.
-    if (IsMemoryCell(control)) return hint + ' ' + key.Caption();
+    if (panel == KeyPanel::MemoryStrip) return hint + ' ' + key.Caption();
     // The statistics keys' letters say nothing of what they compute.
-    if (IsPlain(key.Caption()) && !control.startsWith("bpStat")) return key.Caption();
+    if (IsPlain(key.Caption()) && panel != KeyPanel::Statistics) return key.Caption();
     return hint.isEmpty() ? key.Caption() : hint;
 }
 

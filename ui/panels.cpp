@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include "Convert.h"
+#include "key_table.h"
 #include "pictures.h"
 #include "qt_glue.h"
 
@@ -15,44 +16,22 @@ namespace {
 
 using T = TextId;
 
-struct FunctionKey {
-    Key K;
-    const char* Name;
-    const char* Caption;  // empty: a picture
-    TextId Hint;
-};
-
 // Column by column would scatter the table; it is row by row as the panel reads.
-constexpr FunctionKey ScienceKeys[6][5] = {
-    {{Key::Sin, "bpSin", "sin", T::HintSin}, {Key::Sh, "bpSh", "sh", T::HintSh}, {Key::Arcsin, "bpArcsin", "arcsin", T::HintArcsin},
-     {Key::Arsh, "bpArsh", "Arsh", T::HintArsh}, {Key::Ln, "bpLn", "ln", T::HintLn}},
-    {{Key::Cos, "bpCos", "cos", T::HintCos}, {Key::Ch, "bpCh", "ch", T::HintCh}, {Key::Arccos, "bpArccos", "arccos", T::HintArccos},
-     {Key::Arch, "bpArch", "Arch", T::HintArch}, {Key::Lg, "bpLog", "lg", T::HintLg}},
-    {{Key::Tg, "bpTg", "tg", T::HintTg}, {Key::Th, "bpTh", "th", T::HintTh}, {Key::Arctg, "bpArctg", "arctg", T::HintArctg},
-     {Key::Arth, "bpArth", "Arth", T::HintArth}, {Key::LogXY, "bpLogXY", "", T::HintLogXY}},
-    {{Key::Ctg, "bpCtg", "ctg", T::HintCtg}, {Key::Cth, "bpCth", "cth", T::HintCth}, {Key::Arcctg, "bpArcctg", "arcctg", T::HintArcctg},
-     {Key::Arcth, "bpArcth", "Arcth", T::HintArcth}, {Key::Factorial, "bpFactorial", "n!", T::HintFactorial}},
-    {{Key::Sec, "bpSec", "sec", T::HintSec}, {Key::Sech, "bpSech", "sech", T::HintSech}, {Key::X2, "bpX2", "", T::HintX2},
-     {Key::Cbrt, "bp3Root", "", T::HintCbrt}, {Key::Pi, "bpPI", "", T::HintPi}},
-    {{Key::Cosec, "bpCosec", "cosec", T::HintCosec}, {Key::Cosech, "bpCosech", "cosech", T::HintCosech}, {Key::X3, "bpX3", "", T::HintX3},
-     {Key::XY, "bpXY", "", T::HintXY}, {Key::Exp, "bpExp", "Exp", T::HintExp}},
+constexpr Key ScienceKeys[6][5] = {
+    {Key::Sin, Key::Sh, Key::Arcsin, Key::Arsh, Key::Ln},
+    {Key::Cos, Key::Ch, Key::Arccos, Key::Arch, Key::Lg},
+    {Key::Tg, Key::Th, Key::Arctg, Key::Arth, Key::LogXY},
+    {Key::Ctg, Key::Cth, Key::Arcctg, Key::Arcth, Key::Factorial},
+    {Key::Sec, Key::Sech, Key::X2, Key::Cbrt, Key::Pi},
+    {Key::Cosec, Key::Cosech, Key::X3, Key::XY, Key::Exp},
 };
 
-TButtonPanel::Picture ScienceePicture(Key k) {
-    switch (k) {
-        case Key::LogXY: return pictures::LogBase();
-        case Key::X2: return pictures::Power("2");
-        case Key::X3: return pictures::Power("3");
-        case Key::Cbrt: return pictures::CubeRoot();
-        case Key::XY: return pictures::Power("y");
-        case Key::Pi: return pictures::Pi();
-        default: return {};
-    }
-}
-
-TButtonPanel* PanelKey(QWidget* parent, Key k, const char* name, QRect place, const KeySink& onKey) {
+// A key of a panel with its name and texts from its row.
+TButtonPanel* PanelKey(QWidget* parent, Key k, QRect place, const KeySink& onKey) {
+    const KeyRow& row = RowOf(k);
     auto* key = new TButtonPanel(parent, TButtonPanel::Fire::Click);
-    key->setObjectName(name);
+    key->setObjectName(Q(row.Name));
+    key->SetTexts(row.Hint, row.Spoken);
     key->setGeometry(place);
     key->OnFire = [onKey, k] { onKey(k); };
     return key;
@@ -85,19 +64,15 @@ ScientificPanel::ScientificPanel(QWidget* parent, KeySink onKey, Lang lang) : QF
     const QFont radioFont = DesignFont(FontFace::TimesNewRoman, 12, true, true);
     struct Radio {
         QRadioButton** Field;
-        const char* Name;
-        const char* Caption;
-        int X;
         Key K;
-        TextId Hint;
+        int X;
     };
-    const Radio radios[] = {{&rbRad, "rbRad", "Rad", 6, Key::Rad, T::HintRad},
-                            {&rbDegr, "rbDegr", "Deg", 60, Key::Deg, T::HintDeg},
-                            {&rbGrad, "rbGrad", "Grad", 114, Key::Grad, T::HintGrad},
-                            {&rbCycle, "rbCycle", "Cycle", 170, Key::Cycle, T::HintCycle}};
+    const Radio radios[] = {{&rbRad, Key::Rad, 6}, {&rbDegr, Key::Deg, 60}, {&rbGrad, Key::Grad, 114},
+                            {&rbCycle, Key::Cycle, 170}};
     for (const Radio& r : radios) {
-        auto* rb = new QRadioButton(r.Caption, this);
-        rb->setObjectName(r.Name);
+        const KeyRow& row = RowOf(r.K);
+        auto* rb = new QRadioButton(Q(row.Caption), this);
+        rb->setObjectName(Q(row.Name));
         rb->setFont(radioFont);
         SetTextColour(rb, QColor(0, 0, 0x80));
         rb->setGeometry(r.X, 6, r.X == 170 ? 50 : 54, 17);
@@ -109,21 +84,20 @@ ScientificPanel::ScientificPanel(QWidget* parent, KeySink onKey, Lang lang) : QF
             if (on) onKey(k);
         });
         *r.Field = rb;
-        radioHints_.push_back({rb, r.Hint});
+        radioHints_.push_back({rb, row.Hint});
     }
 
     const QFont keyFont = DesignFont(FontFace::TimesNewRoman, 12, true);
     for (int row = 0; row < 6; ++row) {
         for (int col = 0; col < 5; ++col) {
-            const FunctionKey& fk = ScienceKeys[row][col];
-            TButtonPanel* key = PanelKey(this, fk.K, fk.Name, QRect(1 + col * 44, 32 + row * 23, 44, 23), onKey);
-            key->SetTexts(fk.Hint);
+            const KeyRow& fk = RowOf(ScienceKeys[row][col]);
+            TButtonPanel* key = PanelKey(this, fk.K, QRect(1 + col * 44, 32 + row * 23, 44, 23), onKey);
             key->setFont(keyFont);
             SetTextColour(key, QColor(0, 0, 0x80));
-            if (*fk.Caption)
-                key->SetCaption(fk.Caption);
+            if (!fk.Caption.empty())
+                key->SetCaption(Q(fk.Caption));
             else
-                key->SetPicture(ScienceePicture(fk.K));
+                key->SetPicture(pictures::OfKey(fk.Picture));
             Keys.push_back(key);
         }
     }
@@ -138,31 +112,15 @@ void ScientificPanel::retranslate(Lang lang) {
 StatisticsPanel::StatisticsPanel(QWidget* parent, KeySink onKey, Lang lang) : QFrame(parent) {
     setObjectName("pnStatist");
     setFixedSize(225, 170);
-    struct StatKey {
-        Key K;
-        const char* Name;
-        int Y;
-        TButtonPanel::Picture Picture;
-        const char* Caption;
-        TextId Hint;
-    };
-    const StatKey keys[] = {
-        {Key::StatEnter, "bpStatEnter", 2, pictures::EnterArrow(), "", T::HintStatEnter},
-        {Key::StatCount, "bpStatCount", 29, {}, "N", T::HintStatCount},
-        {Key::StatMean, "bpStatSrednee", 52, pictures::Formula("x", "", "", true), "", T::HintStatMean},
-        {Key::StatSum, "bpStatSumma", 75, pictures::Formula("\u03A3x", "", "", false), "", T::HintStatSum},
-        {Key::StatSum2, "bpStatSumma2", 98, pictures::Formula("\u03A3x", "", "2", false), "", T::HintStatSum2},
-        {Key::StatSigmaN, "bpStatSigmaN", 121, pictures::Formula("\u03C3", "n", "", false), "", T::HintStatSigmaN},
-        {Key::StatSigmaN1, "bpStatSigmaNm1", 144, pictures::Formula("\u03C3", "n-1", "", false), "",
-         T::HintStatSigmaN1},
-    };
-    for (const StatKey& sk : keys) {
-        TButtonPanel* key = PanelKey(this, sk.K, sk.Name, QRect(0, sk.Y, 34, 23), onKey);
+    // One under the other, the entry key a little apart from the statistics.
+    constexpr int kTops[] = {2, 29, 52, 75, 98, 121, 144};
+    for (int i = 0; i < 7; ++i) {
+        const KeyRow& sk = RowOf(static_cast<Key>(static_cast<int>(Key::StatEnter) + i));
+        TButtonPanel* key = PanelKey(this, sk.K, QRect(0, kTops[i], 34, 23), onKey);
         key->setFont(DesignFont(FontFace::TimesNewRoman, 14, true, true));
         SetTextColour(key, QColor(0, 0, 0x80));
-        if (sk.Picture) key->SetPicture(sk.Picture);
-        key->SetCaption(sk.Caption);
-        key->SetTexts(sk.Hint);
+        if (sk.Picture != KeyPicture::None) key->SetPicture(pictures::OfKey(sk.Picture));
+        key->SetCaption(Q(sk.Caption));
         Keys.push_back(key);
     }
     mmStat = new StatisticsList(this);
@@ -233,11 +191,9 @@ MemoryStrip::MemoryStrip(QWidget* parent, KeySink onKey, Lang lang) : QWidget(pa
     setFixedSize(223, 23);
     for (int i = 0; i < 10; ++i) {
         const Key k = static_cast<Key>(static_cast<int>(Key::M1) + i);
-        const std::string name = "pnM" + std::to_string(i + 1);
-        TButtonPanel* cell = PanelKey(this, k, name.c_str(), QRect(i * 22, 0, 22, 22), onKey);
+        TButtonPanel* cell = PanelKey(this, k, QRect(i * 22, 0, 22, 22), onKey);
         cell->SetSinkOnPress(false);
-        cell->SetCaption(QString::number(i + 1));
-        cell->SetTexts(TextId::HintMemoryCell);
+        cell->SetCaption(Q(RowOf(k).Caption));
         cell->setFont(DesignFont(FontFace::TimesNewRoman, 12, true));
         SetTextColour(cell, QColor(0xFF, 0, 0));
         Cells[static_cast<std::size_t>(i)] = cell;

@@ -212,4 +212,24 @@ QIcon ViewIcon(int which) {
     return IconFrom(draws[which]);
 }
 
+TButtonPanel::Picture OfKey(KeyPicture picture) {
+    switch (picture) {
+        case KeyPicture::None: return {};
+        case KeyPicture::RootSign: return RootSign();
+        case KeyPicture::CubeRoot: return CubeRoot();
+        case KeyPicture::LogBase: return LogBase();
+        case KeyPicture::Square: return Power("2");
+        case KeyPicture::Cube: return Power("3");
+        case KeyPicture::PowerY: return Power("y");
+        case KeyPicture::Pi: return Pi();
+        case KeyPicture::EnterArrow: return EnterArrow();
+        case KeyPicture::Mean: return Formula("x", "", "", true);
+        case KeyPicture::Sum: return Formula("\u03A3x", "", "", false);
+        case KeyPicture::SumOfSquares: return Formula("\u03A3x", "", "2", false);
+        case KeyPicture::SigmaN: return Formula("\u03C3", "n", "", false);
+        case KeyPicture::SigmaN1: return Formula("\u03C3", "n-1", "", false);
+    }
+    return {};
+}
+
 }  // namespace calvorex::pictures

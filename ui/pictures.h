@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "ButtonPanel.h"
+#include "key_table.h"
 
 namespace calvorex::pictures {
 
@@ -16,6 +17,8 @@ TButtonPanel::Picture Pi();
 TButtonPanel::Picture Formula(const QString& main, const QString& lowered, const QString& raised,
                               bool overline = false);
 TButtonPanel::Picture EnterArrow();
+// The face a key row names; none for KeyPicture::None.
+TButtonPanel::Picture OfKey(KeyPicture picture);
 TButtonPanel::Picture Arrow(bool up);           // the conversion buttons
 TButtonPanel::Picture SizeMark(bool compact);   // the two pictures of pnSize
 

@@ -1,9 +1,12 @@
 // Entry and arithmetic keys as token lines: keys -> indicator, sign, colour, hint.
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "key_runner.h"
+#include "key_table.h"
+#include "key_tokens.h"
 
 using namespace calvorex;
 using namespace calvorex::testing;
@@ -201,6 +204,78 @@ TEST(Grouping, CommaSeparatorAndSpaceGroups) {
     EXPECT_EQ(RunKeys("1234567,5", o).Indicator, "1 234 567,5");
     EXPECT_EQ(RunKeys("1234567,5 BACK", o).Indicator, "1 234 567,");
     EXPECT_EQ(RunKeys("1 / 4 =", o).Indicator, "0,25");
+}
+
+// The lookups take the first row that matches: a token, control name, typed character or
+// keyboard key claimed by two rows would silently press the first of them.
+TEST(KeyRows, NoTwoRowsShareATokenNameOrKeyboardKey) {
+    std::set<std::string_view> tokens, names;
+    std::set<char> typed, letters, ctrl;
+    std::set<NamedKey> named;
+    for (const KeyRow& r : KeyRows()) {
+        SCOPED_TRACE(std::string(r.Name));
+        EXPECT_FALSE(r.Tokens[0].empty());
+        for (std::string_view t : r.Tokens)
+            if (!t.empty()) {
+                EXPECT_TRUE(tokens.insert(t).second) << t;
+            }
+        EXPECT_TRUE(names.insert(r.Name).second);
+        for (char ch : r.Typed) EXPECT_TRUE(typed.insert(ch).second) << ch;
+        if (r.Letter) {
+            EXPECT_TRUE(letters.insert(r.Letter).second) << r.Letter;
+        }
+        if (r.Ctrl) {
+            EXPECT_TRUE(ctrl.insert(r.Ctrl).second) << r.Ctrl;
+        }
+        if (r.Named != NamedKey::None) {
+            EXPECT_TRUE(named.insert(r.Named).second);
+        }
+        // A key shows a caption or a picture, never neither.
+        EXPECT_NE(r.Caption.empty(), r.Picture == KeyPicture::None);
+        // Every key has a hint; a spoken name of its own only where the caption cannot say it.
+        EXPECT_NE(r.Hint, TextId::None);
+        if (r.Spoken != TextId::None) {
+            EXPECT_FALSE(Text(r.Spoken, Lang::English).empty());
+            EXPECT_FALSE(Text(r.Spoken, Lang::Russian).empty());
+        }
+    }
+}
+
+TEST(KeyRows, EveryKeyIsFoundAgainByItsTokenAndName) {
+    for (const KeyRow& r : KeyRows()) {
+        EXPECT_EQ(KeyFromName(r.Name), r.K) << r.Name;
+        if (r.K <= Key::Sep) continue;  // typed character by character
+        for (std::string_view t : r.Tokens)
+            if (!t.empty()) {
+                EXPECT_EQ(KeyFromToken(t), r.K) << t;
+            }
+        EXPECT_EQ(TokenOfKey(r.K), r.Tokens[0]);
+    }
+    EXPECT_FALSE(KeyFromToken("5"));
+    EXPECT_FALSE(KeyFromToken("."));
+    EXPECT_FALSE(KeyFromName("pnM11"));
+}
+
+// What the window's keyboard and a typed line such as "2+3*4=" press.
+TEST(KeyRows, KeyboardKeys) {
+    const std::pair<char, Key> typed[] = {{'2', Key::D2}, {'+', Key::Plus}, {'*', Key::Mul}, {'=', Key::Eq},
+                                          {',', Key::Sep}, {'.', Key::Sep}, {'@', Key::Sqrt}, {'s', Key::Sign},
+                                          {'S', Key::Sign}, {'%', Key::Percent}, {'/', Key::Div}, {'-', Key::Minus}};
+    for (const auto& [ch, k] : typed) EXPECT_EQ(KeyFromTyped(ch), k) << ch;
+    for (char ch : {'r', 'c', 'x', ' ', '\0', '^'}) EXPECT_FALSE(KeyFromTyped(ch)) << ch;
+    EXPECT_EQ(KeyFromNamed(NamedKey::Backspace), Key::Back);
+    EXPECT_EQ(KeyFromNamed(NamedKey::Enter), Key::Eq);
+    EXPECT_EQ(KeyFromNamed(NamedKey::Escape), Key::C);
+    EXPECT_EQ(KeyFromNamed(NamedKey::Delete), Key::CE);
+    EXPECT_FALSE(KeyFromNamed(NamedKey::None));
+    // R alone is 1/x, with Ctrl it recalls; C, M and P act only with Ctrl.
+    EXPECT_EQ(KeyFromLetter('R', false), Key::Inv);
+    EXPECT_EQ(KeyFromLetter('R', true), Key::MR);
+    EXPECT_EQ(KeyFromLetter('C', true), Key::MC);
+    EXPECT_EQ(KeyFromLetter('M', true), Key::MMinus);
+    EXPECT_EQ(KeyFromLetter('P', true), Key::MPlus);
+    for (char letter : {'C', 'M', 'P', 'S'}) EXPECT_FALSE(KeyFromLetter(letter, false)) << letter;
+    EXPECT_FALSE(KeyFromLetter(0, true));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "Hints.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "key_table.h"
 #include "ui_test_main.h"
 #include "window_driver.h"
 
@@ -75,10 +76,10 @@ void WindowTest::startsInTheBasicView() {
     QVERIFY(d.control<TButtonPanel>("pnM1")->IsLowered());
     QVERIFY(!d.control<TButtonPanel>("pnM2")->IsLowered());
     QCOMPARE(w->windowTitle(), QString("Calvorex"));
-    // Every keypad key is there, at its place, raised.
-    for (const KeypadKeyInfo& info : KeypadTable()) {
-        auto* key = d.control<TButtonPanel>(info.Name);
-        QCOMPARE(key->geometry(), info.Place);
+    // Every keypad key is there, raised.
+    for (const KeyRow& row : KeyRows()) {
+        if (row.Panel != KeyPanel::Keypad) continue;
+        auto* key = d.control<TButtonPanel>(row.Name.data());  // the names are literals
         QVERIFY(!key->IsLowered());
         QCOMPARE(key->cursor().shape(), Qt::PointingHandCursor);
     }

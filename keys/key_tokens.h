@@ -1,4 +1,4 @@
-// The key-token vocabulary shared by calvorex-cli and the tests: one token, one key.
+// The key-token vocabulary shared by calvorex-cli and the tests, read from the key rows.
 #pragma once
 #include <optional>
 #include <string_view>
