@@ -318,11 +318,11 @@ void TCalculator::FormKeyPress(const QString& text) {
     if (const auto k = KeyFromTyped(static_cast<char>(text.front().unicode()))) KeypadDown(*k);
 }
 
-bool TCalculator::IsMenuShortcut(const QKeyEvent& ke) const {
+QAction* TCalculator::MenuShortcut(const QKeyEvent& ke) const {
     const QKeySequence pressed(QKeyCombination(ke.modifiers() & ~Qt::KeypadModifier, Qt::Key(ke.key())));
-    for (const QAction* a : {miCopy, miPaste, miPrefer, miConvert, miScience, miStatist, miMax})
-        if (a->isEnabled() && a->shortcut() == pressed) return true;
-    return false;
+    for (QAction* a : {miCopy, miPaste, miPrefer, miConvert, miScience, miStatist, miMax})
+        if (a->isEnabled() && a->shortcut() == pressed) return a;
+    return nullptr;
 }
 
 void TCalculator::FormKeyUp() {
@@ -335,7 +335,7 @@ bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
         // The menu's shortcuts come before the focused control: the statistics list must not
         // take Ctrl+Insert or Shift+Insert for its own copy and paste.
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->window() == this && IsMenuShortcut(*static_cast<QKeyEvent*>(event))) {
+        if (w && w->window() == this && MenuShortcut(*static_cast<QKeyEvent*>(event))) {
             event->ignore();
             return true;
         }
@@ -344,20 +344,33 @@ bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != this) return false;
-    // A key travels up from the focused control; the window previews it once, at its start.
-    QWidget* first = QApplication::focusWidget();
-    if (!first || first->window() != this) first = this;
-    if (w != first) return false;
     auto* ke = static_cast<QKeyEvent*>(event);
+    if (!FirstDelivery(*w, *ke)) return false;
     if (type == QEvent::KeyRelease) {
         if (!ke->isAutoRepeat()) FormKeyUp();
         return false;
+    }
+    // A menu key arrives as a key only when its shortcut did not fire: the window was not
+    // activated (no window manager) and Qt matches shortcuts of the active window alone.
+    if (QAction* a = MenuShortcut(*ke)) {
+        a->trigger();
+        return true;
     }
     currentInput_ = event;
     if (!FormKeyDown(ke->key(), ke->nativeScanCode(), ke->modifiers()) && !(ke->modifiers() & Qt::ControlModifier))
         FormKeyPress(ke->text());
     currentInput_ = nullptr;
     return false;  // never consumed: the focused control gets the key too
+}
+
+// Qt hands a key to the control it holds as focused (a hidden one too, or none while the
+// application has no focus widget), then to each parent in turn while it is ignored. The
+// window previews it at its first delivery, whichever control that is.
+bool TCalculator::FirstDelivery(QWidget& receiver, const QKeyEvent& ke) {
+    const bool passedUp = &ke == lastKey_.Event && ke.type() == lastKey_.Type && ke.timestamp() == lastKey_.Time &&
+                          lastKey_.At && &receiver == lastKey_.At->parentWidget();
+    lastKey_ = {&ke, ke.type(), ke.timestamp(), &receiver};
+    return !passedUp;
 }
 
 void TCalculator::cbViborClick(int index) {
@@ -536,6 +549,9 @@ void TCalculator::EnsureConversionPanel() {
     cb1->setGeometry(4, 64, 155, 21);
     cb2->setGeometry(4, 143, 155, 21);
     connect(pnConvert->cbVibor, &QComboBox::activated, this, [this](int i) { cbViborClick(i); });
+    // After a choice the keys belong to the calculator again, not to the list.
+    for (ConversionList* list : {static_cast<ConversionList*>(cb1), static_cast<ConversionList*>(cb2), pnConvert->cbVibor})
+        list->OnPopupClosed = [this] { setFocus(Qt::PopupFocusReason); };
     connect(cb1, &QComboBox::activated, this, [this](int i) { Conv.Cb1Index = i; });
     connect(cb2, &QComboBox::activated, this, [this](int i) { Conv.Cb2Index = i; });
     pnConvert->RxSpeedButton7->OnFire = [this] { RxSpeedButton7Click(); };

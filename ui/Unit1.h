@@ -1,6 +1,7 @@
 // The main window: indicator, keypad, panels, menu, views and the key preview.
 #pragma once
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 #include <string>
@@ -79,7 +80,8 @@ public:
     bool FormKeyDown(int key, quint32 scanCode, Qt::KeyboardModifiers shift);
     void FormKeyPress(const QString& text);
     void FormKeyUp();
-    bool IsMenuShortcut(const QKeyEvent& ke) const;
+    // The enabled menu item whose shortcut the key is, if any.
+    QAction* MenuShortcut(const QKeyEvent& ke) const;
     void ErrorButUp();
 
     // Views.
@@ -168,6 +170,14 @@ private:
     std::uint32_t digits_ = 0x00800000;
     bool wasRed_ = false;
     const QEvent* currentInput_ = nullptr;  // the key press being previewed, for the error hint
+    // The last delivery of a key, to tell a key passed up to a parent from the next key.
+    struct KeyDelivery {
+        const QKeyEvent* Event = nullptr;
+        QEvent::Type Type = QEvent::None;
+        quint64 Time = 0;
+        QPointer<QWidget> At;
+    } lastKey_;
+    bool FirstDelivery(QWidget& receiver, const QKeyEvent& ke);
 };
 
 }  // namespace calvorex

@@ -10,6 +10,36 @@
 
 namespace calvorex {
 
+namespace {
+
+// Whether a control is shown and lies wholly inside the window's client area: closing a side
+// view only narrows the window and leaves its panel outside, still "visible" to Qt.
+bool InView(const QWidget& control, const QWidget& content) {
+    if (!control.isVisibleTo(content.window())) return false;
+    if (&control == content.window()) return true;
+    return content.rect().contains(QRect(control.mapTo(&content, QPoint(0, 0)), control.size()));
+}
+
+// A control that a view change hides or moves out of sight never keeps the focus: the focus
+// returns to the window, also when Qt has passed it on to a neighbour of the hidden control.
+class FocusKeeper {
+public:
+    explicit FocusKeeper(TCalculator& w) : w_(w), before_(w.focusWidget()) {}
+    ~FocusKeeper() {
+        QWidget* now = w_.focusWidget();
+        if (!before_ || before_ == &w_) return;
+        if (now != before_ || !InView(*before_, *w_.content)) w_.setFocus(Qt::OtherFocusReason);
+    }
+    FocusKeeper(const FocusKeeper&) = delete;
+    FocusKeeper& operator=(const FocusKeeper&) = delete;
+
+private:
+    TCalculator& w_;
+    QPointer<QWidget> before_;
+};
+
+}  // namespace
+
 void TCalculator::SetDesignSize(int width, int height) {
     design_ = QSize(width, height);
     content->setFixedSize(QSize(width, height) - MainWindowFrame);
@@ -45,6 +75,7 @@ void TCalculator::MemIndClose() {
 }
 
 void TCalculator::MaxMinClick() {
+    FocusKeeper keeper(*this);
     if (!maxTicked_) {
         SetDesignHeight(Calc.Mem.MemIndShown ? 249 : 218);
         maxTicked_ = true;
@@ -59,6 +90,7 @@ void TCalculator::MaxMinClick() {
 }
 
 void TCalculator::miConvertClick() {
+    FocusKeeper keeper(*this);
     if (!convertTicked_) {
         EnsureConversionPanel();
         if (!maxTicked_) MaxMinClick();
@@ -139,6 +171,7 @@ void TCalculator::CloseSideView(bool science) {
 }
 
 void TCalculator::miScienceClick() {
+    FocusKeeper keeper(*this);
     if (scienceTicked_)
         CloseSideView(true);
     else
@@ -148,6 +181,7 @@ void TCalculator::miScienceClick() {
 }
 
 void TCalculator::miStatistClick() {
+    FocusKeeper keeper(*this);
     if (statistTicked_)
         CloseSideView(false);
     else

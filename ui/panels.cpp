@@ -4,6 +4,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 #include "Convert.h"
 #include "key_table.h"
@@ -140,6 +141,28 @@ void StatisticsPanel::retranslate(Lang lang) {
     mmStat->setToolTip(Tr(TextId::HintStatList, lang));
 }
 
+void StatisticsList::focusInEvent(QFocusEvent* event) {
+    switch (event->reason()) {
+        case Qt::MouseFocusReason:
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason: chosen_ = true; break;
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason: break;  // back to where the user left it, or not
+        default: chosen_ = false; break;
+    }
+    if (!chosen_) {
+        window()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QPlainTextEdit::focusInEvent(event);
+}
+
+void StatisticsList::focusOutEvent(QFocusEvent* event) {
+    // Another window or a popup takes the focus for a while; anything else ends the user's choice.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) chosen_ = false;
+    QPlainTextEdit::focusOutEvent(event);
+}
+
 bool StatisticsList::canInsertFromMimeData(const QMimeData* source) const {
     return source && !source->formats().isEmpty() && QPlainTextEdit::canInsertFromMimeData(source);
 }
@@ -209,32 +232,50 @@ void MemoryStrip::ShowSelected(int cell) {
     for (int i = 0; i < 10; ++i) Cells[static_cast<std::size_t>(i)]->SetLowered(i + 1 == cell);
 }
 
+ConversionList::ConversionList(QWidget* parent) : QComboBox(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+void ConversionList::showPopup() {
+    QComboBox::showPopup();
+    // A popup closed by a click outside never passes through hidePopup: watch it hide.
+    if (QWidget* popup = view()->window(); !watching_ && popup && popup != window()) {
+        popup->installEventFilter(this);
+        watching_ = true;
+    }
+}
+
+bool ConversionList::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched == view()->window()) PopupClosed();
+    return QComboBox::eventFilter(watched, event);
+}
+
+void ConversionList::wheelEvent(QWheelEvent* event) {
+    // A wheel turned over the panel must not change the unit of the next conversion unseen.
+    if (hasFocus())
+        QComboBox::wheelEvent(event);
+    else
+        event->ignore();
+}
+
+void ConversionList::PopupClosed() {
+    if (OnPopupClosed) OnPopupClosed();
+}
+
 void UnitList::showPopup() {
     if (!dropped_) narrowWidth_ = width();
     dropped_ = true;
     // The opened list and the list itself widen so long unit names can be read.
     resize(280, height());
     view()->setMinimumWidth(280);
-    QComboBox::showPopup();
-    // A popup closed by a click outside never passes through hidePopup: watch it hide.
-    if (QWidget* popup = view()->window(); popup && popup != window()) popup->installEventFilter(this);
-}
-
-void UnitList::hidePopup() {
-    QComboBox::hidePopup();
-    Narrow();
-}
-
-bool UnitList::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Hide && dropped_) Narrow();
-    return QComboBox::eventFilter(watched, event);
+    ConversionList::showPopup();
 }
 
 // Back to the width the list had before it opened, once it is closed.
-void UnitList::Narrow() {
-    if (!dropped_) return;
-    dropped_ = false;
-    resize(narrowWidth_, height());
+void UnitList::PopupClosed() {
+    if (dropped_) {
+        dropped_ = false;
+        resize(narrowWidth_, height());
+    }
+    ConversionList::PopupClosed();
 }
 
 ConversionPanel::ConversionPanel(QWidget* parent, Lang lang, int category) : QFrame(parent) {
@@ -247,7 +288,7 @@ ConversionPanel::ConversionPanel(QWidget* parent, Lang lang, int category) : QFr
     rl1->setAlignment(Qt::AlignCenter);
     QFont bold = DesignFont(FontFace::SansSerif, 11, true);
     rl1->setFont(bold);
-    cbVibor = new QComboBox(this);
+    cbVibor = new ConversionList(this);
     cbVibor->setObjectName("cbVibor");
     cbVibor->setGeometry(4, 28, 155, 21);
     cbVibor->setFont(bold);

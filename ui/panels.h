@@ -46,16 +46,22 @@ private:
     std::vector<RadioHint> radioHints_;
 };
 
-// mmStat, the editable list of the statistics panel.
+// mmStat, the editable list of the statistics panel. Typed keys reach it only while the user has
+// put the focus there with a click or Tab; focus handed to it otherwise goes back to the window.
 class StatisticsList : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // Qt 6.4 reads the first format of a pasted mime object unchecked, and under X11 an empty
     // clipboard is a mime object with none: such a paste is refused.
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    bool chosen_ = false;  // the user's click or Tab put the focus here
 };
 
 // pnStatist: seven keys and the editable list mmStat.
@@ -89,19 +95,34 @@ public:
     void ShowSelected(int cell);  // 1..10 lowered, the others raised
 };
 
-// A unit list that widens while its drop-down is open.
-class UnitList : public QComboBox {
+// A list of the conversion panel. It takes the focus only from a click or Tab, turns with the
+// wheel only while focused, and says when its popup has closed.
+class ConversionList : public QComboBox {
 public:
-    using QComboBox::QComboBox;
-    bool DroppedDown() const { return dropped_; }
+    explicit ConversionList(QWidget* parent);
+    std::function<void()> OnPopupClosed;
     void showPopup() override;
-    void hidePopup() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    virtual void PopupClosed();
 
 private:
-    void Narrow();
+    bool watching_ = false;
+};
+
+// A unit list that widens while its drop-down is open.
+class UnitList : public ConversionList {
+public:
+    using ConversionList::ConversionList;
+    bool DroppedDown() const { return dropped_; }
+    void showPopup() override;
+
+protected:
+    void PopupClosed() override;
+
+private:
     bool dropped_ = false;
     int narrowWidth_ = 0;
 };
@@ -113,7 +134,7 @@ public:
     ConversionPanel(QWidget* parent, Lang lang, int category);
     void retranslate(Lang lang, int category);
     QLabel* rl1;
-    QComboBox* cbVibor;
+    ConversionList* cbVibor;
     TButtonPanel* RxSpeedButton7;  // up: lower unit to upper unit
     TButtonPanel* RxSpeedButton8;  // down
 };

@@ -320,7 +320,7 @@ void WindowTest::statisticsListGetsTypedCharactersToo() {
     Driver d{*w};
     d.key(Qt::Key_F7);
     auto* list = d.control<QPlainTextEdit>("mmStat");
-    list->setFocus();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton);  // the user puts the focus there
     d.type("5");
     QCOMPARE(list->toPlainText(), QString("5"));
     QCOMPARE(d.indicator(), QString("5"));
@@ -344,7 +344,7 @@ void WindowTest::menuShortcutsComeBeforeTheFocusedList() {
     Driver d{*w};
     d.key(Qt::Key_F7);
     auto* list = d.control<QPlainTextEdit>("mmStat");
-    list->setFocus();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton);  // the user puts the focus there
     d.type("42");
     QGuiApplication::clipboard()->setText("old");
     d.key(Qt::Key_Insert, Qt::ControlModifier);
