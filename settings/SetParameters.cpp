@@ -91,7 +91,9 @@ bool MemorySettingsStore::Open() {
 }
 
 const StoredValue* MemorySettingsStore::Lookup(std::string_view name) const {
-    return m_open ? Find(name) : nullptr;
+    if (!m_open) return nullptr;
+    if (const auto it = m_pending.find(name); it != m_pending.end()) return &it->second;
+    return Find(name);
 }
 
 bool MemorySettingsStore::ValueExists(std::string_view name) const {
@@ -108,23 +110,52 @@ std::optional<std::int32_t> MemorySettingsStore::ReadInteger(std::string_view na
 
 std::optional<std::string> MemorySettingsStore::ReadString(std::string_view name) const {
     if (!m_open) return std::nullopt;
-    const StoredValue* v = Find(name);
+    const StoredValue* v = Lookup(name);
     if (!v) return std::string();
     if (const auto* t = std::get_if<std::string>(v)) return *t;
     if (const auto* i = std::get_if<std::int32_t>(v)) return std::to_string(*i);
     return std::nullopt;
 }
 
-bool MemorySettingsStore::WriteInteger(std::string_view name, std::int32_t value) {
-    if (!m_open || m_refuseWrites) return false;
-    Put(name, value);
+bool MemorySettingsStore::Keep(std::string_view name, StoredValue value) {
+    if (!m_open) return false;
+    if (m_batchDepth > 0) {
+        m_pending.insert_or_assign(std::string(name), std::move(value));
+        return true;
+    }
+    ++m_commits;
+    m_lastWriteFailed = m_refuseWrites;
+    if (m_refuseWrites) return false;
+    Put(name, std::move(value));
     return true;
 }
 
+bool MemorySettingsStore::WriteInteger(std::string_view name, std::int32_t value) {
+    return Keep(name, value);
+}
+
 bool MemorySettingsStore::WriteString(std::string_view name, std::string_view value) {
-    if (!m_open || m_refuseWrites) return false;
-    Put(name, std::string(value));
+    return Keep(name, std::string(value));
+}
+
+void MemorySettingsStore::BeginBatch() {
+    ++m_batchDepth;
+}
+
+bool MemorySettingsStore::CommitBatch() {
+    if (m_batchDepth == 0 || --m_batchDepth > 0) return !m_lastWriteFailed;
+    auto pending = std::move(m_pending);
+    m_pending.clear();
+    if (pending.empty()) return !m_lastWriteFailed;
+    ++m_commits;
+    m_lastWriteFailed = m_refuseWrites;
+    if (m_refuseWrites) return false;
+    for (auto& [name, value] : pending) Put(name, std::move(value));
     return true;
+}
+
+bool MemorySettingsStore::CanKeep() const {
+    return m_open && !m_lastWriteFailed;
 }
 
 void MemorySettingsStore::Put(std::string_view name, StoredValue value) {
@@ -257,6 +288,8 @@ StartupReport LoadStartupSettings(SettingsStore& store, Settings& s, const std::
     StartupReport report;
     report.Opened = store.Open();
     const Settings d = DefaultSettings();
+    // Every value written back reaches the store in one replacement (one sync on a first run).
+    SettingsBatch batch(store);
     for (std::size_t i = 0; i < SettingTable.size(); ++i) {
         const SettingInfo& info = SettingTable[i];
         LoadOutcome& outcome = report.Outcome[i];

@@ -116,8 +116,19 @@ public:
     virtual std::optional<std::string> ReadString(std::string_view name) const = 0;
 
     // Each creates or overwrites one value; false when the store refused or failed to keep it.
+    // Inside a batch a write is only taken in: reads see it, CommitBatch keeps it.
     virtual bool WriteInteger(std::string_view name, std::int32_t value) = 0;
     virtual bool WriteString(std::string_view name, std::string_view value) = 0;
+
+    // The writes between BeginBatch and its CommitBatch are kept together, all of them or none
+    // (a file is replaced once). Batches nest; the outermost CommitBatch keeps them, and returns
+    // false when they could not be kept (they still hold for the run).
+    virtual void BeginBatch() = 0;
+    virtual bool CommitBatch() = 0;
+
+    // Whether what is written now outlasts the run: false when the store did not open, can only
+    // be read, or its last write failed.
+    virtual bool CanKeep() const = 0;
 
     // True for any non-zero number.
     std::optional<bool> ReadBool(std::string_view name) const;
@@ -143,23 +154,33 @@ public:
     std::optional<std::string> ReadString(std::string_view name) const override;
     bool WriteInteger(std::string_view name, std::int32_t value) override;
     bool WriteString(std::string_view name, std::string_view value) override;
+    void BeginBatch() override;
+    bool CommitBatch() override;
+    bool CanKeep() const override;
 
     // Straight access to the values, open or not, for setting up and checking a test.
     void Put(std::string_view name, StoredValue value);
     const StoredValue* Find(std::string_view name) const;
     std::vector<std::string> Names() const;
 
-    // Simulated failures.
+    // Simulated failures: a refused write (or batch) keeps nothing.
     void RefuseOpen(bool refuse) { m_refuseOpen = refuse; }
     void RefuseWrites(bool refuse) { m_refuseWrites = refuse; }
+    // How many times values were kept: each write outside a batch, each outermost commit.
+    int Commits() const { return m_commits; }
 
 private:
     const StoredValue* Lookup(std::string_view name) const;
+    bool Keep(std::string_view name, StoredValue value);
 
     std::map<std::string, StoredValue, std::less<>> m_values;
+    std::map<std::string, StoredValue, std::less<>> m_pending;  // the open batch's writes
+    int m_batchDepth = 0;
+    int m_commits = 0;
     bool m_open = false;
     bool m_refuseOpen = false;
     bool m_refuseWrites = false;
+    bool m_lastWriteFailed = false;
 };
 
 // How start-up settled one value.
@@ -175,7 +196,8 @@ struct StartupReport {
     std::array<LoadOutcome, SettingTable.size()> Outcome{};
 };
 
-// Start-up: opens the store, then settles the nine values in table order. Each takes its
+// Start-up: opens the store, then settles the nine values in table order (the values written
+// back are kept together, in one batch). Each takes its
 // default, then the stored value if it exists and is usable; a missing or unusable value is
 // written back with the default. Unusable: the wrong type, a colour outside the sixteen, a
 // font size below 1. Each replacement is reported through warn.
@@ -188,6 +210,26 @@ StartupReport LoadStartupSettings(SettingsStore& store, Settings& s,
 
 // Writes one field with its store type (the preferences dialog's OK and Apply).
 bool WriteValue(SettingsStore& store, const Settings& s, SettingId id);
+
+// Holds a batch open for a scope: the writes made while it lives are kept together when it ends
+// (or at Commit), so an interruption leaves all old or all new values.
+class SettingsBatch {
+public:
+    explicit SettingsBatch(SettingsStore& store) : m_store(&store) { store.BeginBatch(); }
+    ~SettingsBatch() { Commit(); }
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+    bool Commit() {
+        if (!m_store) return m_kept;
+        m_kept = m_store->CommitBatch();
+        m_store = nullptr;
+        return m_kept;
+    }
+
+private:
+    SettingsStore* m_store;
+    bool m_kept = false;
+};
 
 // The digit colour after an error: "RIndFontColor" read straight from the store, navy if it
 // cannot be read or is none of the sixteen, passed through SnapColor.

@@ -1,9 +1,12 @@
-// The settings store over QSettings: the registry key HKEY_CURRENT_USER\Software\Calvorex on
-// Windows, the per-user file Calvorex.conf elsewhere (nine values at its top level).
+// The settings store: the registry key HKEY_CURRENT_USER\Software\Calvorex on Windows (through
+// QSettings), the per-user file Calvorex.conf elsewhere (nine values at its top level, in the INI
+// text QSettings reads; every save replaces the file in one step).
 #pragma once
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "SetParameters.h"
 
@@ -24,22 +27,31 @@ public:
     QtSettingsStore(const QtSettingsStore&) = delete;
     QtSettingsStore& operator=(const QtSettingsStore&) = delete;
 
-    // For a file, false (with one line through warn) when its folder cannot be created or
-    // written, or the file exists and cannot be written; nothing on disk is touched then.
-    // A file that cannot be read, or that is damaged (QSettings reports a format error, or it
-    // holds a NUL byte or bytes that are not UTF-8), still opens with no values: a damaged
-    // file is first copied to "<file>.damaged" (".damaged-2", ... if taken), then emptied;
-    // if the copy cannot be made, or the file could not be read, the run keeps its values in
-    // memory and never writes the file.
+    // For a file: false (with one line through warn) when the file does not exist and its folder
+    // cannot be created or written; nothing on disk is touched then. Otherwise true:
+    // - a file that can be read but not written (read-only file, folder or mount) is read and
+    //   never written; the run keeps its changes in memory;
+    // - a file that cannot be read runs on the defaults in memory and is left alone;
+    // - a damaged file is first copied to "<file>.damaged" (".damaged-2", ... if taken): lines
+    //   that cannot be read (a byte-order mark, a line without '=', a quote left open, a
+    //   section without ']') are named in the warning and left out, the values of the other
+    //   lines are kept and the file is rewritten without them; a file with NUL bytes or bytes
+    //   that are not UTF-8 is started again from the defaults. If the copy cannot be made, the
+    //   run keeps the values in memory and never writes the file.
     bool Open() override;
 
     bool ValueExists(std::string_view name) const override;
     std::optional<std::int32_t> ReadInteger(std::string_view name) const override;
     std::optional<std::string> ReadString(std::string_view name) const override;
-    // Each write reaches the disk before it returns. The first failure is reported through
-    // warn; from then on writes are kept for the run and report false.
+    // Outside a batch each write is a save of its own. A save writes a new file beside the old
+    // one, syncs it and renames it over the old, so the file holds all old or all new values.
+    // A failed save is reported through warn with its cause (once until a save succeeds again);
+    // the values still hold for the run, and the next save tries them again.
     bool WriteInteger(std::string_view name, std::int32_t value) override;
     bool WriteString(std::string_view name, std::string_view value) override;
+    void BeginBatch() override;
+    bool CommitBatch() override;
+    bool CanKeep() const override;
 
     const std::string& Location() const { return m_location; }
     // Where a damaged file was kept; empty if none was.
@@ -48,15 +60,21 @@ public:
 
 private:
     bool OpenFile();
+    bool OpenRegistry();
     bool Fail(const std::string& why);
     void KeepInMemory(const std::string& why);
-    bool Synced();
+    bool Write(std::string_view name, StoredValue value);
+    bool Save();
+    bool Saved(const std::optional<std::string>& error);
 
     std::string m_location;
     bool m_isFile = true;
     WarningSink m_warn;
-    std::unique_ptr<QSettings> m_settings;
-    MemorySettingsStore m_memory;  // used instead of m_settings when the file must not be written
+    std::unique_ptr<QSettings> m_registry;
+    MemorySettingsStore m_values;  // a file's values as the run sees them
+    std::string m_text;            // the file's text as last read or saved
+    std::vector<std::pair<std::string, StoredValue>> m_unsaved;  // written, not yet in the file
+    int m_batchDepth = 0;
     bool m_open = false;
     bool m_memoryOnly = false;
     bool m_writeFailed = false;

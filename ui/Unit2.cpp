@@ -458,14 +458,17 @@ void TPreForm::SetParam() {
 }
 
 void TPreForm::bbOkClick() {
+    SettingsBatch batch(store_);  // the values of one OK reach the store together
     settings_.StayOnTop = cbkStayOnTop->isChecked();
     WriteValue(store_, settings_, SettingId::StayOnTop);
     target_.SetTopMost();
     SetParam();
+    batch.Commit();
     accept();
 }
 
 void TPreForm::bbApplyClick() {
+    SettingsBatch batch(store_);
     SetParam();
     bbApply->setEnabled(false);
 }

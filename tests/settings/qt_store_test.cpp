@@ -1,7 +1,13 @@
 // The QSettings store against real files in a temporary configuration folder: where the file
 // lives, and every way the file or its folder can fail without losing what is on disk.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <random>
 
 #include <QDir>
 #include <QFile>
@@ -126,7 +132,7 @@ TEST_F(QtStore, UnwritableFolderLeavesTheStoreClosed) {
     EXPECT_NE(warnings[0].find("not writable"), std::string::npos) << warnings[0];
 }
 
-TEST_F(QtStore, ReadOnlyFolderOrFileIsNotTouched) {
+TEST_F(QtStore, ReadOnlyFolderOrFileIsReadAndNeverWritten) {
     const QByteArray content = "[General]\nRLangName=Russian\nRIndFontSize=8\n";
     const QString folder = m_dir.filePath("cfg");
     struct Row {
@@ -148,8 +154,12 @@ TEST_F(QtStore, ReadOnlyFolderOrFileIsNotTouched) {
         if (!bypassed) {
             auto store = MakeStore(Path());
             Settings s;
-            EXPECT_FALSE(Load(*store, s).Opened);
-            EXPECT_EQ(Describe(s), Describe(Settings{}));
+            EXPECT_TRUE(Load(*store, s).Opened);
+            EXPECT_EQ(s.LangName, "Russian");
+            EXPECT_EQ(s.IndFontSize, 8);
+            EXPECT_FALSE(store->CanKeep());
+            EXPECT_TRUE(store->WriteInteger("RIndFontSize", 9));  // for the run
+            EXPECT_EQ(store->ReadInteger("RIndFontSize"), 9);
             EXPECT_EQ(warnings.size(), 1u);
         }
         QFile::setPermissions(folder, rwx);
@@ -157,6 +167,207 @@ TEST_F(QtStore, ReadOnlyFolderOrFileIsNotTouched) {
         QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner);
         if (bypassed) GTEST_SKIP() << "permission bits do not bind this user";
     }
+}
+
+// A small tmpfs of the test's own; nullopt where this process may not mount one.
+class TmpfsMount {
+public:
+    explicit TmpfsMount(const QString& where, const char* options) : m_where(QFile::encodeName(where)) {
+        QDir().mkpath(where);
+        m_mounted = ::mount("tmpfs", m_where.constData(), "tmpfs", 0, options) == 0;
+    }
+    ~TmpfsMount() {
+        if (m_mounted) ::umount2(m_where.constData(), MNT_DETACH);
+    }
+    bool Mounted() const { return m_mounted; }
+    bool MakeReadOnly() {
+        return ::mount("tmpfs", m_where.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    QByteArray m_where;
+    bool m_mounted = false;
+};
+
+TEST_F(QtStore, ReadOnlyMountIsReadAndNeverWritten) {
+    const QString folder = m_dir.filePath("ro");
+    TmpfsMount mount(folder, "size=64k");
+    if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+    const QByteArray content = "[General]\nRLangName=Russian\nRIndFontSize=8\n";
+    WriteAll(folder + "/Calvorex.conf", content);
+    ASSERT_TRUE(mount.MakeReadOnly());
+
+    auto store = MakeStore(folder + "/Calvorex.conf");
+    Settings s;
+    const StartupReport report = Load(*store, s);
+    EXPECT_TRUE(report.Opened);
+    EXPECT_EQ(s.LangName, "Russian");
+    EXPECT_EQ(s.IndFontSize, 8);
+    EXPECT_EQ(report.Outcome[0], LoadOutcome::Defaulted);  // written for the run only
+    EXPECT_FALSE(store->CanKeep());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("read-only"), std::string::npos) << warnings[0];
+    EXPECT_EQ(ReadAll(folder + "/Calvorex.conf"), content);
+}
+
+TEST_F(QtStore, FullDiskIsNamedAndTheFileKeepsItsOldValues) {
+    const QString folder = m_dir.filePath("full");
+    TmpfsMount mount(folder, "size=32k");
+    if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+    const QString path = folder + "/Calvorex.conf";
+    auto store = MakeStore(path);
+    Settings s;
+    ASSERT_TRUE(Load(*store, s).Opened);
+    const QByteArray before = ReadAll(path);
+    ASSERT_FALSE(before.isEmpty());
+    {
+        // Take every free block.
+        QFile filler(folder + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    EXPECT_TRUE(store->CanKeep());
+    {
+        SettingsBatch batch(*store);
+        store->WriteString("RLangName", "Russian");
+        store->WriteString("RIndFontName", std::string(8000, 'f'));
+        EXPECT_FALSE(batch.Commit());
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("no space left on the device"), std::string::npos) << warnings[0];
+    EXPECT_EQ(warnings[0].find("access denied"), std::string::npos) << warnings[0];
+    EXPECT_FALSE(store->CanKeep());
+    EXPECT_EQ(store->ReadString("RLangName"), "Russian");  // the run goes on with it
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"Calvorex.conf", "filler"}));
+
+    // Once there is room the next save keeps the values the failed one could not.
+    QFile::remove(folder + "/filler");
+    EXPECT_TRUE(store->WriteInteger("RIndFontSize", 9));
+    EXPECT_TRUE(store->CanKeep());
+    Settings t;
+    auto next = MakeStore(path);
+    Load(*next, t);
+    EXPECT_EQ(t.LangName, "Russian");
+    EXPECT_EQ(t.IndFontName, std::string(8000, 'f'));
+    EXPECT_EQ(t.IndFontSize, 9);
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+TEST_F(QtStore, FormatDamageIsKeptBesideAndTheReadableValuesStay) {
+    struct Row {
+        const char* Title;
+        QByteArray Bytes;
+        const char* Named;
+    };
+    const Row rows[] = {
+        {"byte-order mark, CRLF", "\xEF\xBB\xBF[General]\r\nRLangName=Russian\r\nRIndFontSize=8\r\n",
+         "byte-order mark"},
+        {"a line without =", "[General]\nRLangName=Russian\nremember to change the font\nRIndFontSize=8\n",
+         "line 3 has no"},
+        {"a stray quote", "[General]\nRIndFontName=Ari\"al\nRLangName=Russian\nRIndFontSize=8\n", "line 2 has a quote"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.Title);
+        warnings.clear();
+        QDir(m_dir.filePath("cfg")).removeRecursively();
+        WriteAll(Path(), r.Bytes);
+        auto store = MakeStore(Path());
+        Settings s;
+        ASSERT_TRUE(Load(*store, s).Opened);
+        EXPECT_EQ(s.LangName, "Russian");
+        EXPECT_EQ(s.IndFontSize, 8);
+        EXPECT_EQ(s.IndFontName, "MS Sans Serif");
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(r.Named), std::string::npos) << warnings[0];
+        EXPECT_EQ(ReadAll(Path() + ".damaged"), r.Bytes);
+
+        // Saving works and says so: no "cannot save" for a save that happened.
+        EXPECT_TRUE(store->CanKeep());
+        EXPECT_TRUE(store->WriteInteger("RIndFontStyle", 3));
+        EXPECT_EQ(warnings.size(), 1u);
+
+        // The file was rewritten clean: the next run reads it without a word or a new copy.
+        auto next = MakeStore(Path());
+        Settings t;
+        Load(*next, t);
+        EXPECT_EQ(t.LangName, "Russian");
+        EXPECT_EQ(t.IndFontStyle, 3);
+        EXPECT_EQ(warnings.size(), 1u);
+        EXPECT_FALSE(QFileInfo::exists(Path() + ".damaged-2"));
+        QSettings raw(Path(), QSettings::IniFormat);
+        EXPECT_EQ(raw.value("RIndFontSize").toString(), "8");
+        EXPECT_EQ(raw.status(), QSettings::NoError);
+    }
+}
+
+TEST_F(QtStore, ABatchReplacesTheFileOnceWithEveryValue) {
+    auto store = MakeStore(Path());
+    Settings s;
+    ASSERT_TRUE(Load(*store, s).Opened);
+    const QByteArray before = ReadAll(Path());
+    struct stat was {};
+    ASSERT_EQ(::stat(QFile::encodeName(Path()).constData(), &was), 0);
+    store->BeginBatch();
+    store->BeginBatch();  // nested: the outer commit keeps
+    EXPECT_TRUE(store->WriteInteger("RThouSepOn", 0));
+    EXPECT_TRUE(store->WriteInteger("RMinToTray", 0));
+    EXPECT_TRUE(store->CommitBatch());
+    EXPECT_TRUE(store->WriteInteger("RStayOnTop", 0));
+    EXPECT_EQ(store->ReadInteger("RStayOnTop"), 0);
+    EXPECT_EQ(ReadAll(Path()), before);  // nothing on disk yet
+    EXPECT_TRUE(store->CommitBatch());
+    struct stat now {};
+    ASSERT_EQ(::stat(QFile::encodeName(Path()).constData(), &now), 0);
+    EXPECT_NE(now.st_ino, was.st_ino);  // a new file took the old one's place
+    QFile::copy(Path(), m_dir.filePath("peek.conf"));
+    QSettings raw(m_dir.filePath("peek.conf"), QSettings::IniFormat);
+    EXPECT_EQ(raw.value("RThouSepOn").toString(), "0");
+    EXPECT_EQ(raw.value("RMinToTray").toString(), "0");
+    EXPECT_EQ(raw.value("RStayOnTop").toString(), "0");
+}
+
+TEST_F(QtStore, AKillDuringASaveLeavesAllOldOrAllNewValues) {
+    // A child saves batches of three values that agree with each other; each is killed at a
+    // random moment, and the file must always read as one whole batch.
+    {
+        auto store = MakeStore(Path());
+        Settings s;
+        ASSERT_TRUE(Load(*store, s).Opened);
+    }
+    std::mt19937 random(12345);
+    for (int kill = 0; kill < 20; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            QtSettingsStore store(Path().toStdString(), {});
+            store.Open();
+            for (int round = 1;; ++round) {
+                const std::string big(static_cast<std::size_t>(round % 7) * 3000, 'x');
+                SettingsBatch batch(store);
+                store.WriteInteger("RIndFontSize", round);
+                store.WriteString("RIndFontName", std::to_string(round) + big);
+                store.WriteInteger("RIndFontStyle", round);
+            }
+        }
+        ::usleep(static_cast<useconds_t>(2000 + random() % 20000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+
+        auto store = MakeStore(Path());
+        Settings s;
+        ASSERT_TRUE(Load(*store, s).Opened);
+        SCOPED_TRACE(kill);
+        EXPECT_EQ(s.IndFontStyle, s.IndFontSize);
+        EXPECT_EQ(s.IndFontName.substr(0, s.IndFontName.find('x')), std::to_string(s.IndFontSize));
+    }
+    EXPECT_TRUE(warnings.empty());
+    // The scratch files of killed saves are the only thing left beside it.
+    for (const QString& name : QDir(m_dir.filePath("cfg")).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_TRUE(name == "Calvorex.conf" || name.startsWith(".Calvorex.conf-")) << name.toStdString();
 }
 
 TEST_F(QtStore, DamagedFileIsKeptBesideAndReplacedByDefaults) {

@@ -145,6 +145,24 @@ TEST(Startup, EachValueIsAppliedRightAfterItIsSettled) {
     for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], SettingTable[i].Id);
 }
 
+TEST(Startup, TheValuesWrittenBackAreKeptTogether) {
+    MemorySettingsStore store;
+    store.Put("RLangName", std::string("Russian"));
+    store.Put("RIndFontSize", std::string("abc"));
+    Settings s;
+    LoadStartupSettings(store, s, {}, {});
+    EXPECT_EQ(store.Commits(), 1);  // eight values, one commit
+    EXPECT_EQ(store.Names().size(), 9u);
+
+    // All or none: a refused commit keeps none of them.
+    MemorySettingsStore refusing;
+    refusing.RefuseWrites(true);
+    LoadStartupSettings(refusing, s, {}, {});
+    EXPECT_EQ(refusing.Commits(), 1);
+    EXPECT_TRUE(refusing.Names().empty());
+    EXPECT_FALSE(refusing.CanKeep());
+}
+
 TEST(Startup, FailedWriteBackStillGivesTheDefaults) {
     MemorySettingsStore store;
     store.Put("RIndFontSize", std::string("big"));

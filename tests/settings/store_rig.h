@@ -50,7 +50,14 @@ public:
         Writes.push_back(std::string(name) + "=" + std::string(value));
         return m_inner.WriteString(name, value);
     }
+    void BeginBatch() override {
+        ++Batches;
+        m_inner.BeginBatch();
+    }
+    bool CommitBatch() override { return m_inner.CommitBatch(); }
+    bool CanKeep() const override { return m_inner.CanKeep(); }
     std::vector<std::string> Writes;
+    int Batches = 0;
 
 private:
     SettingsStore& m_inner;

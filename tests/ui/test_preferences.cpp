@@ -36,6 +36,9 @@ public:
         Writes << QString::fromUtf8(n.data(), qsizetype(n.size()));
         return Values.WriteString(n, v);
     }
+    void BeginBatch() override { Values.BeginBatch(); }
+    bool CommitBatch() override { return Values.CommitBatch(); }
+    bool CanKeep() const override { return Values.CanKeep(); }
     std::int32_t Int(std::string_view n) const { return Values.ReadInteger(n).value_or(-999); }
     std::string Text(std::string_view n) const { return Values.ReadString(n).value_or("?"); }
 };
@@ -179,7 +182,9 @@ private slots:
         d.ckbThou->click();  // grouping off
         QCOMPARE(d.pnOutPref->text(), QString("123456789.0123"));
 
+        const int commits = r.store.Values.Commits();
         Click(d.bbApply);
+        QCOMPARE(r.store.Values.Commits(), commits + 1);  // the eight values kept together
         QVERIFY(!d.bbApply->isEnabled());
         QVERIFY(d.isVisible());
         QCOMPARE(r.store.Writes, QStringList({"RThouSepOn", "RIndColor", "RIndFontColor", "RMinToTray", "RLangName",
@@ -214,8 +219,10 @@ private slots:
 
         r.store.Writes.clear();
         r.window.Calls.clear();
+        const int commits = r.store.Values.Commits();
         Click(d.bbOk);
         QVERIFY(d.isHidden());
+        QCOMPARE(r.store.Values.Commits(), commits + 1);  // all nine in one
         QCOMPARE(r.store.Writes.first(), QString("RStayOnTop"));
         QCOMPARE(r.store.Writes.size(), 9);
         QCOMPARE(r.window.Calls.first(), QString("SetTopMost"));

@@ -1,0 +1,517 @@
+// Reading and writing the settings file's text: what QSettings' INI reader makes of a line,
+// written out so that every line either reads as QSettings reads it or is named as unreadable.
+#include "settings_text.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace calvorex {
+
+namespace {
+
+constexpr std::string_view Bom = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool IsHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;  // a lone UTF-16 half, as Qt shows it
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Decodes one UTF-8 sequence at text[i]; nullopt for an overlong form, a surrogate, a value
+// beyond U+10FFFF or a cut sequence.
+std::optional<std::uint32_t> NextCodePoint(std::string_view text, std::size_t& i) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    int extra = 0;
+    std::uint32_t cp = 0;
+    std::uint32_t least = 0;
+    if ((b0 & 0xE0) == 0xC0) extra = 1, cp = b0 & 0x1Fu, least = 0x80;
+    else if ((b0 & 0xF0) == 0xE0) extra = 2, cp = b0 & 0x0Fu, least = 0x800;
+    else if ((b0 & 0xF8) == 0xF0) extra = 3, cp = b0 & 0x07u, least = 0x10000;
+    else return std::nullopt;
+    if (i + static_cast<std::size_t>(extra) >= text.size()) return std::nullopt;
+    for (int k = 1; k <= extra; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+        if ((b & 0xC0) != 0x80) return std::nullopt;
+        cp = (cp << 6) | (b & 0x3Fu);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    i += static_cast<std::size_t>(extra) + 1;
+    return cp;
+}
+
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();)
+        if (!NextCodePoint(text, i)) return false;
+    return true;
+}
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// A key or section name as QSettings escapes it: %XX and %UXXXX, '\' for '/'.
+std::string UnescapedKey(std::string_view key) {
+    std::string out;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const char c = key[i];
+        if (c == '\\') {
+            out += '/';
+        } else if (c == '%' && i + 5 < key.size() && key[i + 1] == 'U' && IsHex(key[i + 2]) && IsHex(key[i + 3]) &&
+                   IsHex(key[i + 4]) && IsHex(key[i + 5])) {
+            std::uint32_t cp = 0;
+            for (std::size_t k = 2; k <= 5; ++k) cp = cp * 16 + static_cast<std::uint32_t>(HexValue(key[i + k]));
+            AppendUtf8(out, cp);
+            i += 5;
+        } else if (c == '%' && i + 2 < key.size() && IsHex(key[i + 1]) && IsHex(key[i + 2])) {
+            AppendUtf8(out, static_cast<std::uint32_t>(HexValue(key[i + 1]) * 16 + HexValue(key[i + 2])));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string EscapedKey(std::string_view key) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (std::size_t i = 0; i < key.size();) {
+        const char c = key[i];
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+            c == '.') {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c == '/') {
+            out += '\\';
+            ++i;
+            continue;
+        }
+        std::uint32_t cp = static_cast<unsigned char>(c);
+        if (const auto decoded = NextCodePoint(key, i)) cp = *decoded;
+        else ++i;
+        const auto unit = [&](std::uint32_t u) {
+            out += "%U";
+            for (int shift = 12; shift >= 0; shift -= 4) out += Digits[(u >> shift) & 0xF];
+        };
+        if (cp <= 0xFF) {
+            out += '%';
+            out += Digits[cp >> 4];
+            out += Digits[cp & 0xF];
+        } else if (cp <= 0xFFFF) {
+            unit(cp);
+        } else {
+            unit(0xD800 + ((cp - 0x10000) >> 10));
+            unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        }
+    }
+    return out;
+}
+
+struct DecodedValue {
+    std::vector<std::string> Items;  // more than one only for a list
+    bool List = false;
+    bool QuoteOpen = false;
+};
+
+void ChopBlanks(std::string& s, std::size_t limit) {
+    while (s.size() > limit && IsBlank(s.back())) s.pop_back();
+}
+
+// The value after '=' as QSettings unescapes it: quotes, backslash escapes, unquoted commas
+// making a list, blanks around unquoted parts dropped.
+DecodedValue DecodeValue(std::string_view raw) {
+    DecodedValue d;
+    std::string cur;
+    bool inQuotes = false;
+    bool quoted = false;
+    std::size_t i = 0;
+    const auto skipBlanks = [&] {
+        while (i < raw.size() && IsBlank(raw[i])) ++i;
+    };
+    skipBlanks();
+    std::size_t chop = 0;
+    while (i < raw.size()) {
+        const char c = raw[i];
+        if (c == '\\') {
+            ++i;
+            if (i >= raw.size()) break;
+            const char e = raw[i++];
+            switch (e) {
+                case 'a': cur += '\a'; break;
+                case 'b': cur += '\b'; break;
+                case 'f': cur += '\f'; break;
+                case 'n': cur += '\n'; break;
+                case 'r': cur += '\r'; break;
+                case 't': cur += '\t'; break;
+                case 'v': cur += '\v'; break;
+                case '"':
+                case '?':
+                case '\'':
+                case '\\': cur += e; break;
+                case 'x':
+                    if (i < raw.size() && IsHex(raw[i])) {
+                        std::uint32_t v = 0;
+                        while (i < raw.size() && IsHex(raw[i])) v = ((v << 4) + static_cast<std::uint32_t>(HexValue(raw[i++]))) & 0xFFFF;
+                        AppendUtf8(cur, v);
+                    }
+                    break;
+                case '\n':
+                case '\r':
+                    // A line continued on the next; \r\n and \n\r are one break.
+                    if (i < raw.size() && (raw[i] == '\n' || raw[i] == '\r') && raw[i] != e) ++i;
+                    break;
+                default:
+                    if (e >= '0' && e <= '7') {
+                        std::uint32_t v = static_cast<std::uint32_t>(e - '0');
+                        while (i < raw.size() && raw[i] >= '0' && raw[i] <= '7')
+                            v = ((v << 3) + static_cast<std::uint32_t>(raw[i++] - '0')) & 0xFFFF;
+                        AppendUtf8(cur, v);
+                    }
+                    break;  // any other escaped character is dropped
+            }
+            chop = cur.size();
+        } else if (c == '"') {
+            ++i;
+            quoted = true;
+            inQuotes = !inQuotes;
+            if (!inQuotes) {
+                skipBlanks();
+                chop = cur.size();
+            }
+        } else if (c == ',' && !inQuotes) {
+            if (!quoted) ChopBlanks(cur, chop);
+            d.List = true;
+            d.Items.push_back(std::move(cur));
+            cur.clear();
+            quoted = false;
+            ++i;
+            skipBlanks();
+            chop = 0;
+        } else {
+            std::size_t j = i + 1;
+            while (j < raw.size() && raw[j] != '\\' && raw[j] != '"' && raw[j] != ',') ++j;
+            cur.append(raw.substr(i, j - i));
+            i = j;
+        }
+    }
+    if (!quoted) ChopBlanks(cur, chop);
+    d.Items.push_back(std::move(cur));
+    d.QuoteOpen = inQuotes;
+    return d;
+}
+
+// What QSettings makes of a text beginning with '@': a typed value for its own forms, the
+// text without one '@' for "@@".
+StoredValue TypedValue(std::string text) {
+    if (text.size() > 1 && text[0] == '@') {
+        if (text.back() == ')') {
+            static constexpr std::string_view Opaque[] = {"@ByteArray(", "@Variant(", "@DateTime(",
+                                                          "@Rect(",      "@Size(",    "@Point("};
+            for (const std::string_view prefix : Opaque)
+                if (text.starts_with(prefix)) return OpaqueValue{std::move(text)};
+            if (text == "@Invalid()") return OpaqueValue{std::move(text)};
+            if (text.starts_with("@String(")) return text.substr(8, text.size() - 9);
+        }
+        if (text[1] == '@') return text.substr(1);
+    }
+    return text;
+}
+
+enum class LineKind : std::uint8_t { Blank, Comment, Section, BadSection, Entry, Bad };
+
+struct Line {
+    std::size_t Begin = 0;  // first byte of the line
+    std::size_t End = 0;    // end of its content, continuation lines included
+    std::size_t Next = 0;   // first byte after its line break
+    LineKind Kind = LineKind::Blank;
+    bool TopLevel = false;  // an entry at top level, or a section line that opens it
+    std::string Key;
+    std::string Problem;
+};
+
+// Calls f(line) for each logical line of text, in order.
+template <typename F>
+void ScanLines(std::string_view text, F&& f) {
+    std::size_t pos = 0;
+    std::size_t number = 0;
+    enum class Section : std::uint8_t { Top, Other, Unknown } section = Section::Top;
+    while (pos < text.size()) {
+        ++number;
+        const std::size_t firstNumber = number;
+        Line line;
+        line.Begin = pos;
+        std::size_t i = pos;
+        bool inQuotes = false;
+        std::size_t equals = std::string_view::npos;
+        std::size_t comment = std::string_view::npos;
+        while (i < text.size()) {
+            const char c = text[i];
+            if (c == '\\' && i + 1 < text.size()) {
+                const char e = text[i + 1];
+                i += 2;
+                if (e == '\n' || e == '\r') {
+                    ++number;
+                    if (i < text.size() && (text[i] == '\n' || text[i] == '\r') && text[i] != e) ++i;
+                }
+                continue;
+            }
+            if (c == '\n' || c == '\r') break;
+            if (c == '"' && comment == std::string_view::npos) inQuotes = !inQuotes;
+            else if (c == '=' && equals == std::string_view::npos) equals = i;
+            else if (c == ';' && !inQuotes && comment == std::string_view::npos) comment = i;
+            ++i;
+        }
+        line.End = i;
+        if (i < text.size()) i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+        line.Next = i;
+        pos = i;
+
+        const std::string_view raw = text.substr(line.Begin, line.End - line.Begin);
+        const std::string_view content = Trimmed(raw);
+        const std::string where = "line " + std::to_string(firstNumber);
+        if (content.empty()) {
+            line.Kind = LineKind::Blank;
+        } else if (content.front() == ';') {
+            line.Kind = LineKind::Comment;
+        } else if (content.front() == '[') {
+            const std::size_t close = content.find(']');
+            if (close == std::string_view::npos) {
+                line.Kind = LineKind::BadSection;
+                line.Problem = where + " opens a section without \"]\" (its lines are left out)";
+                section = Section::Unknown;
+            } else {
+                line.Kind = LineKind::Section;
+                std::string name = UnescapedKey(Trimmed(content.substr(1, close - 1)));
+                for (char& ch : name)
+                    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+                section = name == "general" ? Section::Top : Section::Other;
+                line.TopLevel = section == Section::Top;
+            }
+        } else if (equals == std::string_view::npos || (comment != std::string_view::npos && comment < equals)) {
+            line.Kind = LineKind::Bad;
+            line.Problem = where + " has no \"=\"";
+        } else {
+            const std::size_t keyEnd = equals - line.Begin;
+            line.Key = UnescapedKey(Trimmed(raw.substr(0, keyEnd)));
+            if (line.Key.empty()) {
+                line.Kind = LineKind::Bad;
+                line.Problem = where + " has no name before \"=\"";
+            } else if (inQuotes) {
+                line.Kind = LineKind::Bad;
+                line.Problem = where + " has a quote that is not closed";
+            } else if (section == Section::Unknown) {
+                line.Kind = LineKind::Bad;  // reported with its section line
+            } else {
+                line.Kind = LineKind::Entry;
+                line.TopLevel = section == Section::Top && line.Key.find('/') == std::string::npos;
+            }
+        }
+        f(line, comment);
+    }
+}
+
+std::string_view ValueText(std::string_view text, const Line& line, std::size_t comment) {
+    const std::size_t from = text.find('=', line.Begin) + 1;
+    const std::size_t to = comment == std::string_view::npos ? line.End : comment;
+    return text.substr(from, to - from);
+}
+
+StoredValue ValueOf(std::string_view raw) {
+    DecodedValue d = DecodeValue(raw);
+    if (!d.List) return TypedValue(std::move(d.Items.front()));
+    std::string joined;
+    for (std::size_t k = 0; k < d.Items.size(); ++k) {
+        if (k) joined += ", ";
+        const StoredValue item = TypedValue(std::move(d.Items[k]));
+        if (const auto* t = std::get_if<std::string>(&item)) joined += *t;
+        else return OpaqueValue{std::string(raw)};
+    }
+    return joined;
+}
+
+}  // namespace
+
+ParsedSettingsText ParseSettingsText(std::string_view bytes) {
+    ParsedSettingsText out;
+    if (bytes.find('\0') != std::string_view::npos) {
+        out.Unusable = "it holds NUL bytes";
+        return out;
+    }
+    if (bytes.starts_with(Bom)) {
+        out.Problems.push_back("it starts with a byte-order mark");
+        bytes.remove_prefix(Bom.size());
+    }
+    if (!IsUtf8(bytes)) {
+        out.Unusable = "it is not UTF-8 text";
+        out.Problems.clear();
+        return out;
+    }
+    out.Clean.reserve(bytes.size());
+    ScanLines(bytes, [&](const Line& line, std::size_t comment) {
+        if (!line.Problem.empty()) out.Problems.push_back(line.Problem);
+        if (line.Kind == LineKind::Bad || line.Kind == LineKind::BadSection) return;
+        out.Clean.append(bytes.substr(line.Begin, line.Next - line.Begin));
+        if (line.Kind == LineKind::Entry && line.TopLevel)
+            out.Values.insert_or_assign(line.Key, ValueOf(ValueText(bytes, line, comment)));
+    });
+    return out;
+}
+
+std::string EncodeSettingsValue(const StoredValue& value) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) return std::to_string(*i);
+    if (const auto* o = std::get_if<OpaqueValue>(&value)) return EncodeSettingsValue(o->Bytes);
+    const std::string& text = std::get<std::string>(value);
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string out;
+    if (!text.empty() && text.front() == '@') out += '@';
+    bool needsQuotes = !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()));
+    bool afterHex = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        const auto u = static_cast<unsigned char>(c);
+        bool hex = false;
+        if (u >= 0x80) {
+            // Text that is no UTF-8 must not make the whole file unreadable: such a byte is escaped.
+            const std::size_t from = i;
+            if (NextCodePoint(text, i)) {
+                out.append(text.substr(from, i - from));
+            } else {
+                out += "\\x";
+                out += Digits[u >> 4];
+                out += Digits[u & 0xF];
+                hex = true;
+                i = from + 1;
+            }
+            afterHex = hex;
+            continue;
+        }
+        ++i;
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '"': out += "\\\""; break;
+            case '\a': out += "\\a"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\v': out += "\\v"; break;
+            default:
+                // A hex digit right after a hex escape would extend it, so it is escaped too.
+                if (u < 0x20 || u == 0x7F || (afterHex && IsHex(c))) {
+                    out += "\\x";
+                    if (u >= 0x10) out += Digits[u >> 4];
+                    out += Digits[u & 0xF];
+                    hex = true;
+                } else {
+                    if (c == ',' || c == ';') needsQuotes = true;
+                    out += c;
+                }
+        }
+        afterHex = hex;
+    }
+    return needsQuotes ? "\"" + out + "\"" : out;
+}
+
+std::string WithValues(std::string_view text, const std::vector<std::pair<std::string, StoredValue>>& values) {
+    std::vector<Line> lines;
+    ScanLines(text, [&](const Line& line, std::size_t) { lines.push_back(line); });
+    std::map<std::string, std::vector<std::size_t>, std::less<>> at;  // the lines of each top-level name
+    std::optional<std::size_t> lastTop;        // the last top-level entry
+    std::optional<std::size_t> generalHeader;  // the first [General] line
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const Line& l = lines[k];
+        if (l.Kind == LineKind::Section && l.TopLevel && !generalHeader) generalHeader = k;
+        if (l.Kind == LineKind::Entry && l.TopLevel) {
+            at[l.Key].push_back(k);
+            lastTop = k;
+        }
+    }
+    const std::string_view breakText = [&] {
+        const std::size_t nl = text.find_first_of("\r\n");
+        if (nl != std::string_view::npos && text.substr(nl).starts_with("\r\n")) return std::string_view("\r\n");
+        return std::string_view("\n");
+    }();
+
+    // The last value given for a name is the one kept.
+    std::map<std::string_view, const StoredValue*, std::less<>> last;
+    for (const auto& [name, value] : values) last[name] = &value;
+
+    std::vector<std::optional<std::string>> replacement(lines.size());
+    std::string added;
+    for (const auto& [name, value] : values) {
+        const auto final = last.find(name);
+        if (final == last.end() || final->second != &value) continue;
+        const std::string entry = EscapedKey(name) + "=" + EncodeSettingsValue(value);
+        const auto it = at.find(name);
+        if (it == at.end()) {
+            added += entry;
+            added += breakText;
+            continue;
+        }
+        for (const std::size_t k : it->second) replacement[k] = std::string();
+        replacement[it->second.back()] = entry;
+    }
+
+    std::string out;
+    out.reserve(text.size() + added.size() + 16);
+    const std::optional<std::size_t> insertAfter = lastTop ? lastTop : generalHeader;
+    if (!insertAfter && !added.empty()) {
+        out += "[General]";
+        out += breakText;
+        out += added;
+        if (!text.empty()) out += breakText;
+    }
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const Line& l = lines[k];
+        const std::string_view lineBreak = text.substr(l.End, l.Next - l.End);
+        if (replacement[k]) {
+            if (!replacement[k]->empty()) {
+                out += *replacement[k];
+                out += lineBreak.empty() ? breakText : lineBreak;
+            }
+        } else {
+            out.append(text.substr(l.Begin, l.Next - l.Begin));
+            if (insertAfter && k == *insertAfter && lineBreak.empty() && !added.empty()) out += breakText;
+        }
+        if (insertAfter && k == *insertAfter) out += added;
+    }
+    return out;
+}
+
+}  // namespace calvorex
