@@ -61,11 +61,11 @@ void ShowValue(Calculator& c);                 // Indicate CurValue, put Display
 void ShowComputed(Calculator& c, long double v);  // CurValue := v, EntryText := general form, show
 void ShowErrorHint(Calculator& c, Msg m);
 void RestoreColour(Calculator& c);
-void Solving(Calculator& c);
+void Solving(Calculator& c);  // carries out OpCode on AccValue and ArgValue
 // An operation key: evaluates the pending operation if a new operand came, then makes `code`
 // pending with `sign` on the operation panel.
 void BinaryOperation(Calculator& c, std::uint8_t code, const char* sign);
-void Obluzh(Calculator& c);
+void Obluzh(Calculator& c);  // ends a one-argument function: its result becomes the first operand
 void FunctionResult(Calculator& c, long double r);  // function-result steps ending in Obluzh
 
 // Paste: the text replaces the entry if it is a number; otherwise nothing changes. Enter

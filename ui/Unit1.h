@@ -28,6 +28,8 @@ namespace calvorex {
 class TAbout;
 class TPreForm;
 
+// Unit1: the main window. Members keep the form names of the design; docs/architecture.md has
+// the glossary.
 class TCalculator : public QMainWindow, public PreferencesTarget {
 public:
     // The window opens the store itself at start-up; tests pass a store of their own.
@@ -36,44 +38,69 @@ public:
 
     // The state the window owns for the whole run.
     Calculator Calc;
-    ConvState Conv;
     Settings Set;
     SettingsStore& Store() { return *store_; }
-    bool StoreOpened() const { return storeOpened_; }
     HelpDesk& Help() { return helpDesk_; }
+    Lang Language() const { return lang_; }
 
-    // Controls, by their form names.
-    QWidget* content;  // the client area below the menu bar
-    QWidget* pnInd;
-    QLabel* pnOut;
-    QLabel* pnSSS;
-    TButtonPanel* pnSize;
-    QWidget* pnSimple;
-    KeypadKeys Keys{};
-    QFrame* Bevel2;
-    MemoryIndicator* pnMHist;
-    ConversionPanel* pnConvert = nullptr;  // built with cb1 and cb2 when the view first opens
-    UnitList* cb1 = nullptr;
-    UnitList* cb2 = nullptr;
-    ScientificPanel* pnScience = nullptr;  // both built when a side view first opens
+    // Controls.
+    QWidget* content;                        // the client area below the menu bar
+    QWidget* pnInd;                          // the indicator row: pnOut and pnSize
+    QLabel* pnOut;                           // the indicator
+    QLabel* pnSSS;                           // the operation sign, at the indicator's left end
+    TButtonPanel* pnSize;                    // compact / full size, at the indicator's right end
+    QWidget* pnSimple;                       // the keypad
+    QFrame* Bevel2;                          // the rule above the memory indicator
+    MemoryIndicator* pnMHist;                // the memory indicator: Panel15 "M1=" and the value
+    MemoryStrip* pnMemory;                   // the ten memory-cell keys
+    ConversionPanel* pnConvert = nullptr;    // built with cb1 and cb2 when the view first opens
+    UnitList* cb1 = nullptr;                 // the upper unit
+    UnitList* cb2 = nullptr;                 // the lower unit
+    ScientificPanel* pnScience = nullptr;    // both built when a side view first opens
     StatisticsPanel* pnStatist = nullptr;
-    MemoryStrip* pnMemory;
-    TErrorHintWindow* ErrorHint;
-    QSystemTrayIcon* RxTrayIcon1 = nullptr;
-    // The preferences dialog and the About box are built on first use: start-up does not pay for them.
+    TErrorHintWindow* ErrorHint;             // the red hint under the indicator
+    QSystemTrayIcon* RxTrayIcon1 = nullptr;  // the notification-area icon, once the desktop has one
+    // The preferences dialog (Unit2) and the About box (Unit3), built on first use: start-up does
+    // not pay for them.
     TPreForm& Preferences();
     TAbout& AboutBox();
+
+    // Menu actions.
     QAction *miEdit, *miCopy, *miPaste, *miPrefer, *miView, *miConvert, *miScience, *miStatist, *miMax,
         *miMin, *miHelp, *miContens, *miPage, *miAbout;
 
-    // The window's size on the designed platform (its content is this less 7 by 46).
-    QSize DesignSize() const { return design_; }
-    bool SideViewOpen = false;
-    Lang Language() const { return lang_; }
+    // View state.
+    QSize DesignSize() const { return design_; }  // on the designed platform: content + MainWindowFrame
+    bool SideViewOpen = false;                    // the scientific or the statistics view
 
     // The conversion and side panels are built when their view first opens; this builds them now.
     void BuildPanels();
+    void cbViborClick(int index);  // the category list's choice
+    void RxTrayIcon1DblClick();
 
+    // PreferencesTarget: what the preferences dialog applies.
+    void ApplyIndColor(std::uint32_t colour) override;
+    void ApplyIndFontColor(std::uint32_t colour) override;
+    void ApplyFontSize(int points) override;
+    void ApplyFontStyle(bool bold, bool italic) override;
+    void ApplyFontName(std::string_view name) override;
+    void Reformat() override;
+    void SetTrayIconVisible(bool visible) override;
+    void SetLang(std::string_view langName) override;
+    void SetTopMost() override;
+    std::uint32_t IndicatorBackground() const override { return background_; }
+    std::uint32_t IndicatorTextColour() const override { return digits_; }
+
+    // Sets every text of the window and of the panels built so far in lang.
+    void retranslate(Lang lang);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
     // Keys: the keypad acts on mouse-down (and from the keyboard), the panels on a click.
     void KeypadDown(Key k);
     void PanelKeyClick(Key k);
@@ -85,22 +112,20 @@ public:
     void ErrorButUp();
 
     // Views.
-    void FormShow();
+    void FormShow();  // each showing applies the language; the first also centres the window
     void miConvertClick();
     void miScienceClick();
     void miStatistClick();
     void pnSizeClick() { MaxMinClick(); }
     void miMaxClick() { MaxMinClick(); }
     void miMinClick() { MaxMinClick(); }
-    void MaxMinClick();
-    void Peredvizka();
-    void MemIndOpen();
-    void MemIndClose();
-    void CalcMinimize();
-    void RxTrayIcon1DblClick();
+    void MaxMinClick();  // toggles compact (indicator only) and full size
+    void Peredvizka();  // moves the side panels to the right of the keypad
+    void MemIndOpen();    // full size grows to show the memory-cell row (the memory is in use)
+    void MemIndClose();   // and shrinks back without it
+    void CalcMinimize();  // minimizing: hides the window when it minimizes to the notification area
 
     // Conversion panel.
-    void cbViborClick(int index);
     void RxSpeedButton7Click();
     void RxSpeedButton8Click();
 
@@ -110,28 +135,6 @@ public:
     void miPreferClick();
     void miAboutClick();
 
-    // PreferencesTarget.
-    void ApplyIndColor(std::uint32_t colour) override;
-    void ApplyIndFontColor(std::uint32_t colour) override;
-    void ApplyFontSize(int points) override;
-    void ApplyFontStyle(bool bold, bool italic) override;
-    void ApplyFontName(std::string_view name) override;
-    void Reformat() override;
-    void SetTrayIconVisible(bool visible) override;
-    void SetLang(std::string_view langName) override;
-    // Sets every text of the window and of the panels built so far in lang.
-    void retranslate(Lang lang);
-    void SetTopMost() override;
-    std::uint32_t IndicatorBackground() const override { return background_; }
-    std::uint32_t IndicatorTextColour() const override { return digits_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
     void BuildControls();
     void BuildMenu();
     void FormCreate();
@@ -152,9 +155,11 @@ private:
     void EnsureSidePanels();
     void EnsureConversionPanel();
     void CreateTrayIcon();
-    QWidget* Vibor() const;
-    QWidget* StatList() const;
+    QWidget* Vibor() const;     // cbVibor, once the conversion panel is built
+    QWidget* StatList() const;  // mmStat, once the side panels are built
 
+    ConvState Conv;
+    KeypadKeys Keys{};  // the keypad's keys, by Key
     std::unique_ptr<SettingsStore> store_;
     bool storeOpened_ = false;
     TPreForm* preForm_ = nullptr;

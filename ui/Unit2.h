@@ -34,33 +34,34 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
+// Unit2: the preferences dialog.
 class TPreForm : public QDialog {
 public:
     TPreForm(Settings& settings, SettingsStore& store, PreferencesTarget& target, HelpDesk& help,
              QWidget* parent = nullptr);
 
-    QLabel* pnOutPref;
-    QLabel* pnSSSPref;
-    QFrame* Panel1;
-    QComboBox* cbIndFontColor;
-    QComboBox* cbIndFontName;
-    QSpinBox* spFontSize;
-    PanelToggle* bB;
-    PanelToggle* bI;
-    QComboBox* cbIndColor;
-    QLabel* lbFont1;
+    QLabel* pnOutPref;           // the preview of the indicator
+    QLabel* pnSSSPref;           // the preview's operation sign
+    QFrame* Panel1;              // the raised panel holding the settings' controls
+    QComboBox* cbIndFontColor;   // digit colour
+    QComboBox* cbIndFontName;    // digit font
+    QSpinBox* spFontSize;        // digit size
+    PanelToggle* bB;             // bold digits
+    PanelToggle* bI;             // italic digits
+    QComboBox* cbIndColor;       // indicator background
+    QLabel* lbFont1;             // the three lines of the digit caption
     QLabel* lbFont2;
     QLabel* lbFont3;
-    QLabel* lbIndColor1;
+    QLabel* lbIndColor1;         // the two lines of the background caption
     QLabel* lbIndColor2;
-    QCheckBox* ckbThou;
-    QCheckBox* cbMinToTray;
-    QCheckBox* cbkStayOnTop;
+    QCheckBox* ckbThou;          // thousands separator
+    QCheckBox* cbMinToTray;      // minimize to the notification area
+    QCheckBox* cbkStayOnTop;     // stay on top
     QLabel* lbLang;
-    QComboBox* cbLang;
-    QPushButton* bbOk;
-    QPushButton* bbNo;
-    QPushButton* bbApply;
+    QComboBox* cbLang;           // interface language: Russian, English
+    QPushButton* bbOk;           // store, apply and close
+    QPushButton* bbNo;           // close, dropping the changes
+    QPushButton* bbApply;        // store and apply
     QPushButton* bbHelp;
 
     bool BoldOn = false;
@@ -83,9 +84,9 @@ public:
     void bbNoClick();
     void bbHelpClick();
 
-    void SetStyle();
-    void SetParam();
-    void SetLangPref();
+    void SetStyle();     // the font style code from BoldOn and ItalicOn, onto the preview
+    void SetParam();     // stores every setting and applies it to the main window
+    void SetLangPref();  // the dialog's texts and help file in the language chosen
     // Sets the dialog's captions, hints and spoken names in lang.
     void retranslate(Lang lang);
 

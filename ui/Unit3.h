@@ -46,15 +46,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
+// Unit3: the About box.
 class TAbout : public QDialog {
 public:
     // langName is read at each showing, so the box follows the language of the moment.
     explicit TAbout(const std::string& langName, QWidget* parent = nullptr);
 
-    CreditsPanel* spAbout;
-    QLabel* Image2;
-    LinkLabel* RxLabel1;
-    QPushButton* BitBtn1;
+    CreditsPanel* spAbout;  // the scrolling credits
+    QLabel* Image2;         // the program's picture
+    LinkLabel* RxLabel1;    // the mail link
+    QPushButton* BitBtn1;   // OK
 
     void FormShow();
     // The title, the credits and the button in lang; run at each showing.

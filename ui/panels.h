@@ -35,8 +35,8 @@ class ScientificPanel : public QFrame {
 public:
     ScientificPanel(QWidget* parent, KeySink onKey, Lang lang);
     void retranslate(Lang lang);
-    QRadioButton *rbRad, *rbDegr, *rbGrad, *rbCycle;
-    std::vector<TButtonPanel*> Keys;
+    QRadioButton *rbRad, *rbDegr, *rbGrad, *rbCycle;  // the angle unit
+    std::vector<TButtonPanel*> Keys;                  // bpSin .. bpExp, row by row
 
 private:
     struct RadioHint {
@@ -70,7 +70,7 @@ public:
     StatisticsPanel(QWidget* parent, KeySink onKey, Lang lang);
     void retranslate(Lang lang);
     StatisticsList* mmStat;
-    std::vector<TButtonPanel*> Keys;
+    std::vector<TButtonPanel*> Keys;  // bpStatEnter .. bpStatSigmaNm1, top to bottom
 
     // The list's lines; an empty last line after the final line break is not a line.
     std::vector<std::string> Lines() const;
@@ -82,8 +82,8 @@ class MemoryIndicator : public QFrame {
 public:
     MemoryIndicator(QWidget* parent, Lang lang);
     void retranslate(Lang lang);
-    QLabel* Panel15;
-    QLabel* text;  // right-aligned memory value
+    QLabel* Panel15;  // the selected cell's label, "M1=" to "M10="
+    QLabel* text;     // right-aligned memory value
 };
 
 // pnMemory: the ten cell keys.
@@ -133,10 +133,10 @@ public:
     // Its texts in lang, with category selected in the list of categories.
     ConversionPanel(QWidget* parent, Lang lang, int category);
     void retranslate(Lang lang, int category);
-    QLabel* rl1;
-    ConversionList* cbVibor;
-    TButtonPanel* RxSpeedButton7;  // up: lower unit to upper unit
-    TButtonPanel* RxSpeedButton8;  // down
+    QLabel* rl1;                   // the panel's title
+    ConversionList* cbVibor;       // the category list ("vibor": choice)
+    TButtonPanel* RxSpeedButton7;  // up: converts from the lower unit (cb2) to the upper (cb1)
+    TButtonPanel* RxSpeedButton8;  // down: from the upper unit to the lower
 };
 
 }  // namespace calvorex
