@@ -1,6 +1,8 @@
 #include "session.h"
 
 #include "key_tokens.h"
+#include "unit_names.h"
+#include "utf8.h"
 
 namespace calvorex {
 
@@ -8,35 +10,40 @@ namespace {
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
-// One field of conv:CAT:FROM:TO: a plain decimal below limit, else -1.
-int ConvField(std::string_view f, int limit) {
-    if (f.empty() || f.size() > 3) return -1;
-    int v = 0;
-    for (char ch : f) {
-        if (ch < '0' || ch > '9') return -1;
-        v = v * 10 + (ch - '0');
-    }
-    return v < limit ? v : -1;
-}
-
-// conv:CAT:FROM:TO with the units in range of category CAT.
-std::optional<Action> ParseConvToken(std::string_view token) {
+// conv:CAT:FROM:TO, each field an index or a name of the catalogue; *why says what is wrong.
+std::optional<Action> ParseConvToken(std::string_view token, std::string* why) {
+    std::string_view field[3];
     std::string_view rest = token.substr(5);
-    int field[3];
     for (int i = 0; i < 3; ++i) {
         const std::size_t colon = rest.find(':');
         if ((colon == std::string_view::npos) != (i == 2)) return std::nullopt;
-        const std::string_view f = rest.substr(0, colon);
-        field[i] = ConvField(f, i == 0 ? kCategoryCount : UnitCount(field[0]));
-        if (field[i] < 0) return std::nullopt;
+        field[i] = rest.substr(0, colon);
         if (colon != std::string_view::npos) rest = rest.substr(colon + 1);
+    }
+    const auto explain = [why](const NameMatch& m, std::string_view what, std::string_view name, std::string_view where) {
+        if (!why) return;
+        *why = (m.Result == NameMatch::Kind::Ambiguous ? "ambiguous " : "unknown ") + std::string(what) + " '" +
+               utf8::Escaped(name) + "'" + std::string(where);
+        if (m.Result == NameMatch::Kind::Ambiguous) *why += " (indices " + m.Choices + ")";
+    };
+    const NameMatch cat = FindCategory(field[0]);
+    if (cat.Result != NameMatch::Kind::Found) {
+        explain(cat, "category", field[0], "");
+        return std::nullopt;
     }
     Action a;
     a.Type = Action::Kind::Convert;
     a.Label = std::string(token);
-    a.Category = field[0];
-    a.From = field[1];
-    a.To = field[2];
+    a.Category = cat.Index;
+    int* unit[2] = {&a.From, &a.To};
+    for (int i = 0; i < 2; ++i) {
+        const NameMatch u = FindUnit(cat.Index, field[i + 1]);
+        if (u.Result != NameMatch::Kind::Found) {
+            explain(u, "unit", field[i + 1], " in category " + std::string(Catalogue()[cat.Index].English));
+            return std::nullopt;
+        }
+        *unit[i] = u.Index;
+    }
     return a;
 }
 
@@ -44,7 +51,7 @@ std::string_view SessionLangName(const Session& s) { return s.Language == Lang::
 
 }  // namespace
 
-std::optional<std::vector<Action>> ParseToken(std::string_view token) {
+std::optional<std::vector<Action>> ParseToken(std::string_view token, std::string* why) {
     std::vector<Action> out;
     if (IsDigitToken(token)) {
         for (char ch : token) {
@@ -64,7 +71,7 @@ std::optional<std::vector<Action>> ParseToken(std::string_view token) {
         return out;
     }
     if (StartsWith(token, "conv:")) {
-        auto a = ParseConvToken(token);
+        auto a = ParseConvToken(token, why);
         if (!a) return std::nullopt;
         out.push_back(std::move(*a));
         return out;

@@ -27,8 +27,9 @@ struct Session {
 };
 
 // The actions one token stands for (a digit token is one press per character);
-// nullopt for a token that names no key.
-std::optional<std::vector<Action>> ParseToken(std::string_view token);
+// nullopt for a token that names no key. For a conv: token whose category or unit names
+// nothing (or more than one), *why, when given, gets a sentence that says so.
+std::optional<std::vector<Action>> ParseToken(std::string_view token, std::string* why = nullptr);
 
 void StartSession(Session& s);
 void Apply(Session& s, const Action& a);

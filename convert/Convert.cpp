@@ -18,14 +18,17 @@ const UnitCategory* CategoryAt(int category) {
 bool ValidUnit(int unit) { return unit >= 0 && unit < 5; }
 
 // Source and target steps of a factor category; an overflow falls back to copying the value.
-void SourceByFactor(const Calculator& c, ConvState& s) {
+// The window shows no sign of that, so the report carries it for the console.
+void SourceByFactor(Calculator& c, ConvState& s) {
     const long double v = c.Reg.CurValue * s.ConvFactor;
     s.BaseValue = std::isfinite(v) ? v : c.Reg.CurValue;
+    if (!std::isfinite(v)) c.Report.Unshown = Msg::FloatOverflow;
 }
 
 void TargetByFactor(Calculator& c, const ConvState& s) {
     const long double v = s.BaseValue / s.ConvFactor;
     c.Reg.CurValue = std::isfinite(v) ? v : s.BaseValue;
+    if (!std::isfinite(v)) c.Report.Unshown = Msg::FloatOverflow;
 }
 
 void Convert(Calculator& c, ConvState& s, int sourceIndex, int targetIndex) {

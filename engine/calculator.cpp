@@ -244,6 +244,7 @@ void Solving(Calculator& c) {
         r.ResValue = fallback;
         c.Report.RaiseKeys |= kErrorButUp;
         c.Red = true;
+        c.Report.Unshown = Msg::FloatOverflow;
     }
     ShowComputed(c, r.ResValue);
     r.AccValue = r.ResValue;
@@ -310,6 +311,7 @@ void PercentKey(Calculator& c) {
             res = b;
             c.Report.RaiseKeys |= KeyBit(Key::Percent);
             c.Red = true;
+            c.Report.Unshown = Msg::FloatOverflow;
         }
         r.ResValue = res;
     }

@@ -31,6 +31,9 @@ enum class MemRowRequest : std::uint8_t { None, Open, Close };
 // What one key asks of the window beyond the state it left.
 struct KeyReport {
     Msg Hint = Msg::None;          // error hint to show under the indicator
+    // An error the window shows without a hint: FloatOverflow for red digits, InvalidOperation
+    // for a key a fault abandoned with no sign at all. A console has to say it in words.
+    Msg Unshown = Msg::None;
     std::uint32_t RaiseKeys = 0;   // keypad keys to show raised (KeyBit mask)
     MemRowRequest MemRow = MemRowRequest::None;  // MemIndOpen / MemIndClose
     bool StatListChanged = false;  // StatLines were appended to or emptied

@@ -16,6 +16,7 @@ enum class Msg : std::uint8_t {
     NotAboveOne,
     NotZero,
     FloatOverflow,
+    InvalidOperation,  // no hint in the window: a console names the key a fault abandoned
 };
 
 }  // namespace calvorex

@@ -13,6 +13,7 @@ using Angular = MaybeValue (*)(long double, AngleUnit);
 // result is applied only when there is one.
 void Apply(Calculator& c, MaybeValue r) {
     if (r) FunctionResult(c, *r);
+    else c.Report.Unshown = Msg::InvalidOperation;
 }
 
 Plain PlainFunction(Key k) {

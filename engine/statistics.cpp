@@ -139,6 +139,7 @@ void PressStatisticsKey(Calculator& c, Key k) {
     }
     // A fault leaves every register, flag and the indicator as they were.
     if (r) StatisticResult(c, *r);
+    else c.Report.Unshown = Msg::InvalidOperation;
 }
 
 }  // namespace calvorex

@@ -26,7 +26,9 @@ enum class KeyPicture : std::uint8_t {
 
 struct KeyRow {
     Key K;
-    std::array<std::string_view, 3> Tokens;  // console tokens; the first is the one printed
+    // console tokens; the first is the one printed; x2, xy and percent are what the Windows
+    // command prompt leaves of a caret and a batch file of a %
+    std::array<std::string_view, 3> Tokens;
     std::string_view Typed;  // typed characters that press it (letters in upper case)
     NamedKey Named;          // a keyboard key without a character
     char Letter;             // a letter key by its place, with any modifiers but Ctrl alone
@@ -69,7 +71,7 @@ inline constexpr KeyRow kRows[] = {
     {Key::Mul, T{"*"}, "*", N::None, no, no, "pnMulty", "\u00D7", None, X::HintMul, X::NameMul, Keypad},
     {Key::Div, T{"/"}, "/", N::None, no, no, "pnDivide", "/", None, X::HintDiv, X::NameDiv, Keypad},
     {Key::Eq, T{"="}, "=", N::Enter, no, no, "pnEq", "=", None, X::HintEq, X::NameEq, Keypad},
-    {Key::Percent, T{"%"}, "%", N::None, no, no, "pnPerCent", "%", None, X::HintPercent, X::NamePercent, Keypad},
+    {Key::Percent, T{"%", "percent"}, "%", N::None, no, no, "pnPerCent", "%", None, X::HintPercent, X::NamePercent, Keypad},
     {Key::Sqrt, T{"sqrt", "@"}, "@", N::None, no, no, "pnSqrt", "", RootSign, X::HintSqrt, X::NameSqrt, Keypad},
     {Key::Inv, T{"1/x", "r", "R"}, "", N::None, 'R', no, "pnInv", "1/x", None, X::HintInv, X::NameInv, Keypad},
     {Key::MC, T{"MC"}, "", N::None, no, 'C', "pnMC", "MC", None, X::HintMC, X::None, Keypad},
@@ -110,15 +112,15 @@ inline constexpr KeyRow kRows[] = {
     {Key::Arch, T{"Arch"}, "", N::None, no, no, "bpArch", "Arch", None, X::HintArch, X::None, Scientific},
     {Key::Arth, T{"Arth"}, "", N::None, no, no, "bpArth", "Arth", None, X::HintArth, X::None, Scientific},
     {Key::Arcth, T{"Arcth"}, "", N::None, no, no, "bpArcth", "Arcth", None, X::HintArcth, X::None, Scientific},
-    {Key::X2, T{"x^2"}, "", N::None, no, no, "bpX2", "", Square, X::HintX2, X::None, Scientific},
-    {Key::X3, T{"x^3"}, "", N::None, no, no, "bpX3", "", Cube, X::HintX3, X::None, Scientific},
+    {Key::X2, T{"x^2", "x2"}, "", N::None, no, no, "bpX2", "", Square, X::HintX2, X::None, Scientific},
+    {Key::X3, T{"x^3", "x3"}, "", N::None, no, no, "bpX3", "", Cube, X::HintX3, X::None, Scientific},
     {Key::Cbrt, T{"cbrt"}, "", N::None, no, no, "bp3Root", "", CubeRoot, X::HintCbrt, X::None, Scientific},
     {Key::Ln, T{"ln"}, "", N::None, no, no, "bpLn", "ln", None, X::HintLn, X::None, Scientific},
     {Key::Lg, T{"lg"}, "", N::None, no, no, "bpLog", "lg", None, X::HintLg, X::None, Scientific},
     {Key::Exp, T{"Exp"}, "", N::None, no, no, "bpExp", "Exp", None, X::HintExp, X::None, Scientific},
     {Key::Factorial, T{"n!"}, "", N::None, no, no, "bpFactorial", "n!", None, X::HintFactorial, X::None, Scientific},
     {Key::Pi, T{"pi"}, "", N::None, no, no, "bpPI", "", Pi, X::HintPi, X::None, Scientific},
-    {Key::XY, T{"x^y"}, "", N::None, no, no, "bpXY", "", PowerY, X::HintXY, X::None, Scientific},
+    {Key::XY, T{"x^y", "xy"}, "", N::None, no, no, "bpXY", "", PowerY, X::HintXY, X::None, Scientific},
     {Key::LogXY, T{"logxy"}, "", N::None, no, no, "bpLogXY", "", LogBase, X::HintLogXY, X::None, Scientific},
     {Key::StatEnter, T{"StatEnter"}, "", N::None, no, no, "bpStatEnter", "", EnterArrow, X::HintStatEnter, X::None, Statistics},
     {Key::StatCount, T{"N"}, "", N::None, no, no, "bpStatCount", "N", None, X::HintStatCount, X::None, Statistics},

@@ -18,6 +18,14 @@ std::string_view TokenOfKey(Key k) {
     return RowOf(k).Tokens[0];
 }
 
+std::vector<std::string_view> TokensOfKey(Key k) {
+    std::vector<std::string_view> out;
+    if (k >= Key::Count_) return out;
+    for (std::string_view t : RowOf(k).Tokens)
+        if (!t.empty()) out.push_back(t);
+    return out;
+}
+
 bool IsDigitToken(std::string_view token) {
     if (token.empty()) return false;
     for (char ch : token)

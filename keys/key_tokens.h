@@ -2,6 +2,7 @@
 #pragma once
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "keys.h"
 
@@ -13,6 +14,9 @@ std::optional<Key> KeyFromToken(std::string_view token);
 
 // The token that names k (the first of its spellings).
 std::string_view TokenOfKey(Key k);
+
+// Every spelling of k, the canonical token first.
+std::vector<std::string_view> TokensOfKey(Key k);
 
 // A token made only of digits and the separators "." and ",".
 bool IsDigitToken(std::string_view token);

@@ -41,6 +41,7 @@ constexpr TextRow Rows[] = {
     {T::MsgNotAboveOne, "The value of variable must be <= 1 !", "Значение переменной не должно превышать единицы !"},
     {T::MsgNotZero, "The value of variable must not be 0 !", "Значение переменной не должно быть равно 0 !"},
     {T::MsgFloatOverflow, "Floating point overflow", "Переполнение при вычислениях с плавающей точкой"},
+    {T::MsgInvalidOperation, "invalid operation", "недопустимая операция"},
 
     {T::WindowTitle, "Calvorex", "Кальворекс (KX)"},
     {T::WindowHelpFile, "KXHelp.hlp", "KXHelpR.hlp"},
@@ -247,6 +248,7 @@ TextId MessageTextId(Msg m) {
         case Msg::NotAboveOne: return T::MsgNotAboveOne;
         case Msg::NotZero: return T::MsgNotZero;
         case Msg::FloatOverflow: return T::MsgFloatOverflow;
+        case Msg::InvalidOperation: return T::MsgInvalidOperation;
     }
     return T::None;
 }

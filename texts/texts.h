@@ -25,6 +25,7 @@ enum class TextId : std::uint16_t {
     // Messages of the error hint.
     MsgDivZero, MsgNegRoot, MsgTempCelsius, MsgTempKelvin, MsgTempFahrenheit, MsgTempReaumur, MsgTempRankine,
     MsgNotAboveOne, MsgNotZero, MsgFloatOverflow,
+    MsgInvalidOperation,  // the console's word for a key a fault abandoned
 
     // The main window.
     WindowTitle,     // the window's and the application's title
