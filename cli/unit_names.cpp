@@ -1,5 +1,7 @@
 #include "unit_names.h"
 
+#include <vector>
+
 #include "Convert.h"
 #include "utf8.h"
 
@@ -7,7 +9,6 @@ namespace calvorex {
 
 namespace {
 
-// A field of decimal digits only is an index (below limit, or no match at all).
 bool IsIndex(std::string_view folded) {
     if (folded.empty()) return false;
     for (char ch : folded)
@@ -15,49 +16,42 @@ bool IsIndex(std::string_view folded) {
     return true;
 }
 
-template <class Names>
-NameMatch Find(std::string_view field, int count, Names namesOf) {
+}  // namespace
+
+NameMatch MatchName(std::string_view field, std::span<const NamePair> names) {
     const std::string f = utf8::Folded(field);
     NameMatch m;
     if (IsIndex(f)) {
-        if (f.size() <= 3 && std::stoi(f) < count) {
+        if (f.size() <= 3 && std::stoul(f) < names.size()) {
             m.Result = NameMatch::Kind::Found;
             m.Index = std::stoi(f);
         }
         return m;
     }
-    int found = 0;
-    for (int i = 0; i < count; ++i) {
-        const auto [english, russian] = namesOf(i);
-        if (utf8::Folded(english) != f && utf8::Folded(russian) != f) continue;
-        if (found++ == 0) m.Index = i;
-        if (!m.Choices.empty()) m.Choices += ", ";
-        m.Choices += std::to_string(i);
+    std::vector<int> found;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (utf8::Folded(names[i].English) == f || utf8::Folded(names[i].Russian) == f) found.push_back(static_cast<int>(i));
+    if (found.size() == 1) {
+        m.Result = NameMatch::Kind::Found;
+        m.Index = found.front();
+    } else if (found.size() > 1) {
+        m.Result = NameMatch::Kind::Ambiguous;
+        for (int i : found) m.Choices += (m.Choices.empty() ? "" : ", ") + std::to_string(i);
     }
-    if (found == 1) m.Result = NameMatch::Kind::Found;
-    else if (found > 1) m.Result = NameMatch::Kind::Ambiguous;
-    if (found != 1) m.Index = -1;
     return m;
 }
 
-struct Pair {
-    std::string_view English, Russian;
-};
-
-}  // namespace
-
 NameMatch FindCategory(std::string_view field) {
-    return Find(field, kCategoryCount, [](int i) {
-        const UnitCategory& c = Catalogue()[static_cast<std::size_t>(i)];
-        return Pair{c.English, c.Russian};
-    });
+    std::vector<NamePair> names;
+    for (const UnitCategory& c : Catalogue()) names.push_back({c.English, c.Russian});
+    return MatchName(field, names);
 }
 
 NameMatch FindUnit(int category, std::string_view field) {
-    return Find(field, UnitCount(category), [category](int i) {
-        const Unit& u = Catalogue()[static_cast<std::size_t>(category)].Units[static_cast<std::size_t>(i)];
-        return Pair{u.English, u.Russian};
-    });
+    std::vector<NamePair> names;
+    if (category >= 0 && category < kCategoryCount)
+        for (const Unit& u : Catalogue()[static_cast<std::size_t>(category)].Units) names.push_back({u.English, u.Russian});
+    return MatchName(field, names);
 }
 
 }  // namespace calvorex

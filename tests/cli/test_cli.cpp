@@ -1,116 +1,155 @@
-// The console front end as a script sees it: standard output, standard error, exit code.
+// What the transcripts cannot show: a live pipe answered line by line, the help against the key
+// table, and the unit names of the whole catalogue. The behaviour case by case is in transcripts/.
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Convert.h"
+#include "console.h"
+#include "key_tokens.h"
+#include "unit_names.h"
+
 namespace {
 
-struct Result {
+using namespace calvorex;
+
+// Reads from fd until the text ends with a line break, or 10 s pass without one.
+std::string ReadAnswer(int fd) {
+    std::string got;
+    pollfd p{fd, POLLIN, 0};
+    while (got.empty() || got.back() != '\n') {
+        if (poll(&p, 1, 10000) <= 0) break;
+        char buf[256];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        got.append(buf, static_cast<std::size_t>(n));
+    }
+    return got;
+}
+
+TEST(Cli, AnswersEachLineBeforeTheNextIsTyped) {
+    int in[2], out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        close(in[1]);
+        close(out[0]);
+        execl(CALVOREX_CLI, CALVOREX_CLI, static_cast<char*>(nullptr));
+        _exit(126);
+    }
+    close(in[0]);
+    close(out[1]);
+    // The input stays open: only a flush after each line lets the answers through.
+    ASSERT_EQ(write(in[1], "2 + 3 =\n", 8), 8);
+    EXPECT_EQ(ReadAnswer(out[0]), "5\n");
+    ASSERT_EQ(write(in[1], "* 4 =\n", 6), 6);
+    EXPECT_EQ(ReadAnswer(out[0]), "20\n");
+    close(in[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    close(out[0]);
+}
+
+struct Ran {
     std::string Out, Err;
-    int Code = -1;
+    int Status;
 };
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// args is a shell word list; input, when given, is piped to standard input.
-Result RunCli(const std::string& args, const char* input = nullptr) {
-    // Tests run as parallel processes: each needs files of its own.
-    static int calls = 0;
-    const std::string stem = ::testing::TempDir() + "calvorex_cli_" + std::to_string(getpid()) + "_" + std::to_string(++calls);
-    const std::string err = stem + ".err";
-    const std::string in = stem + ".in";
-    std::string cmd = std::string("'") + CALVOREX_CLI + "' " + args + " 2>'" + err + "'";
-    if (input) {
-        std::ofstream(in, std::ios::binary) << input;
-        cmd += " <'" + in + "'";
-    } else {
-        cmd += " </dev/null";
-    }
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
+std::string Contents(std::FILE* f) {
+    std::string s;
+    std::rewind(f);
     char buf[4096];
     std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.Out.append(buf, n);
-    const int status = pclose(p);
-    r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.Err = Slurp(err);
-    std::remove(err.c_str());
-    std::remove(in.c_str());
-    return r;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+    std::fclose(f);
+    return s;
 }
 
-TEST(Cli, PrintsTheFinalIndicator) {
-    const Result r = RunCli("2 + 3 '*' 4 =");
-    EXPECT_EQ(r.Out, "20\n");
-    EXPECT_EQ(r.Code, 0);
-    EXPECT_EQ(r.Err, "");
+Ran RunInProcess(std::vector<std::string> args) {
+    std::FILE* in = std::tmpfile();
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status = RunConsole(args, in, out, err);
+    std::fclose(in);
+    return {Contents(out), Contents(err), status};
 }
 
-TEST(Cli, TracesEveryPress) {
-    const Result r = RunCli("--trace 12 / 0 =");
-    EXPECT_EQ(r.Out,
-              "1\t1\t=\tnormal\tM1=0\t\n"
-              "2\t12\t=\tnormal\tM1=0\t\n"
-              "/\t12\t\u00F7\tnormal\tM1=0\t\n"
-              "0\t0\t\u00F7\tnormal\tM1=0\t\n"
-              "=\t0\t\u00F7\tred\tM1=0\tIt is impossible to divide into a zero!\n");
-    EXPECT_EQ(r.Code, 0);
-}
-
-TEST(Cli, ReadsKeysFromStandardInput) {
-    EXPECT_EQ(RunCli("", "1 +\n 1\t=\n").Out, "2\n");
-    const Result bad = RunCli("", "1 + zz =");
-    EXPECT_EQ(bad.Err, "calvorex-cli: unknown key 'zz' (argument 3)\n");
-    EXPECT_EQ(bad.Code, 2);
-}
-
-TEST(Cli, OptionsShapeNumbersAndMessages) {
-    EXPECT_EQ(RunCli("--decimal , 1,5 + 1 =").Out, "2,5\n");
-    EXPECT_EQ(RunCli("--grouping 1234567").Out, "1,234,567\n");
-    EXPECT_EQ(RunCli("--grouping --decimal , 1234567").Out, "1 234 567\n");
-    EXPECT_EQ(RunCli("--grouping --group _ 1234567").Out, "1_234_567\n");
-    const Result ru = RunCli("--trace --lang ru 0 1/x");
-    EXPECT_NE(ru.Out.find("\u041d\u0435\u043b\u044c\u0437\u044f \u0434\u0435\u043b\u0438\u0442\u044c"), std::string::npos);
-}
-
-TEST(Cli, RefusesBadInputAndRunsNothing) {
-    const struct {
-        const char* Args;
-        const char* Err;
-    } cases[] = {
-        {"2 + foo =", "calvorex-cli: unknown key 'foo' (argument 3)\n"},
-        {"--trace 2 sin2", "calvorex-cli: unknown key 'sin2' (argument 3)\n"},
-        {"--bogus 2", "calvorex-cli: unknown option '--bogus'\n"},
-        {"--decimal x 2", "calvorex-cli: bad value for --decimal\n"},
-        {"--lang de 2", "calvorex-cli: bad value for --lang\n"},
-        {"--group . 2", "calvorex-cli: bad value for --group\n"},
-        {"--lang", "calvorex-cli: bad value for --lang\n"},
-        {"--group \"$(printf '\\303(')\" 2", "calvorex-cli: bad value for --group\n"},  // not UTF-8
-    };
-    for (const auto& c : cases) {
-        const Result r = RunCli(c.Args);
-        EXPECT_EQ(r.Err, c.Err) << c.Args;
-        EXPECT_EQ(r.Out, "") << c.Args;
-        EXPECT_EQ(r.Code, 2) << c.Args;
+// A word of the help: bounded by blanks or brackets.
+bool HasWord(const std::string& text, const std::string& word) {
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const auto edge = [](char ch) { return ch == ' ' || ch == '\n' || ch == '(' || ch == ')' || ch == '[' || ch == ']' || ch == '='; };
+        const bool before = at == 0 || edge(text[at - 1]);
+        const bool after = at + word.size() == text.size() || edge(text[at + word.size()]);
+        if (before && after) return true;
     }
+    return false;
 }
 
-TEST(Cli, ReportsAnOutputItCouldNotWrite) {
-    const Result r = RunCli("2 + 3 = >/dev/full");
-    EXPECT_EQ(r.Err, "calvorex-cli: cannot write the output\n");
-    EXPECT_EQ(r.Code, 1);
+TEST(Cli, HelpNamesEveryKeyOptionAndStatus) {
+    const Ran r = RunInProcess({"--help"});
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Err, "");
+    for (int k = static_cast<int>(Key::Sign); k < static_cast<int>(Key::Count_); ++k) {
+        if (k >= static_cast<int>(Key::M1) && k <= static_cast<int>(Key::M10)) continue;  // "M1 ... M10"
+        for (std::string_view token : TokensOfKey(static_cast<Key>(k)))
+            EXPECT_TRUE(HasWord(r.Out, std::string(token))) << token;
+    }
+    for (const char* word : {"M1", "M10", "stat:TEXT", "conv:CAT:FROM:TO", "paste:TEXT", "--trace", "--lang",
+                             "--decimal", "--group", "--grouping", "--list-units", "-h,", "--help", "-V,", "--version",
+                             "--"})
+        EXPECT_NE(r.Out.find(word), std::string::npos) << word;
+    for (const char* status : {"\n  0  ", "\n  1  ", "\n  2  ", "\n  3  "}) EXPECT_NE(r.Out.find(status), std::string::npos);
+    // Every example runs as shown.
+    EXPECT_NE(r.Out.find("  calvorex-cli 2 + 3 '*' 4 =\n"), std::string::npos);
+    EXPECT_EQ(RunInProcess({"2", "+", "3", "*", "4", "="}).Out, "20\n");
+    EXPECT_NE(r.Out.find("  calvorex-cli --trace Deg 30 sin\n"), std::string::npos);
+    EXPECT_EQ(RunInProcess({"--trace", "Deg", "30", "sin"}).Status, 0);
+    for (std::size_t start = 0, end; (end = r.Out.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 79u) << r.Out.substr(start, end - start);
+}
+
+TEST(UnitNames, EveryNameOfTheCatalogueFindsItsUnitInAnyCase) {
+    const auto variants = [](std::string_view name) {
+        std::string upper(name), padded = "  " + std::string(name) + "\t";
+        for (char& ch : upper)
+            if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+        return std::vector<std::string>{std::string(name), upper, padded};
+    };
+    int c = 0;
+    for (const UnitCategory& cat : Catalogue()) {
+        for (const std::string& v : variants(cat.English)) EXPECT_EQ(FindCategory(v).Index, c) << v;
+        EXPECT_EQ(FindCategory(cat.Russian).Index, c) << cat.Russian;
+        int u = 0;
+        for (const Unit& unit : cat.Units) {
+            for (const std::string& v : variants(unit.English)) EXPECT_EQ(FindUnit(c, v).Index, u) << v;
+            EXPECT_EQ(FindUnit(c, unit.Russian).Index, u) << unit.Russian;
+            ++u;
+        }
+        ++c;
+    }
+    EXPECT_EQ(FindUnit(kTemperatureCategory, "ГРАДУС КЕЛЬВИНА").Index, 1);  // Cyrillic case folds too
+    EXPECT_EQ(FindUnit(kTemperatureCategory, "004").Index, 4);
+}
+
+TEST(UnitNames, AnAmbiguousNameNamesItsChoices) {
+    const NamePair names[] = {{"Cable", "Кабельтов"}, {"Mile", "Миля"}, {"cable ", "Кабельтов (UK)"}};
+    const NameMatch m = MatchName("CABLE", names);
+    EXPECT_EQ(m.Result, NameMatch::Kind::Ambiguous);
+    EXPECT_EQ(m.Choices, "0, 2");
+    EXPECT_EQ(MatchName("миля", names).Index, 1);
+    EXPECT_EQ(MatchName("3", names).Result, NameMatch::Kind::Unknown);
+    EXPECT_EQ(MatchName("", names).Result, NameMatch::Kind::Unknown);
 }
 
 }  // namespace

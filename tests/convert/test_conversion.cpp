@@ -152,7 +152,8 @@ TEST(Conversion, UpArrowConvertsFromLowerListToUpper) {
 }
 
 TEST(ConvToken, RangeAndShape) {
-    for (const char* good : {"conv:0:49:49", "conv:3:40:0", "conv:4:4:0", "conv:9:0:20"}) {
+    // Blanks around a field are no part of it: the console takes names with blanks.
+    for (const char* good : {"conv:0:49:49", "conv:3:40:0", "conv:4:4:0", "conv:9:0:20", "conv:0:0:0 "}) {
         const auto a = ParseToken(good);
         ASSERT_TRUE(a) << good;
         ASSERT_EQ(a->size(), 1u);
@@ -164,7 +165,7 @@ TEST(ConvToken, RangeAndShape) {
     EXPECT_EQ((*a)[0].To, 2);
     for (const char* bad : {"conv:10:0:0", "conv:-1:0:0", "conv:0:50:0", "conv:3:41:0", "conv:3:0:41",
                             "conv:4:5:0", "conv:0:0", "conv:0:0:0:0", "conv:a:0:0", "conv:", "conv:0::0",
-                            "conv:0:0:+1", "conv:0:0:0 "}) {
+                            "conv:0:0:+1"}) {
         EXPECT_FALSE(ParseToken(bad)) << bad;
     }
 }
