@@ -7,7 +7,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libx11-dev
   fonts-dejavu-core fonts-liberation
-  xvfb xauth xdotool x11-utils imagemagick xdg-utils
+  qt6-translations-l10n
+  xvfb xauth xdotool x11-utils imagemagick xdg-utils openbox
   dbus dbus-x11 at-spi2-core python3 python3-pyatspi
 )
 

@@ -94,3 +94,74 @@ hint = wait_for("the error hint", lambda: find(app, lambda a: a.getRole() == pya
 if hint.name != message:
     fail("the error hint reads %r" % hint.name)
 print("error hint reads " + hint.name)
+
+
+def key(*names):
+    xdotool("key", "--delay", "80", *names)
+
+
+def showing(acc):
+    return acc.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def click_on(acc):
+    box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    xdotool("mousemove", "--sync", str(box.x + box.width // 2), str(box.y + box.height // 2))
+    xdotool("click", "1")
+
+
+def wait_indicator(text):
+    end = time.monotonic() + DEADLINE
+    while indicator.name.replace(",", "").replace("\u00a0", "") != text:
+        if time.monotonic() > end:
+            fail('the indicator reads %r, not %r' % (indicator.name, text))
+        time.sleep(0.2)
+
+
+# Without a window manager the window is never activated: the menu keys still work.
+key("Escape", "F6")
+wait_for("the scientific panel", lambda: find(app, lambda a: a.name == "sin" and showing(a)))
+key("F6")
+print("menu keys work without a window manager")
+
+# With a window manager, through the conversion lists, a dialog and back to typing.
+wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+try:
+    wait_for("the window manager", lambda: True if subprocess.run(
+        ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True).stdout.find("window id") >= 0
+        else None)
+    click_on(indicator)  # the window manager activates the window clicked
+    key("F7", "F5")
+    units = wait_for("the upper unit list", lambda: find(app, lambda a: a.getRole() == pyatspi.ROLE_COMBO_BOX
+                                                         and showing(a) and a.name == "Meter"))
+    click_on(units)
+    kilometer = wait_for("Kilometer in the open list",
+                         lambda: find(app, lambda a: a.getRole() == pyatspi.ROLE_LIST_ITEM and a.name == "Kilometer"
+                                      and showing(a)))
+    time.sleep(0.6)  # a release right after the opening press only ends that press
+    click_on(kilometer)
+    wait_for("Kilometer chosen", lambda: units if units.name == "Kilometer" else None)
+    type_into_window("1500s")
+    wait_indicator("-1500")
+    if units.name != "Kilometer":
+        fail("the sign key re-selected the unit list: %r" % units.name)
+    key("F5", "F2")
+    dialog = wait_for("the preferences dialog", lambda: find(app, lambda a: a.getRole() == pyatspi.ROLE_DIALOG
+                                                             and showing(a)))
+    key("Escape")
+    wait_for("the dialog closed", lambda: None if showing(dialog) else True)
+    key("Escape")
+    xdotool("type", "--delay", "80", "12+3=")
+    wait_indicator("15")
+    stat = find(app, lambda a: a.getRole() == pyatspi.ROLE_TEXT and a.getState().contains(pyatspi.STATE_EDITABLE))
+    if stat is None:
+        fail("no statistics list")
+    if text_of(stat).strip():
+        fail("typing reached the statistics list: %r" % text_of(stat))
+    key("BackSpace")
+    xdotool("type", "--delay", "80", "7*6=")
+    wait_indicator("42")
+    print("keys reach the calculator after the lists, F2 and Escape")
+finally:
+    wm.terminate()
+    wm.wait(timeout=10)

@@ -7,7 +7,7 @@ build="${CALVOREX_BUILD_DIR:-$root/build}"
 app="$build/ui/calvorex"
 
 need_setup=0
-for tool in Xvfb xdotool dbus-run-session; do command -v "$tool" >/dev/null || need_setup=1; done
+for tool in Xvfb xdotool dbus-run-session openbox; do command -v "$tool" >/dev/null || need_setup=1; done
 [ -x /usr/libexec/at-spi-bus-launcher ] || need_setup=1
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || need_setup=1
 [ "$need_setup" -eq 0 ] || bash "$root/scripts/setup.sh"
