@@ -14,6 +14,7 @@
 #include "accessibility.h"
 #include "Unit3.h"
 #include "key_table.h"
+#include "native_letters.h"
 #include "memory.h"
 #include "pictures.h"
 #include "qt_glue.h"
@@ -24,17 +25,23 @@ namespace {
 
 bool IsStatisticsKey(Key k) { return k >= Key::StatEnter && k <= Key::StatSigmaN1; }
 
-// Letters by their place on the keyboard, so Ctrl+R works in a Cyrillic layout too.
-// X11 key codes of C, M, P and R.
-char LetterOf(int key, quint32 scanCode) {
+// Letters by their key, so Ctrl+R works in a Cyrillic layout too: the key code names the key on
+// X11, the virtual key on Windows (the scan codes of C, M, P and R on X11 are other keys there).
+char LetterOf(int key, quint32 nativeKey) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<char>('A' + (key - Qt::Key_A));
-    switch (scanCode) {
-        case 54: return 'C';
-        case 58: return 'M';
-        case 33: return 'P';
-        case 27: return 'R';
-        default: return 0;
-    }
+#ifdef Q_OS_WIN
+    return LetterOfNativeKey(NativeKeyCodes::Windows, nativeKey);
+#else
+    return LetterOfNativeKey(NativeKeyCodes::X11, nativeKey);
+#endif
+}
+
+quint32 NativeKeyOf(const QKeyEvent& ke) {
+#ifdef Q_OS_WIN
+    return ke.nativeVirtualKey();
+#else
+    return ke.nativeScanCode();
+#endif
 }
 
 NamedKey NamedKeyOf(int key) {
@@ -299,14 +306,14 @@ void TCalculator::ErrorButUp() {
         Keys[static_cast<std::size_t>(k)]->SetLowered(false);
 }
 
-bool TCalculator::FormKeyDown(int key, quint32 scanCode, Qt::KeyboardModifiers shift) {
+bool TCalculator::FormKeyDown(int key, quint32 nativeKey, Qt::KeyboardModifiers shift) {
     shift &= ~Qt::KeypadModifier;
     const bool ctrlOnly = shift == Qt::ControlModifier;
     if (const auto k = KeyFromNamed(NamedKeyOf(key))) {
         KeypadDown(*k);
         return true;
     }
-    if (const auto k = KeyFromLetter(LetterOf(key, scanCode), ctrlOnly)) {
+    if (const auto k = KeyFromLetter(LetterOf(key, nativeKey), ctrlOnly)) {
         KeypadDown(*k);
         return true;
     }
@@ -357,7 +364,7 @@ bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     currentInput_ = event;
-    if (!FormKeyDown(ke->key(), ke->nativeScanCode(), ke->modifiers()) && !(ke->modifiers() & Qt::ControlModifier))
+    if (!FormKeyDown(ke->key(), NativeKeyOf(*ke), ke->modifiers()) && !(ke->modifiers() & Qt::ControlModifier))
         FormKeyPress(ke->text());
     currentInput_ = nullptr;
     return false;  // never consumed: the focused control gets the key too

@@ -104,7 +104,7 @@ private:
     // Keys: the keypad acts on mouse-down (and from the keyboard), the panels on a click.
     void KeypadDown(Key k);
     void PanelKeyClick(Key k);
-    bool FormKeyDown(int key, quint32 scanCode, Qt::KeyboardModifiers shift);
+    bool FormKeyDown(int key, quint32 nativeKey, Qt::KeyboardModifiers shift);
     void FormKeyPress(const QString& text);
     void FormKeyUp();
     // The enabled menu item whose shortcut the key is, if any.

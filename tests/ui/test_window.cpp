@@ -500,12 +500,13 @@ void WindowTest::lettersWorkInAnyLayout() {
     d.type("7");
     d.key(Qt::Key_P, Qt::ControlModifier);
     d.key(Qt::Key_Escape);
-    // Ctrl and the key that carries R, with a Cyrillic layout: the key code still says R.
-    QKeyEvent press(QEvent::KeyPress, 0x041A, Qt::ControlModifier, 27, 0, 0, QString());
+    // Ctrl and the key that carries R, with a Cyrillic layout: the key code (X11) or the virtual
+    // key (Windows) still says R.
+    QKeyEvent press(QEvent::KeyPress, 0x041A, Qt::ControlModifier, 27, 'R', 0, QString());
     QApplication::sendEvent(d.focus(), &press);
     QCOMPARE(d.indicator(), QString("7"));
     // The sign key types a Cyrillic letter there and does nothing.
-    QKeyEvent typed(QEvent::KeyPress, 0x042B, Qt::NoModifier, 39, 0, 0, QString::fromUtf8("ы"));
+    QKeyEvent typed(QEvent::KeyPress, 0x042B, Qt::NoModifier, 39, 'S', 0, QString::fromUtf8("ы"));
     QApplication::sendEvent(d.focus(), &typed);
     QCOMPARE(d.indicator(), QString("7"));
 }
