@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Convert.h"
+#include "key_table.h"
 #include "key_tokens.h"
 #include "texts.h"
 #include "session.h"
@@ -185,6 +186,17 @@ std::vector<std::string> KeyWords(Key first, Key last) {
     return words;
 }
 
+// What the window's keyboard types, from the key rows: "0-9 . , S + ...", letters either case.
+std::string TypedCharacters() {
+    std::string chars = "0-9";
+    for (const KeyRow& r : KeyRows()) {
+        if (r.K <= Key::D9) continue;
+        for (const char ch : r.Typed) (chars += ' ') += ch;
+        if (r.Letter != 0) (chars += ' ') += r.Letter;
+    }
+    return chars + " (letters in either case)";
+}
+
 std::string HelpText() {
     std::string h =
         "Usage: calvorex-cli [OPTION]... [--] [KEY]...\n"
@@ -233,8 +245,11 @@ std::string HelpText() {
         "               convert the indicator from unit FROM to unit TO of category\n"
         "               CAT; each an index or a name of --list-units, in either\n"
         "               language, case and surrounding blanks ignored\n"
-        "  paste:TEXT   paste TEXT as the window's Paste does\n"
-        "A token of digits and separators is typed one character at a time.\n"
+        "  paste:TEXT   paste TEXT as the window's Paste does\n";
+    AppendWrapped(h, "typed text", {TypedCharacters()});
+    h +=
+        "Any other token of characters the window's keyboard types is typed into it one\n"
+        "character at a time, 2+3*4= as 2 + 3 '*' 4 = (a key's name comes first).\n"
         "\n"
         "Exit status:\n"
         "  0  no error\n"
@@ -246,7 +261,7 @@ std::string HelpText() {
         "Examples:\n"
         "  calvorex-cli 2 + 3 '*' 4 =\n"
         "  calvorex-cli --trace Deg 30 sin\n"
-        "  printf '1 / 3 =\\n* 3 =\\n' | calvorex-cli --decimal=,\n";
+        "  printf '2+3*4=\\n/ 0 =\\n' | calvorex-cli --lang=ru\n";
     return h;
 }
 

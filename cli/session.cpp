@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include "key_table.h"
 #include "key_tokens.h"
 #include "unit_names.h"
 #include "utf8.h"
@@ -91,7 +92,17 @@ std::optional<std::vector<Action>> ParseToken(std::string_view token, std::strin
         out.push_back(std::move(a));
         return out;
     }
-    return std::nullopt;
+    // Typed text: each character presses what typing it into the window presses.
+    for (const char ch : token) {
+        auto k = KeyFromTyped(ch);
+        if (!k) k = KeyFromLetter(ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch, false);
+        if (!k) return std::nullopt;
+        Action a;
+        a.Label = std::string(1, ch);
+        a.K = *k;
+        out.push_back(std::move(a));
+    }
+    return out;
 }
 
 void StartSession(Session& s) {
