@@ -15,7 +15,7 @@ const UnitCategory* CategoryAt(int category) {
     return &Catalogue()[static_cast<std::size_t>(category)];
 }
 
-bool ValidUnit(int unit) { return unit >= 0 && unit < 5; }
+bool ValidUnit(int unit) { return unit >= 0 && unit < kTempUnitCount; }
 
 // Source and target steps of a factor category; an overflow falls back to copying the value.
 // The window shows no sign of that, so the report carries it for the console.
@@ -59,8 +59,7 @@ void Convert(Calculator& c, ConvState& s, int sourceIndex, int targetIndex) {
     }
 
     ShowComputed(c, c.Reg.CurValue);
-    c.Reg.Entering = false;
-    c.Reg.PointEntered = false;
+    EndTyping(c.Reg);
 }
 
 }  // namespace
@@ -112,10 +111,10 @@ TempStep ToCelsius(Calculator& c, ConvState& s) {
     }
     long double b = x;
     switch (u) {
-        case 1: b = x - kKelvinOffset; break;
-        case 2: b = (x - 32) * 5 / 9; break;
-        case 3: b = x * 5 / 4; break;
-        case 4: b = x * 5 / 9 - kKelvinOffset; break;
+        case kKelvin: b = x - kKelvinOffset; break;
+        case kFahrenheit: b = (x - 32) * 5 / 9; break;
+        case kReaumur: b = x * 5 / 4; break;
+        case kRankine: b = x * 5 / 9 - kKelvinOffset; break;
         default: break;
     }
     if (!std::isfinite(b)) {
@@ -123,7 +122,7 @@ TempStep ToCelsius(Calculator& c, ConvState& s) {
         return TempStep::Overflow;
     }
     // An accepted value lies at or above absolute zero; only rounding can put it below.
-    if (b < kTempLimits[0]) b = kTempLimits[0];
+    if (b < kTempLimits[kCelsius]) b = kTempLimits[kCelsius];
     s.BaseValue = b;
     return TempStep::Done;
 }
@@ -134,10 +133,10 @@ TempStep FromCelsius(Calculator& c, ConvState& s) {
     const long double b = s.BaseValue;
     long double v = b;
     switch (u) {
-        case 1: v = b + kKelvinOffset; break;
-        case 2: v = b * 9 / 5 + 32; break;
-        case 3: v = b * 4 / 5; break;
-        case 4: v = (b + kKelvinOffset) * 9 / 5; break;
+        case kKelvin: v = b + kKelvinOffset; break;
+        case kFahrenheit: v = b * 9 / 5 + 32; break;
+        case kReaumur: v = b * 4 / 5; break;
+        case kRankine: v = (b + kKelvinOffset) * 9 / 5; break;
         default: break;
     }
     if (!std::isfinite(v)) {
@@ -145,7 +144,7 @@ TempStep FromCelsius(Calculator& c, ConvState& s) {
         return TempStep::Overflow;
     }
     // A Celsius value at or above absolute zero never lands below the target's zero but by rounding.
-    if (b >= kTempLimits[0] && v < kTempLimits[u]) v = kTempLimits[u];
+    if (b >= kTempLimits[kCelsius] && v < kTempLimits[u]) v = kTempLimits[u];
     c.Reg.CurValue = v;
     return TempStep::Done;
 }

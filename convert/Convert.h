@@ -35,10 +35,13 @@ std::string_view CategoryCaption(int category, std::string_view LangName);
 std::vector<std::string_view> UnitNames(int category, std::string_view LangName);
 int UnitCount(int category);  // 0 outside 0..9
 
+// The temperature units in their list order; Celsius is the base unit.
+enum TempUnit : int { kCelsius, kKelvin, kFahrenheit, kReaumur, kRankine, kTempUnitCount };
+
 // Temperature scales: the Celsius offset and each unit's lowest accepted value, indexed by unit.
 inline constexpr long double kKelvinOffset = 273.15L;
-inline constexpr long double kTempLimits[5] = {-273.15L, 0.0L, -459.67L, -218.52L, 0.0L};
-inline constexpr Msg kTempMessages[5] = {Msg::TempCelsius, Msg::TempKelvin, Msg::TempFahrenheit,
+inline constexpr long double kTempLimits[kTempUnitCount] = {-273.15L, 0.0L, -459.67L, -218.52L, 0.0L};
+inline constexpr Msg kTempMessages[kTempUnitCount] = {Msg::TempCelsius, Msg::TempKelvin, Msg::TempFahrenheit,
                                          Msg::TempReaumur, Msg::TempRankine};
 
 // The conversion state the main window owns, with the selections of its three lists.

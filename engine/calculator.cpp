@@ -54,10 +54,7 @@ void RestoreColour(Calculator& c) { c.Red = false; }
 void Obluzh(Calculator& c) {
     CalcRegisters& r = c.Reg;
     r.AccValue = r.CurValue;
-    r.Entering = false;
-    r.PointEntered = false;
-    r.OperandHeld = true;
-    r.CanEqual = true;
+    HoldOperand(r);
 }
 
 void FunctionResult(Calculator& c, long double r) {
@@ -67,9 +64,7 @@ void FunctionResult(Calculator& c, long double r) {
 
 void StartUp(Calculator& c) {
     CalcRegisters& r = c.Reg;
-    r.Entering = false;
-    r.OperandHeld = false;
-    r.PointEntered = false;
+    DropOperand(r);
     r.CurValue = 0;
     r.EntryText.clear();
     ShowValue(c);
@@ -77,6 +72,8 @@ void StartUp(Calculator& c) {
 }
 
 // ---- number entry -------------------------------------------------------------------------
+
+namespace {
 
 void Special_Click(Calculator& c, int digit) {
     CalcRegisters& r = c.Reg;
@@ -111,22 +108,20 @@ void CommaKey(Calculator& c) {
     if (r.PointEntered) return;
     const char sep = c.Format.Sep;
     if (!r.Entering) {
-        r.PointEntered = true;
+        TypeSeparator(r);
         r.EntryText = std::string("0") + sep;
         SetIndicator(c, r.EntryText);
         r.CurValue = 0;
-        r.Entering = true;
         return;
     }
     const std::string text = r.EntryText + sep;
     long double v;
     if (!TryEntryText(c, text, v)) return;
-    r.PointEntered = true;
+    TypeSeparator(r);
     r.EntryText = text;
     r.CurValue = v;
     if (r.CurValue != 0) ShowValue(c);
     else SetIndicator(c, std::string("0") + sep);
-    r.Entering = true;
 }
 
 void SignKey(Calculator& c) {
@@ -157,9 +152,7 @@ void BackKey(Calculator& c) {
         r.CurValue = 0;
         r.EntryText.clear();
         SetIndicator(c, "0");
-        r.OperandHeld = false;
-        r.Entering = false;
-        r.PointEntered = false;  // only a pasted "." or "-." gets here with it set
+        DropOperand(r);  // the separator flag too: only a pasted "." or "-." gets here with it set
         return;
     }
     const char sep = c.Format.Sep;
@@ -174,7 +167,7 @@ void BackKey(Calculator& c) {
     // in the exponent form, which has no place for it.
     if (EndsWith(r.EntryText, sep) && v != 0) {
         const long double av = std::fabs(v);
-        if (av > 1e-15L && av < 1e15L && r.EntryText.find_first_of("Ee") == std::string::npos)
+        if (InFixedFormRange(av) && r.EntryText.find_first_of("Ee") == std::string::npos)
             c.IndicatorText += sep;
     }
 }
@@ -182,35 +175,33 @@ void BackKey(Calculator& c) {
 void ClearEntry(Calculator& c) {
     CalcRegisters& r = c.Reg;
     RestoreColour(c);
-    r.PointEntered = false;
+    EndTyping(r);
     r.CurValue = 0;
     r.EntryText = FormatGeneral(0, c.Format.Sep);
     ShowValue(c);
-    r.Entering = false;
     r.CanEqual = true;
 }
 
 void ClearAll(Calculator& c) {
     CalcRegisters& r = c.Reg;
     RestoreColour(c);
-    r.PointEntered = false;
+    DropOperand(r);
     r.CurValue = 0;
     r.EntryText = "0";
     ShowValue(c);
     r.OpCode = OpNone;
-    r.Entering = false;
-    r.OperandHeld = false;
     c.SignText = "=";
     r.CanEqual = true;
     c.StatLines.clear();
     c.Report.StatListChanged = true;
 }
 
+}  // namespace
+
 // ---- evaluation ---------------------------------------------------------------------------
 
 void Solving(Calculator& c) {
     CalcRegisters& r = c.Reg;
-    r.CanEqual = true;
     if (IsZero(r.AccValue)) r.AccValue = 0;
     if (IsZero(r.ArgValue)) r.ArgValue = 0;
     const long double a = r.AccValue, b = r.ArgValue;
@@ -248,8 +239,7 @@ void Solving(Calculator& c) {
     }
     ShowComputed(c, r.ResValue);
     r.AccValue = r.ResValue;
-    r.Entering = false;
-    r.OperandHeld = true;
+    HoldResult(r);
 }
 
 void BinaryOperation(Calculator& c, std::uint8_t code, const char* sign) {
@@ -257,26 +247,22 @@ void BinaryOperation(Calculator& c, std::uint8_t code, const char* sign) {
     c.SignText = sign;
     if (!r.OperandHeld) {
         r.AccValue = r.CurValue;
-        r.OperandHeld = true;
     } else if (!(r.CurValue == r.AccValue && !r.Entering)) {
         r.ArgValue = r.CurValue;
         Solving(c);
     }
     r.OpCode = code;
-    r.Entering = false;
-    r.PointEntered = false;
-    r.OperandHeld = true;
-    r.CanEqual = true;
+    HoldOperand(r);
 }
+
+namespace {
 
 void EqualsKey(Calculator& c) {
     CalcRegisters& r = c.Reg;
     if (!r.CanEqual) return;
     if (r.OperandHeld) r.ArgValue = r.CurValue;
     Solving(c);
-    r.PointEntered = false;
-    r.OperandHeld = false;
-    r.CanEqual = true;
+    DropOperand(r);
 }
 
 void PercentKey(Calculator& c) {
@@ -320,20 +306,17 @@ void PercentKey(Calculator& c) {
     r.ArgValue = r.CurValue;
     r.OpCode = OpNone;
     c.SignText = "=";
-    r.PointEntered = false;
-    r.OperandHeld = true;
-    r.CanEqual = false;
-    r.Entering = false;
+    HoldOperand(r);
+    r.CanEqual = false;  // "=" waits for the next operation
 }
 
 void SqrtKey(Calculator& c) {
     CalcRegisters& r = c.Reg;
+    DropOperand(r);
     r.CanEqual = true;
-    r.PointEntered = false;
     r.ResValue = r.CurValue;
     if (r.ResValue < 0) {
         ShowErrorHint(c, Msg::NegRoot);
-        r.Entering = false;
         c.Report.RaiseKeys |= KeyBit(Key::Sqrt);
     } else if (IsZero(r.ResValue)) {
         SetIndicator(c, "0");
@@ -342,12 +325,11 @@ void SqrtKey(Calculator& c) {
         ShowComputed(c, r.ResValue);
     }
     r.AccValue = r.CurValue;
-    r.OperandHeld = false;
-    r.Entering = false;
 }
 
 void ReciprocalKey(Calculator& c) {
     CalcRegisters& r = c.Reg;
+    // Before the overflow check, which leaves the typing and the operand as they were.
     r.CanEqual = true;
     r.PointEntered = false;
     r.ResValue = r.CurValue;
@@ -365,9 +347,10 @@ void ReciprocalKey(Calculator& c) {
         r.ResValue = inv;
         ShowComputed(c, inv);
     }
-    r.Entering = false;
-    r.OperandHeld = false;
+    DropOperand(r);
 }
+
+}  // namespace
 
 // ---- dispatch -----------------------------------------------------------------------------
 
@@ -401,7 +384,7 @@ void Press(Calculator& c, Key k) {
         case Key::StatSum2: case Key::StatSigmaN: case Key::StatSigmaN1:
             PressStatisticsKey(c, k);
             break;
-        // scientific keys (insert cases above this line)
+        // scientific keys
         default: PressScientificKey(c, k); break;
     }
 }

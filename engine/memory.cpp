@@ -62,9 +62,7 @@ void MemAddKey(Calculator& c, bool add) {
         Solving(c);
     }
     if (!(add ? MemPlus(c) : MemMinus(c))) return;
-    r.Entering = false;
-    r.OperandHeld = false;
-    r.PointEntered = false;
+    DropOperand(r);
     if (add || !c.SideViewTicked) c.Report.MemRow = MemRowRequest::Open;
 }
 
@@ -75,18 +73,16 @@ void MemRecallKey(Calculator& c) {
     MemPlus(c);
     ShowComputed(c, c.Mem.MemValue);
     r.ArgValue = r.CurValue;
-    r.Entering = false;
-    r.PointEntered = false;
+    EndTyping(r);
 }
 
 void MemClearKey(Calculator& c) {
     CalcRegisters& r = c.Reg;
     c.Mem.MemIndShown = false;
-    r.PointEntered = false;
+    EndTyping(r);
     MemDel(c);
     r.AccValue = c.Mem.MemValue;
-    r.OperandHeld = true;
-    r.Entering = false;
+    r.OperandHeld = true;  // the cleared cell's 0 is the first operand
     if (!c.SideViewTicked) c.Report.MemRow = MemRowRequest::Close;
 }
 

@@ -272,6 +272,10 @@ DecimalRecord DecimalConvert(const long double& x, int precision, int decimals) 
     return d;
 }
 
+namespace {
+
+// The texts written into an existing string so its buffer is reused; the value is taken by
+// reference, as copying an extended value through memory again costs a stall.
 void FormatGeneralInto(std::string& out, const long double& x, char sep) {
     if (std::isnan(x)) { out = "NAN"; return; }
     if (std::isinf(x)) { out = x < 0 ? "-INF" : "INF"; return; }
@@ -301,11 +305,9 @@ void ExponentFormInto(std::string& out, const long double& x, char sep) {
     b.To(out);
 }
 
-namespace {
-
 // The fixed form's layout of a converted record.
-void FixedLayout(const DecimalRecord& d, int precision, int decimals, bool grouping, const FormatOptions& opt,
-                 TextBuf& b) {
+void FixedLayout(const DecimalRecord& d, int precision, int decimals, const FormatOptions& opt, TextBuf& b) {
+    const bool grouping = opt.ThouSepOn;
     if (d.E > precision) {
         GeneralLayout(d, precision, opt.Sep, b);
         return;
@@ -334,18 +336,17 @@ void FixedLayout(const DecimalRecord& d, int precision, int decimals, bool group
     }
 }
 
-}  // namespace
-
-void FixedFormInto(std::string& out, const long double& x, int precision, int decimals, bool grouping,
-                   const FormatOptions& opt) {
+void FixedFormInto(std::string& out, const long double& x, int precision, int decimals, const FormatOptions& opt) {
     if (precision < 2) precision = 2;
     if (precision > 18) precision = 18;
     if (decimals < 0) decimals = 0;  // only a pasted text can ask for fewer
     if (decimals > 18) decimals = 18;
     TextBuf b;
-    FixedLayout(DecimalConvert(x, precision, decimals), precision, decimals, grouping, opt, b);
+    FixedLayout(DecimalConvert(x, precision, decimals), precision, decimals, opt, b);
     b.To(out);
 }
+
+}  // namespace
 
 void FormatResultInto(std::string& entry, std::string& display, const long double& x, bool pointEntered,
                       const FormatOptions& opt) {
@@ -359,7 +360,7 @@ void FormatResultInto(std::string& entry, std::string& display, const long doubl
     GeneralLayout(d, 15, opt.Sep, general);
     general.To(entry);
     const long double ax = std::fabs(x);
-    if (!(ax > 1e-15L && ax < 1e15L) || entry.size() > 18) {
+    if (!InFixedFormRange(ax) || entry.size() > 18) {
         IndicateInto(display, x, entry, pointEntered, opt);
         return;
     }
@@ -375,7 +376,7 @@ void FormatResultInto(std::string& entry, std::string& display, const long doubl
     const int len = static_cast<int>(entry.size());
     const int pos = d.E <= 0 ? sign + 2 : (d.Count > d.E ? sign + d.E + 1 : len);
     TextBuf b;
-    FixedLayout(d, len < 2 ? 2 : len, len - pos, opt.ThouSepOn, opt, b);
+    FixedLayout(d, len < 2 ? 2 : len, len - pos, opt, b);
     b.To(display);
 }
 
@@ -387,7 +388,7 @@ void IndicateInto(std::string& out, const long double& x, std::string_view entry
         return;
     }
     const long double ax = std::fabs(x);
-    if (ax <= 1e-15L || ax >= 1e15L) {
+    if (ax <= kFixedFormMin || ax >= kFixedFormMax) {  // NaN goes on to the fixed form
         ExponentFormInto(out, x, opt.Sep);
         return;
     }
@@ -403,7 +404,7 @@ void IndicateInto(std::string& out, const long double& x, std::string_view entry
     const int len = static_cast<int>(entry.size());
     if (pos < 0) pos = len;
     const int digits = len < 18 ? len : 18;
-    FixedFormInto(out, x, digits, digits - pos, opt.ThouSepOn, opt);
+    FixedFormInto(out, x, digits, digits - pos, opt);
 }
 
 std::string FormatGeneral(long double x, char sep) {
@@ -418,9 +419,9 @@ std::string ExponentForm(long double x, char sep) {
     return s;
 }
 
-std::string FixedForm(long double x, int precision, int decimals, bool grouping, const FormatOptions& opt) {
+std::string FixedForm(long double x, int precision, int decimals, const FormatOptions& opt) {
     std::string s;
-    FixedFormInto(s, x, precision, decimals, grouping, opt);
+    FixedFormInto(s, x, precision, decimals, opt);
     return s;
 }
 

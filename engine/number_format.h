@@ -6,6 +6,16 @@
 
 namespace calvorex {
 
+// The indicator shows a magnitude strictly between these two in the fixed form and any other
+// (zero aside) in the exponent form.
+inline constexpr long double kFixedFormMin = 1e-15L;
+inline constexpr long double kFixedFormMax = 1e15L;
+constexpr bool InFixedFormRange(long double magnitude) {
+    return magnitude > kFixedFormMin && magnitude < kFixedFormMax;
+}
+
+// What the texts depend on besides the value: the separators and the grouping. The calculator
+// keeps one; the general and exponent forms read only Sep.
 struct FormatOptions {
     char Sep = '.';              // decimal separator
     std::string GroupSep = ",";  // thousands separator (UTF-8, may be several bytes)
@@ -24,22 +34,18 @@ DecimalRecord DecimalConvert(const long double& x, int precision, int decimals);
 
 std::string FormatGeneral(long double x, char sep);
 std::string ExponentForm(long double x, char sep);
-std::string FixedForm(long double x, int precision, int decimals, bool grouping, const FormatOptions& opt);
+std::string FixedForm(long double x, int precision, int decimals, const FormatOptions& opt);
 
 // The indicator text for x, taking the number of decimals from entryText.
 std::string Indicate(long double x, std::string_view entryText, bool pointEntered, const FormatOptions& opt);
 
-// The same, written into an existing string so its buffer is reused (the key path). The value
+// The key path: the same, written into an existing string so its buffer is reused. The value
 // is taken by reference: copying an extended value through memory again costs a stall.
-void FormatGeneralInto(std::string& out, const long double& x, char sep);
-void ExponentFormInto(std::string& out, const long double& x, char sep);
-void FixedFormInto(std::string& out, const long double& x, int precision, int decimals, bool grouping,
-                   const FormatOptions& opt);
 void IndicateInto(std::string& out, const long double& x, std::string_view entryText, bool pointEntered,
                   const FormatOptions& opt);
 
 // A computed value's general form into entry and its indicator text into display: the texts
-// of FormatGeneralInto then IndicateInto, from one conversion of the value.
+// of FormatGeneral then Indicate, from one conversion of the value.
 void FormatResultInto(std::string& entry, std::string& display, const long double& x, bool pointEntered,
                       const FormatOptions& opt);
 

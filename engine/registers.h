@@ -19,6 +19,40 @@ struct CalcRegisters {
     bool CanEqual = false;
 };
 
+// The ways the entry flags change together.
+
+// Typing ends: the next digit or separator starts a new number.
+inline void EndTyping(CalcRegisters& r) {
+    r.Entering = false;
+    r.PointEntered = false;
+}
+
+// An evaluated result becomes the held operand: the next operation or "=" works on it. The
+// separator flag stays: the result was shown with it.
+inline void HoldResult(CalcRegisters& r) {
+    r.Entering = false;
+    r.OperandHeld = true;
+    r.CanEqual = true;
+}
+
+// Typing ends and the value shown is held as the operand.
+inline void HoldOperand(CalcRegisters& r) {
+    HoldResult(r);
+    r.PointEntered = false;
+}
+
+// Typing ends and no operand is held: the next operation takes the value shown as its first.
+inline void DropOperand(CalcRegisters& r) {
+    EndTyping(r);
+    r.OperandHeld = false;
+}
+
+// Typing goes on with the separator typed.
+inline void TypeSeparator(CalcRegisters& r) {
+    r.Entering = true;
+    r.PointEntered = true;
+}
+
 enum OpCodes : std::uint8_t { OpAdd = 0, OpSub = 1, OpMul = 2, OpDiv = 3, OpPower = 4, OpLogXY = 5, OpNone = 6 };
 
 }  // namespace calvorex

@@ -104,11 +104,7 @@ namespace {
 
 void StatisticResult(Calculator& c, long double r) {
     ShowComputed(c, r);
-    CalcRegisters& reg = c.Reg;
-    reg.Entering = false;
-    reg.PointEntered = false;
-    reg.OperandHeld = true;
-    reg.CanEqual = true;
+    HoldOperand(c.Reg);
 }
 
 void EnterKey(Calculator& c) {
@@ -116,10 +112,7 @@ void EnterKey(Calculator& c) {
     r.EntryText = FormatGeneral(r.CurValue, c.Format.Sep);
     c.StatLines.push_back(r.EntryText);
     c.Report.StatListChanged = true;
-    r.Entering = false;
-    r.PointEntered = false;
-    r.OperandHeld = true;
-    r.CanEqual = true;
+    HoldOperand(r);
 }
 
 }  // namespace

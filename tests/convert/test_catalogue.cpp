@@ -44,7 +44,7 @@ TEST(Catalogue, TemperatureConstantsAreNearestExtended) {
     const char* limits[5] = {"-273.15", "0", "-459.67", "-218.52", "0"};
     std::string why;
     EXPECT_TRUE(NearestExtended("273.15", kKelvinOffset, why)) << why;
-    for (int u = 0; u < 5; ++u) EXPECT_TRUE(NearestExtended(limits[u], kTempLimits[u], why)) << u << ": " << why;
+    for (int u = 0; u < kTempUnitCount; ++u) EXPECT_TRUE(NearestExtended(limits[u], kTempLimits[u], why)) << u << ": " << why;
 }
 
 TEST(Catalogue, CategoriesCaptionsAndSizes) {

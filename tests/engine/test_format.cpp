@@ -54,15 +54,16 @@ TEST(FixedForm, RoundsHalfAwayAndDropsTheSignOfZero) {
     FormatOptions o;
     o.Sep = ',';
     o.GroupSep = " ";
-    EXPECT_EQ(FixedForm(V("-0.004"), 18, 2, false, o), "0,00");
-    EXPECT_EQ(FixedForm(V("0.06"), 18, 1, false, o), "0,1");
-    EXPECT_EQ(FixedForm(V("0.04"), 18, 1, false, o), "0,0");
-    EXPECT_EQ(FixedForm(V("9.96"), 18, 1, false, o), "10,0");
-    EXPECT_EQ(FixedForm(123, 2, 0, false, o), "1,2E2");  // more integer digits than the precision
-    EXPECT_EQ(FixedForm(V("1234567.25"), 18, 2, true, o), "1 234 567,25");
-    EXPECT_EQ(FixedForm(V("-123456"), 18, 0, true, o), "-123 456");
+    EXPECT_EQ(FixedForm(V("-0.004"), 18, 2, o), "0,00");
+    EXPECT_EQ(FixedForm(V("0.06"), 18, 1, o), "0,1");
+    EXPECT_EQ(FixedForm(V("0.04"), 18, 1, o), "0,0");
+    EXPECT_EQ(FixedForm(V("9.96"), 18, 1, o), "10,0");
+    EXPECT_EQ(FixedForm(123, 2, 0, o), "1,2E2");  // more integer digits than the precision
+    o.ThouSepOn = true;
+    EXPECT_EQ(FixedForm(V("1234567.25"), 18, 2, o), "1 234 567,25");
+    EXPECT_EQ(FixedForm(V("-123456"), 18, 0, o), "-123 456");
     o.GroupSep = "\u00A0";  // a locale's no-break space
-    EXPECT_EQ(FixedForm(1234, 18, 0, true, o), "1\u00A0234");
+    EXPECT_EQ(FixedForm(1234, 18, 0, o), "1\u00A0234");
 }
 
 TEST(Indicate, TakesTheDecimalsFromTheEntryText) {

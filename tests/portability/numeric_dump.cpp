@@ -187,8 +187,8 @@ void Formatting(Text& t, const std::vector<long double>& xs) {
         const std::string hx = Hex(x);
         t.Line("general", hx, Quoted(FormatGeneral(x, '.')));
         t.Line("exponent", hx, Quoted(ExponentForm(x, ',')));
-        t.Line("fixed", hx, Quoted(FixedForm(x, 18, 6, true, grouped)));
-        t.Line("fixed", hx, Quoted(FixedForm(x, 7, 2, false, plain)));
+        t.Line("fixed", hx, Quoted(FixedForm(x, 18, 6, grouped)));
+        t.Line("fixed", hx, Quoted(FixedForm(x, 7, 2, plain)));
         FormatResultInto(entry, display, x, false, grouped);
         t.Line("result", hx, Quoted(entry), Quoted(display));
         t.Line("indicate", hx, Quoted(Indicate(x, "12.345", true, plain)));
