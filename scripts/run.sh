@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Builds Calvorex if needed and starts it.
+# Builds Calvorex if needed and starts it. Installs only what building and running need; a
+# first build leaves the tests and benchmarks out (scripts/test.sh builds them).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh" >/dev/null
 build="${CALVOREX_BUILD_DIR:-$root/build}"
+bash "$root/scripts/setup.sh" run
+options=()
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  options=(-DCALVOREX_BUILD_TESTS=OFF -DCALVOREX_BUILD_BENCH=OFF)
+  echo "Building Calvorex in $build (the first build takes about half a minute)"
+fi
+bash "$root/scripts/build.sh" "${options[@]}"
 if [ -x "$build/ui/calvorex" ]; then
   exec "$build/ui/calvorex" "$@"
 fi

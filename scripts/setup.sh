@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# Installs what building and testing Calvorex needs on Debian 12, only what is missing.
+# Installs what Calvorex needs on Debian 12, only what is missing:
+#   setup.sh run    building and running it (compiler, CMake, Qt)
+#   setup.sh        that and everything the tests and benchmarks need
 set -euo pipefail
 
-packages=(
+run_packages=(
   build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
+  fonts-dejavu-core fonts-liberation xdg-utils
+)
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
-  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libx11-dev
-  fonts-dejavu-core fonts-liberation
-  qt6-translations-l10n
-  xvfb xauth xdotool x11-utils imagemagick xdg-utils openbox
+  qt6-base-private-dev libx11-dev
+  xvfb xauth xdotool x11-utils imagemagick openbox
   dbus dbus-x11 at-spi2-core python3 python3-pyatspi
 )
+
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: setup.sh [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,8 +2,9 @@
 # Builds Calvorex and runs every test.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh"
+bash "$root/scripts/setup.sh" test
+# A build folder that scripts/run.sh configured has the tests off: turn them on.
+bash "$root/scripts/build.sh" -DCALVOREX_BUILD_TESTS=ON -DCALVOREX_BUILD_BENCH=ON
 build="${CALVOREX_BUILD_DIR:-$root/build}"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600

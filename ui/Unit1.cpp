@@ -12,6 +12,7 @@
 
 #include "Unit2.h"
 #include "accessibility.h"
+#include "app_icon.h"
 #include "Unit3.h"
 #include "key_table.h"
 #include "native_letters.h"
@@ -64,7 +65,7 @@ TCalculator::TCalculator(std::unique_ptr<SettingsStore> store, QWidget* parent)
     setObjectName("Calculator");
     // The application's title is the main window's: a Qt display name would be appended to the
     // title of every dialog ("About — Calvorex"), so none is set.
-    setWindowIcon(pictures::AppIcon());
+    setWindowIcon(app_icon::Icon());
     ErrorHint = new TErrorHintWindow();
     BuildControls();
     BuildMenu();
@@ -240,7 +241,7 @@ void TCalculator::paintEvent(QPaintEvent* event) {
 
 void TCalculator::CreateTrayIcon() {
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        RxTrayIcon1 = new QSystemTrayIcon(pictures::AppIcon(), this);
+        RxTrayIcon1 = new QSystemTrayIcon(app_icon::Icon(), this);
         RxTrayIcon1->setToolTip(Tr(TextId::TrayHint, lang_));
         connect(RxTrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
             if (why == QSystemTrayIcon::DoubleClick) RxTrayIcon1DblClick();

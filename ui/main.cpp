@@ -1,13 +1,33 @@
 // Calvorex: the desktop calculator.
 #include <QApplication>
+#include <QCommandLineParser>
 
 #include "Hints.h"
 #include "Unit1.h"
 #include "qt_settings_store.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
     QApplication::setApplicationName("Calvorex");
+    QApplication::setApplicationVersion(QStringLiteral(CALVOREX_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A desktop calculator on 80-bit extended values."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    // --help and --version are answered before the window system is reached, so they work
+    // without a display. Qt's own options (-platform, -style, ...) are not known yet: errors wait.
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    parser.parse(args);
+    if (parser.isSet(version)) parser.showVersion();
+    if (parser.isSet(help)) {
+        QCoreApplication core(argc, argv);  // the usage line names the program from its arguments
+        parser.showHelp(0);
+    }
+
+    QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(CALVOREX_APP_ID));
+    parser.process(app);  // an unknown option ends here with a message and status 1
     calvorex::InstallHoverHints(app);
     calvorex::TCalculator window(std::make_unique<calvorex::QtSettingsStore>());
     window.show();

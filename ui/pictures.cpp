@@ -175,20 +175,6 @@ TButtonPanel::Picture SizeMark(bool compact) {
     };
 }
 
-QIcon AppIcon() {
-    return IconFrom([](QPainter& p, const QRect&) {
-        p.setPen(QPen(Navy, 1));
-        p.setBrush(QColor(0xE0, 0xE0, 0xE0));
-        p.drawRoundedRect(QRectF(2.5, 0.5, 11, 15), 1.5, 1.5);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(4, 2, 8, 3.5));
-        p.setBrush(QColor(0xC0, 0, 0));
-        p.setPen(Qt::NoPen);
-        for (int row = 0; row < 3; ++row)
-            for (int col = 0; col < 3; ++col) p.drawRect(QRectF(4 + col * 3, 7 + row * 2.8, 2, 1.8));
-    });
-}
-
 QIcon ViewIcon(int which) {
     static void (*const draws[3])(QPainter&, const QRect&) = {
         [](QPainter& p, const QRect&) {

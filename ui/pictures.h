@@ -22,7 +22,6 @@ TButtonPanel::Picture OfKey(KeyPicture picture);
 TButtonPanel::Picture Arrow(bool up);           // the conversion buttons
 TButtonPanel::Picture SizeMark(bool compact);   // the two pictures of pnSize
 
-QIcon AppIcon();
 QIcon ViewIcon(int which);  // 0 conversion, 1 scientific, 2 statistics
 
 }  // namespace calvorex::pictures

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The Debian package as a packager and a user meet it: a build that needs no test tools, the
+# .deb, its desktop entry, metainfo and manual pages validated, lintian, then apt-get install,
+# both programs run from /usr/bin (the window under Xvfb, F1 opening the installed help page),
+# and apt-get remove leaving none of its files behind. Exits non-zero on any failure.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${CALVOREX_PACKAGE_BUILD_DIR:-$root/build-deb}"
+app_id=org.example.calvorex
+
+bash "$root/scripts/setup.sh" run
+tools=(desktop-file-utils appstream groff lintian xvfb xdotool x11-utils)
+missing=()
+for p in "${tools[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+fail() { echo "package check: $*" >&2; exit 1; }
+
+echo "-- packager's build (no tests, no benchmarks, Debian's build flags)"
+rm -rf "$build"
+log="$(mktemp)"
+CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+    -DCALVOREX_BUILD_TESTS=OFF -DCALVOREX_BUILD_BENCH=OFF >"$log" || { cat "$log" >&2; exit 1; }
+rm -f "$log"
+# It must not even look for the test tools.
+if grep -Eq '^(GTest_DIR|benchmark_DIR|MPFR_[A-Z_]*|GMP_LIBRARY)[:=]' "$build/CMakeCache.txt"; then
+  fail "the packager's build looks for GoogleTest, Google Benchmark or MPFR"
+fi
+cmake --build "$build" --parallel "$(nproc)" >/dev/null
+(cd "$build" && cpack -G DEB >/dev/null)
+deb="$build/calvorex_2.0.0_amd64.deb"
+[ -f "$deb" ] || fail "cpack made no $deb"
+
+echo "-- desktop entry, metainfo, manual pages, lintian"
+desktop-file-validate "$build/data/$app_id.desktop"
+appstreamcli validate --no-net "$build/data/$app_id.metainfo.xml"
+for page in calvorex calvorex-cli; do
+  out="$(groff -man -ww -z "$build/data/man/$page.1" 2>&1)"
+  [ -z "$out" ] || fail "groff warns on $page(1): $out"
+done
+lintian --fail-on error "$deb"  # warnings are shown, errors fail
+
+echo "-- apt-get install"
+export DEBIAN_FRONTEND=noninteractive
+apt-get install -y -qq "$deb" >/dev/null
+mapfile -t files < <(dpkg-query -L calvorex)
+[ "$(/usr/bin/calvorex --version)" = "Calvorex 2.0.0" ] || fail "calvorex --version"
+[ "$(/usr/bin/calvorex-cli 2 + 3 =)" = "5" ] || fail "calvorex-cli 2 + 3 ="
+
+work="$(mktemp -d)"
+xvfb_pid="" app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+mkdir -m 700 "$work/home" "$work/config" "$work/data" "$work/runtime" "$work/bin"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
+# The help page opens in whatever xdg-open starts: here, a note of what was asked for.
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >> "%s/opened"\n' "$work" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+
+echo "-- the window, started from the menu entry's Exec line"
+exec_line="$(sed -n 's/^Exec=//p' "/usr/share/applications/$app_id.desktop")"
+wm_class="$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$app_id.desktop")"
+PATH="$work/bin:/usr/bin:/bin" QT_QPA_PLATFORM=xcb $exec_line >"$work/app.log" 2>&1 &
+app_pid=$!
+window="$(timeout 20 xdotool search --sync --onlyvisible --classname "$wm_class" | head -1)" ||
+  window="$(timeout 5 xdotool search --sync --onlyvisible --class "$wm_class" | head -1)" ||
+  fail "no window of class $wm_class (log: $(cat "$work/app.log"))"
+xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\"" || fail "WM_CLASS does not name $wm_class"
+xdotool windowfocus --sync "$window"
+xdotool key --window "$window" F1
+for _ in $(seq 50); do [ -s "$work/opened" ] && break; sleep 0.1; done
+[ -s "$work/opened" ] || fail "F1 opened nothing"
+page="$(head -1 "$work/opened")"
+case "$page" in
+  file:///usr/share/calvorex/help/*) ;;
+  *) fail "F1 opened $page, not an installed help page" ;;
+esac
+page_file="${page#file://}"
+[ -f "${page_file%%#*}" ] || fail "F1 opened $page, which does not exist"
+echo "F1 opened $page"
+kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
+
+echo "-- apt-get remove"
+apt-get remove -y -qq calvorex >/dev/null
+left=()
+for f in "${files[@]}"; do
+  # Folders that other packages share (/usr/share/icons/hicolor/...) stay; nothing of ours may.
+  if [ -d "$f" ]; then
+    case "$f" in /usr/share/calvorex*|/usr/share/doc/calvorex) left+=("$f") ;; esac
+  elif [ -e "$f" ] || [ -L "$f" ]; then
+    left+=("$f")
+  fi
+done
+[ ${#left[@]} -eq 0 ] || fail "left behind after removal: ${left[*]}"
+echo "package check passed: $(basename "$deb"), ${#files[@]} paths installed and removed"
