@@ -270,17 +270,21 @@ std::string UserSettingsFile(std::string_view xdgConfigHome, std::string_view ho
     return folder + FileName;
 }
 
-QtSettingsStore::QtSettingsStore(WarningSink warn) : m_warn(std::move(warn)) {
 #ifdef _WIN32
-    m_isFile = false;
-    m_location = "HKEY_CURRENT_USER\\Software\\Calvorex";
+QtSettingsStore::QtSettingsStore(WarningSink warn)
+    : QtSettingsStore(NativeKey{"HKEY_CURRENT_USER\\Software\\Calvorex"}, std::move(warn)) {}
 #else
-    m_location = UserSettingsFile(qEnvironmentVariable("XDG_CONFIG_HOME").toStdString(), QDir::homePath().toStdString());
+QtSettingsStore::QtSettingsStore(WarningSink warn)
+    : m_location(UserSettingsFile(qEnvironmentVariable("XDG_CONFIG_HOME").toStdString(),
+                                  QDir::homePath().toStdString())),
+      m_warn(std::move(warn)) {}
 #endif
-}
 
 QtSettingsStore::QtSettingsStore(std::string iniFile, WarningSink warn)
     : m_location(std::move(iniFile)), m_warn(std::move(warn)) {}
+
+QtSettingsStore::QtSettingsStore(NativeKey key, WarningSink warn)
+    : m_location(std::move(key.Location)), m_isFile(false), m_warn(std::move(warn)) {}
 
 QtSettingsStore::~QtSettingsStore() = default;
 
@@ -455,6 +459,8 @@ bool QtSettingsStore::Save() {
 bool QtSettingsStore::Write(std::string_view name, StoredValue value) {
     if (!m_open) return false;
     if (m_registry) {
+        // The variant's type picks the registry's: an int is written as REG_DWORD, a QString as
+        // REG_SZ (a bool would be the REG_SZ "true").
         if (const auto* i = std::get_if<std::int32_t>(&value)) m_registry->setValue(Key(name), static_cast<int>(*i));
         else m_registry->setValue(Key(name), QString::fromStdString(std::get<std::string>(value)));
     } else {

@@ -23,6 +23,13 @@ public:
     explicit QtSettingsStore(WarningSink warn = WarnOnStderr);
     // An INI file at an explicit path.
     explicit QtSettingsStore(std::string iniFile, WarningSink warn = WarnOnStderr);
+    // A location of QSettings' native format: a registry key on Windows (the per-user store is
+    // HKEY_CURRENT_USER\Software\Calvorex); elsewhere that format is an INI file at the path, so the
+    // registry's code path runs in the tests too.
+    struct NativeKey {
+        std::string Location;
+    };
+    explicit QtSettingsStore(NativeKey key, WarningSink warn = WarnOnStderr);
     ~QtSettingsStore() override;
     QtSettingsStore(const QtSettingsStore&) = delete;
     QtSettingsStore& operator=(const QtSettingsStore&) = delete;

@@ -104,6 +104,53 @@ TEST_F(QtStore, PerUserFileHoldsTheNineAtTopLevel) {
               QStringList{"Calvorex.conf"});
 }
 
+// The registry's code path, on QSettings' native format. On Windows QSettings writes an int
+// variant as REG_DWORD and a QString as REG_SZ (a bool would become the REG_SZ "true", a text
+// with a NUL REG_BINARY), so the variants the store hands over say the registry types. A second
+// QSettings on the same location shares them within the process.
+TEST_F(QtStore, RegistryValuesAreDwordsAndStrings) {
+    const QString path = m_dir.filePath("native/Calvorex");
+    QtSettingsStore store(QtSettingsStore::NativeKey{path.toStdString()},
+                          [this](std::string_view line) { warnings.emplace_back(line); });
+    Settings s;
+    ASSERT_TRUE(Load(store, s).Opened);
+    s.ThouSepOn = false;
+    s.LangName = "Russian";
+    ASSERT_TRUE(WriteValue(store, s, SettingId::ThouSepOn));
+    ASSERT_TRUE(WriteValue(store, s, SettingId::LangName));
+
+    const auto registryType = [](const QVariant& v) -> std::string {
+        if (v.typeId() == QMetaType::Int) return "REG_DWORD";
+        if (v.typeId() == QMetaType::QString && !v.toString().contains(QChar(0)) && !v.toString().startsWith('@'))
+            return "REG_SZ";
+        return std::string("other: ") + v.typeName();
+    };
+    const struct {
+        const char* Name;
+        const char* Type;
+        QVariant Value;
+    } rows[] = {
+        {"RThouSepOn", "REG_DWORD", 0},
+        {"RIndColor", "REG_DWORD", 0x00FFFFFF},
+        {"RIndFontColor", "REG_DWORD", 0x00800000},
+        {"RMinToTray", "REG_DWORD", 1},
+        {"RStayOnTop", "REG_DWORD", 1},
+        {"RLangName", "REG_SZ", "Russian"},
+        {"RIndFontSize", "REG_DWORD", 10},
+        {"RIndFontStyle", "REG_DWORD", 2},
+        {"RIndFontName", "REG_SZ", "MS Sans Serif"},
+    };
+    QSettings native(path, QSettings::NativeFormat);
+    EXPECT_EQ(native.childKeys().size(), 9);
+    EXPECT_EQ(native.childGroups(), QStringList());
+    for (const auto& row : rows) {
+        const QVariant v = native.value(row.Name);
+        EXPECT_EQ(registryType(v), row.Type) << row.Name;
+        EXPECT_EQ(v, row.Value) << row.Name;
+    }
+    EXPECT_TRUE(warnings.empty());
+}
+
 TEST_F(QtStore, FolderThatCannotBeCreatedLeavesTheStoreClosed) {
     WriteAll(m_dir.filePath("plain"), "not a folder");
     const QString path = m_dir.filePath("plain/cfg/Calvorex.conf");
