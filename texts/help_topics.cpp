@@ -4,9 +4,7 @@ namespace calvorex {
 
 std::string_view ContentsHelpFile(Lang lang) { return Text(TextId::WindowHelpFile, lang); }
 
-Lang HelpFileLang(std::string_view helpFile) {
-    return helpFile.ends_with("R.hlp") ? Lang::Russian : Lang::English;
-}
+Lang HelpFileLang(std::string_view helpFile) { return helpFile.ends_with("R.hlp") ? Lang::Russian : Lang::English; }
 
 HelpTopic HelpTopicFor(int context) {
     switch (context) {

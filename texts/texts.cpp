@@ -137,7 +137,8 @@ constexpr TextRow Rows[] = {
     {T::HintStatMean, "  Average arithmetic", "  Среднее арифметическое"},
     {T::HintStatSum, "  The sum of numbers", "  Сумма чисел"},
     {T::HintStatSum2, "  The sum of squares of numbers", "  Сумма квадратов чисел"},
-    {T::HintStatSigmaN, "  Displacement root-mean-square of a deviation", "  Смещение среднеквадратического отклонения"},
+    {T::HintStatSigmaN, "  Displacement root-mean-square of a deviation",
+     "  Смещение среднеквадратического отклонения"},
     {T::HintStatSigmaN1, "  Root-mean-square of a deviation", "  Среднеквадратичное отклонение"},
 
     {T::NameC, "Clear", "Сброс"},

@@ -88,8 +88,8 @@ using T = TextId;
 using F = TPreForm;
 
 const PrefControl PrefControls[] = {
-    {PrefKind::Colours, StoreAt<&F::cbIndFontColor>, "cbIndFontColor", {80, 10, 170, 22}, T::None, T::PrefHintDigitColour,
-     &F::cbIndFontColorChange},
+    {PrefKind::Colours, StoreAt<&F::cbIndFontColor>, "cbIndFontColor", {80, 10, 170, 22}, T::None,
+     T::PrefHintDigitColour, &F::cbIndFontColorChange},
     {PrefKind::List, StoreAt<&F::cbIndFontName>, "cbIndFontName", {80, 38, 170, 22}, T::None, T::PrefHintFont,
      &F::cbIndFontNameClick},
     {PrefKind::Size, StoreAt<&F::spFontSize>, "spFontSize", {80, 66, 55, 24}, T::None, T::PrefHintSize,
@@ -117,7 +117,8 @@ const PrefControl PrefControls[] = {
     {PrefKind::Button, StoreAt<&F::bbNo>, "bbNo", {66, 284, 64, 25}, T::PrefCancel, T::PrefHintCancel, &F::bbNoClick},
     {PrefKind::Button, StoreAt<&F::bbApply>, "bbApply", {130, 284, 64, 25}, T::PrefApply, T::PrefHintApply,
      &F::bbApplyClick},
-    {PrefKind::Button, StoreAt<&F::bbHelp>, "bbHelp", {194, 284, 64, 25}, T::PrefHelp, T::PrefHintHelp, &F::bbHelpClick},
+    {PrefKind::Button, StoreAt<&F::bbHelp>, "bbHelp", {194, 284, 64, 25}, T::PrefHelp, T::PrefHintHelp,
+     &F::bbHelpClick},
 };
 
 }  // namespace
@@ -200,15 +201,10 @@ QWidget* TPreForm::MakeControl(const PrefControl& c) {
     QWidget* const panel = Panel1;
     QWidget* w = nullptr;
     switch (c.K) {
-        case PrefKind::Colours: {
-            auto* list = new QComboBox(panel);
-            AddSwatches(list);
-            connect(list, &QComboBox::activated, this, c.OnUse);
-            w = list;
-            break;
-        }
+        case PrefKind::Colours:
         case PrefKind::List: {
             auto* list = new QComboBox(panel);
+            if (c.K == PrefKind::Colours) AddSwatches(list);
             connect(list, &QComboBox::activated, this, c.OnUse);
             w = list;
             break;

@@ -1,11 +1,11 @@
 // What every window class needs between the plain C++ layers and Qt: texts, colours, the
 // designed frame sizes and the designed fonts.
 #pragma once
+#include <cstdint>
 #include <QColor>
 #include <QFont>
 #include <QSize>
 #include <QString>
-#include <cstdint>
 #include <string_view>
 
 #include "texts.h"
@@ -20,9 +20,7 @@ inline QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static
 inline QString Tr(TextId id, Lang lang) { return Q(Text(id, lang)); }
 
 // Colours are 0x00BBGGRR, as the settings keep them.
-inline QColor ToQColor(std::uint32_t c) {
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
+inline QColor ToQColor(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 inline std::uint32_t FromQColor(const QColor& c) {
     return std::uint32_t(c.red()) | std::uint32_t(c.green()) << 8 | std::uint32_t(c.blue()) << 16;
 }

@@ -48,7 +48,8 @@ std::vector<std::pair<const char*, TextId>> HintedControls() {
         {"bpStatSumma2", T::HintStatSum2}, {"bpStatSigmaN", T::HintStatSigmaN},
         {"bpStatSigmaNm1", T::HintStatSigmaN1}, {"mmStat", T::HintStatList},
     };
-    static const char* const cells[] = {"pnM1", "pnM2", "pnM3", "pnM4", "pnM5", "pnM6", "pnM7", "pnM8", "pnM9", "pnM10"};
+    static const char* const cells[] = {"pnM1", "pnM2", "pnM3", "pnM4", "pnM5",
+                                        "pnM6", "pnM7", "pnM8", "pnM9", "pnM10"};
     for (const char* cell : cells) out.push_back({cell, T::HintMemoryCell});
     return out;
 }
