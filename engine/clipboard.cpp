@@ -16,6 +16,31 @@ std::string_view TrimBlanks(std::string_view s) {
     return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
+// Whether the indicator shows this text as the number it stands for, as it does a typed one:
+// an optional minus and digits around at most one separator, at most 18 characters, no leading
+// zero before another digit of the integer part, no exponent. The indicator gives a typed text
+// 18 characters of precision, leading zeros included, and shows an exponent form as it stands,
+// at any length.
+bool ShowsAsTyped(std::string_view text, char sep) {
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    const std::size_t intStart = i;
+    std::size_t intDigits = 0, digits = 0;
+    bool sepSeen = false;
+    for (; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch >= '0' && ch <= '9') {
+            ++digits;
+            if (!sepSeen) ++intDigits;
+        } else if (ch == sep && !sepSeen) {
+            sepSeen = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || text.size() > 18 || intDigits == 0) return false;
+    return intDigits == 1 || text[intStart] != '0';
+}
+
 }  // namespace
 
 bool Paste(Calculator& c, std::string_view text) {
@@ -23,11 +48,18 @@ bool Paste(Calculator& c, std::string_view text) {
     const ParseResult parsed = ParseNumber(number, c.Format.Sep);
     // A text that is no number (or beyond the range) leaves everything as it was.
     if (number.empty() || !parsed.ok()) return false;
-    c.Reg.EntryText = std::string(number);
-    c.Reg.CurValue = parsed.Value;
+    if (ShowsAsTyped(number, c.Format.Sep)) {
+        c.Reg.EntryText = std::string(number);
+        c.Reg.CurValue = parsed.Value;
+        c.Reg.PointEntered = false;
+    } else {
+        // Any other number text becomes the general form of its value, as a result does.
+        c.Reg.PointEntered = false;
+        ShowComputed(c, parsed.Value);
+    }
     // While typing, typing goes on from the pasted text, so a second separator must be refused;
     // when idle the next digit or separator starts a new number, which must take one.
-    c.Reg.PointEntered = c.Reg.Entering && number.find(c.Format.Sep) != std::string_view::npos;
+    c.Reg.PointEntered = c.Reg.Entering && c.Reg.EntryText.find(c.Format.Sep) != std::string::npos;
     ShowValue(c);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "statistics.h"
 
 #include <cmath>
+#include <limits>
 
 #include "number_parse.h"
 
@@ -65,31 +66,37 @@ std::optional<long double> SummaX2(const std::vector<std::string>& lines, char s
 std::optional<long double> StatMean(const std::vector<std::string>& lines, char sep) {
     if (lines.empty()) return std::nullopt;
     const auto s = SummaX(lines, sep);
-    if (!s) return std::nullopt;
-    return Finite(*s / static_cast<long double>(lines.size()));
-}
-
-std::optional<long double> StatSigma(const std::vector<std::string>& lines, char sep, bool sample) {
-    const std::size_t n = lines.size();
-    if (n == 0 || (sample && n < 2)) return std::nullopt;
+    const auto count = static_cast<long double>(lines.size());
+    if (s) return Finite(*s / count);
+    // The sum left the range, which the mean never can: add the entries halved often enough
+    // that no partial sum of N of them can overflow. A power of two scales exactly.
     const auto values = ParseLines(lines, sep);
     if (!values) return std::nullopt;
-    const auto count = static_cast<long double>(n);
+    const int shift = std::ilogb(count) + 2;
+    long double sum = 0;
+    for (long double x : *values) sum += std::ldexp(x, -shift);
+    return Finite(std::ldexp(sum / count, shift));
+}
 
+namespace {
+
+// The corrected two-pass deviation of values; nullopt when an intermediate leaves the range.
+std::optional<long double> Deviation(const std::vector<long double>& values, bool sample) {
+    const auto count = static_cast<long double>(values.size());
     // The mean, corrected by the mean of the deviations from it; then the squared deviations
     // from the corrected mean, less the square of their sum over N. That last term takes out
     // what the rounding of the corrected mean adds, so nearly equal entries keep their digits;
     // equal entries give exactly 0, and a residue can never go below 0.
     long double sum = 0;
-    for (long double x : *values) sum += x;
+    for (long double x : values) sum += x;
     if (!std::isfinite(sum)) return std::nullopt;
     long double mean = sum / count;
     long double dev = 0;
-    for (long double x : *values) dev += x - mean;
+    for (long double x : values) dev += x - mean;
     if (!std::isfinite(dev)) return std::nullopt;
     mean += dev / count;
     long double sq = 0, rest = 0;
-    for (long double x : *values) {
+    for (long double x : values) {
         const long double d = x - mean;
         rest += d;
         sq += d * d;
@@ -98,6 +105,30 @@ std::optional<long double> StatSigma(const std::vector<std::string>& lines, char
     long double residue = sq - rest * rest / count;
     if (residue < 0) residue = 0;
     return Finite(std::sqrt(residue / (sample ? count - 1 : count)));
+}
+
+}  // namespace
+
+std::optional<long double> StatSigma(const std::vector<std::string>& lines, char sep, bool sample) {
+    const std::size_t n = lines.size();
+    if (n == 0 || (sample && n < 2)) return std::nullopt;
+    auto values = ParseLines(lines, sep);
+    if (!values) return std::nullopt;
+    if (const auto r = Deviation(*values, sample)) return r;
+
+    // An intermediate left the range. Scale the entries by a power of two (exact) so that the
+    // largest lies near the square root of the range less N: no sum of N squared deviations
+    // can then overflow, and only entries below 2^-8000 of the largest, which change no digit
+    // of the result, lose bits.
+    long double largest = 0;
+    for (long double x : *values) largest = std::fmax(largest, std::fabs(x));
+    const int room = (std::numeric_limits<long double>::max_exponent - std::ilogb(static_cast<long double>(n)) - 8) / 2;
+    const int shift = std::ilogb(largest) - room;
+    if (shift <= 0) return std::nullopt;  // not a matter of range
+    for (long double& x : *values) x = std::ldexp(x, -shift);
+    const auto r = Deviation(*values, sample);
+    if (!r) return std::nullopt;
+    return Finite(std::ldexp(*r, shift));
 }
 
 namespace {

@@ -72,6 +72,15 @@ const KeyCase kEntry[] = {
     {"1 paste:+5 +/-", "-5"},  // a pasted plus sign is a sign too
     {"1 paste:+5 BACK", "0"},
     {"1 paste:. BACK . 5", "0.5"},  // emptied by Backspace, the next number takes a separator
+    // A pasted text the indicator could not show as the number held becomes its general form.
+    {"paste:000000000000000012.5", "12.5"},
+    {"paste:000000000000000012.5 * 2 =", "25"},
+    {"paste:0000000000001234.5678", "1234.5678"},
+    {"paste:-12345678.12345678", "-12345678.12345678"},  // 18 characters are kept as pasted
+    {"paste:-123456789.12345678", "-123456789.123457"},
+    {"paste:1.5e3", "1500"},
+    {"1 paste:1.5e3 5", "15005"},  // typing goes on from the general form
+    {"1 paste:.5 . 2", "0.52"},     // ".5" is held as "0.5", whose separator refuses another
     {"5 / 0 = +/-", "0", nullptr, true, ""},
     {"5 / 0 = .", "0.", nullptr, true, ""},
     {"5 / 0 = BACK", "0", nullptr, true, ""},

@@ -114,9 +114,11 @@ TEST(StatFaults, LeaveRegistersFlagsAndIndicator) {
         {"stat:1 stat: stat:2", {Key::StatSum, Key::StatSum2, Key::StatMean, Key::StatSigmaN, Key::StatSigmaN1}},
         {"stat:2.5 stat:1,5", {Key::StatSum, Key::StatSum2, Key::StatMean, Key::StatSigmaN, Key::StatSigmaN1}},
         {"stat:1e5000", {Key::StatSum, Key::StatSum2, Key::StatMean, Key::StatSigmaN, Key::StatSigmaN1}},
-        {"stat:1e4932 stat:1e4932", {Key::StatSum, Key::StatSum2, Key::StatMean, Key::StatSigmaN, Key::StatSigmaN1}},
+        // The sums are beyond the range; the mean and the deviations fit and are given.
+        {"stat:1e4932 stat:1e4932", {Key::StatSum, Key::StatSum2}},
         {"stat:1e2467", {Key::StatSum2, Key::StatSigmaN1}},
-        {"stat:1e2500 stat:-1e2500", {Key::StatSum2, Key::StatSigmaN, Key::StatSigmaN1}},
+        {"stat:1e2500 stat:-1e2500", {Key::StatSum2}},
+        {"stat:1.18e4932 stat:-1.18e4932", {Key::StatSum2, Key::StatSigmaN1}},  // σn−1 = 1.18e4932·√2
     };
     for (const FaultCase& fc : cases) {
         for (Key k : fc.Faulting) {
@@ -258,6 +260,60 @@ TEST(StatDeviation, MatchesExactOverRandomLists) {
             }
         }
     }
+}
+
+// Results that fit are given even when a sum, a square or a deviation on the way does not; only
+// a result beyond the range is a fault.
+TEST(StatRange, MeanAndDeviationsThatFitAreGiven) {
+    const std::vector<std::vector<std::string>> lists = {
+        {"1E4932", "1E4932"},
+        {"4", "1E3444"},
+        {"-5E4931", "5E4931"},
+        {"1E4932", "1E4932", "-1E4932", "-1E4932", "8"},  // the small entry still counts
+        {"1E2500", "3E2500", "-2E2500"},                  // squares beyond the range
+        {"1.18E4932", "1.18E4932", "1.18E4932", "1.17E4932"},
+    };
+    for (const auto& lines : lists) {
+        SCOPED_TRACE(List(lines));
+        mpfr_t sum, d;
+        mpfr_inits2(2048, sum, d, static_cast<mpfr_ptr>(nullptr));
+        mpfr_set_zero(sum, 1);
+        for (const std::string& l : lines) {
+            mpfr_set_ld(d, ParseNumber(l, '.').Value, MPFR_RNDN);
+            mpfr_add(sum, sum, d, MPFR_RNDN);
+        }
+        mpfr_div_ui(sum, sum, lines.size(), MPFR_RNDN);
+        const long double exactMean = mpfr_get_ld(sum, MPFR_RNDN);
+        mpfr_clears(sum, d, static_cast<mpfr_ptr>(nullptr));
+
+        const auto mean = StatMean(lines, '.');
+        ASSERT_TRUE(mean.has_value());
+        EXPECT_LE(std::fabs(*mean - exactMean), std::ldexp(std::fabs(exactMean), -60)) << static_cast<double>(*mean);
+        for (bool sample : {false, true}) {
+            const auto sigma = StatSigma(lines, '.', sample);
+            ASSERT_TRUE(sigma.has_value()) << sample;
+            ExpectCloseSigma(lines, sample, *sigma);
+        }
+    }
+    EXPECT_EQ(StatSigma({"1E4932", "1E4932"}, '.', false), 0.0L);
+    const auto spread = StatSigma({"4", "1E3444"}, '.', false);
+    ASSERT_TRUE(spread.has_value());
+    EXPECT_EQ(FormatGeneral(*spread, '.'), "5E3443");
+
+    // Through the key: the mean of two values at the top of the range is shown.
+    Session s = RunSession(List({"1E4932", "1E4932"}) + "7");
+    Perform(s.Calc, s.Conv, Command::Press(Key::StatMean));
+    EXPECT_EQ(s.Calc.Reg.CurValue, ParseNumber("1E4932", '.').Value);
+}
+
+TEST(StatRange, OnlyAResultBeyondTheRangeIsAFault) {
+    // σn−1 of ±1.18e4932 is 1.18e4932·√2, beyond the range; σn is 1.18e4932.
+    const std::vector<std::string> lines = {"1.18E4932", "-1.18E4932"};
+    EXPECT_EQ(StatSigma(lines, '.', true), std::nullopt);
+    const auto n = StatSigma(lines, '.', false);
+    ASSERT_TRUE(n.has_value());
+    ExpectCloseSigma(lines, false, *n);
+    EXPECT_EQ(SummaX({"1E4932", "1E4932"}, '.'), std::nullopt);  // a sum is its own result
 }
 
 }  // namespace
