@@ -477,7 +477,7 @@ int RunConsole(std::span<const std::string> args, std::FILE* in, std::FILE* out,
     const std::span<const std::string> rest = args.subspan(o.FirstKey);
     switch (o.What) {
         case Options::Mode::Help: return Print(HelpText(), out, err);
-        case Options::Mode::Version: return Print(std::string(kProgram) + " (Calvorex) " + std::string(Text(TextId::AboutVersion, Lang::English)) + "\n", out, err);
+        case Options::Mode::Version: return Print(std::string(kProgram) + " " CALVOREX_VERSION "\n", out, err);
         case Options::Mode::ListUnits: {
             Options list = o;
             if (!rest.empty()) {

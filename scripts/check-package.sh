@@ -35,7 +35,8 @@ if grep -Eq '^(GTest_DIR|benchmark_DIR|MPFR_[A-Z_]*|GMP_LIBRARY)[:=]' "$build/CM
 fi
 cmake --build "$build" --parallel "$(nproc)" >/dev/null
 (cd "$build" && cpack -G DEB >/dev/null)
-deb="$build/calvorex_2.0.0_amd64.deb"
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+deb="$build/calvorex_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "cpack made no $deb"
 
 echo "-- desktop entry, metainfo, manual pages, lintian"
@@ -51,7 +52,8 @@ echo "-- apt-get install"
 export DEBIAN_FRONTEND=noninteractive
 apt-get install -y -qq "$deb" >/dev/null
 mapfile -t files < <(dpkg-query -L calvorex)
-[ "$(/usr/bin/calvorex --version)" = "Calvorex 2.0.0" ] || fail "calvorex --version"
+[ "$(/usr/bin/calvorex --version)" = "Calvorex $version" ] || fail "calvorex --version"
+[ "$(/usr/bin/calvorex-cli --version)" = "calvorex-cli $version" ] || fail "calvorex-cli --version"
 [ "$(/usr/bin/calvorex-cli 2 + 3 =)" = "5" ] || fail "calvorex-cli 2 + 3 ="
 
 work="$(mktemp -d)"
