@@ -75,6 +75,7 @@ void StartUp(Calculator& c) {
 
 namespace {
 
+// A digit typed into the entry.
 void Special_Click(Calculator& c, int digit) {
     CalcRegisters& r = c.Reg;
     const char ch = static_cast<char>('0' + digit);

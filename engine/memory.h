@@ -4,7 +4,7 @@
 
 namespace calvorex {
 
-std::string IndicateM(const Calculator& c, long double x);
+std::string IndicateM(const Calculator& c, long double x);  // x as the memory indicator shows it
 void RefreshMemoryIndicator(Calculator& c);
 void MemUpdate(Calculator& c);
 bool MemPlus(Calculator& c);   // false (and nothing changed) when the sum overflows

@@ -15,7 +15,7 @@ std::vector<std::string> StatLinesFromText(std::string_view text);
 
 // Each fails (nullopt) on a line that is no number and on overflow; the mean and the deviations
 // also on too few entries.
-std::optional<long double> SummaX(const std::vector<std::string>& lines, char sep);
+std::optional<long double> SummaX(const std::vector<std::string>& lines, char sep);  // the sum of the entries
 std::optional<long double> SummaX2(const std::vector<std::string>& lines, char sep);
 std::optional<long double> StatMean(const std::vector<std::string>& lines, char sep);
 // Population (sample == false) or sample standard deviation, by the corrected two-pass method.

@@ -56,8 +56,8 @@ public:
     ConversionPanel* pnConvert = nullptr;    // built with cb1 and cb2 when the view first opens
     UnitList* cb1 = nullptr;                 // the upper unit
     UnitList* cb2 = nullptr;                 // the lower unit
-    ScientificPanel* pnScience = nullptr;    // both built when a side view first opens
-    StatisticsPanel* pnStatist = nullptr;
+    ScientificPanel* pnScience = nullptr;    // the scientific panel, built when a side view first opens
+    StatisticsPanel* pnStatist = nullptr;    // the statistics panel, built with it
     TErrorHintWindow* ErrorHint;             // the red hint under the indicator
     QSystemTrayIcon* RxTrayIcon1 = nullptr;  // the notification-area icon, once the desktop has one
     // The preferences dialog (Unit2) and the About box (Unit3), built on first use: start-up does
