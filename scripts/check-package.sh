@@ -45,6 +45,8 @@ appstreamcli validate --no-net "$build/data/$app_id.metainfo.xml"
 for page in calvorex calvorex-cli; do
   out="$(groff -man -ww -z "$build/data/man/$page.1" 2>&1)"
   [ -z "$out" ] || fail "groff warns on $page(1): $out"
+  out="$(man -l "$build/data/man/$page.1" 2>&1 >/dev/null)"
+  [ -z "$out" ] || fail "man -l warns on $page(1): $out"
 done
 lintian --fail-on error "$deb"  # warnings are shown, errors fail
 
