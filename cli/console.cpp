@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -50,7 +51,7 @@ void Say(std::FILE* err, std::string_view message) {
 
 struct Options {
     enum class Mode { Keys, Help, Version, ListUnits } What = Mode::Keys;
-    bool Trace = false, Grouping = false;
+    bool Trace = false, Grouping = false, Tape = false;
     Lang Language = Lang::English;
     char Sep = '.';
     std::string Group;
@@ -101,6 +102,7 @@ Options ParseOptions(std::span<const std::string> args, std::string& error) {
             return o;
         }
         if (name == "--trace") flag(o.Trace);
+        else if (name == "--tape") flag(o.Tape);
         else if (name == "--grouping") flag(o.Grouping);
         else if (name == "--list-units") {
             o.What = Options::Mode::ListUnits;
@@ -212,6 +214,8 @@ std::string HelpText() {
         "  --trace        after every key print the key, the indicator, the operation\n"
         "                 sign, normal or red, the memory label with its value and the\n"
         "                 hint, separated by tabs\n"
+        "  --tape         after the output, print the tape: a line for every value\n"
+        "                 computed, as the window's tape shows it\n"
         "  --lang=LANG    language of the messages and unit names: en (default) or ru\n"
         "  --decimal=SEP  decimal separator: . (default) or ,\n"
         "  --group=SEP    separator of the digit groups, one character (default: , or a\n"
@@ -367,6 +371,8 @@ public:
     void Run(const std::vector<Action>& actions) {
         for (const Action& a : actions) {
             Apply(s_, a);
+            const std::size_t steps = s_.Calc.Report.TapeCount, kept = s_.Tape.Lines.size();
+            for (std::size_t i = kept - std::min(steps, kept); i < kept; ++i) tape_.push_back(s_.Tape.Lines[i]);
             if (o_.Trace) {
                 out_.Write(TraceLine(s_, a));
                 out_.Write("\n");
@@ -375,10 +381,18 @@ public:
         }
     }
 
+    // The indicator (unless traced), then with --tape the entries since the last call.
     void ShowIndicator() {
-        if (o_.Trace) return;
-        out_.Write(s_.Calc.IndicatorText);
-        out_.Write("\n");
+        if (!o_.Trace) {
+            out_.Write(s_.Calc.IndicatorText);
+            out_.Write("\n");
+        }
+        if (o_.Tape)
+            for (const std::string& line : tape_) {
+                out_.Write(line);
+                out_.Write("\n");
+            }
+        tape_.clear();
     }
 
     Output& Out() { return out_; }
@@ -402,6 +416,7 @@ private:
     Output out_;
     std::FILE* err_;
     bool keyError_ = false;
+    std::vector<std::string> tape_;  // entries not yet printed
 };
 
 int Finish(Runner& r, std::FILE* err, bool refused) {

@@ -122,6 +122,7 @@ void Apply(Session& s, const Action& a) {
             Perform(s.Calc, s.Conv, Command::ConvertDown());
             break;
     }
+    for (std::string& line : TapeLines(s.Calc.Report, s.Language, s.Calc.Format.Sep)) s.Tape.Add(std::move(line));
 }
 
 std::string TraceLine(const Session& s, const Action& a) {

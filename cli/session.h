@@ -8,6 +8,7 @@
 #include "Convert.h"
 #include "calculator.h"
 #include "command.h"
+#include "tape.h"
 #include "texts.h"
 
 namespace calvorex {
@@ -24,6 +25,7 @@ struct Session {
     Calculator Calc;
     Lang Language = Lang::English;
     ConvState Conv;  // the conversion panel's lists and state
+    calvorex::Tape Tape;  // every computed step, as the window's tape shows it
 };
 
 // The actions one token stands for (a digit token is one press per character);

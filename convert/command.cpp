@@ -2,17 +2,57 @@
 
 namespace calvorex {
 
+namespace {
+
+// Keys that replace the indicator value by a function of it (or by a statistic): one tape step each.
+bool IsFunctionKey(Key k) {
+    switch (k) {
+        case Key::Sqrt:
+        case Key::Inv: return true;
+        default: break;
+    }
+    return (k >= Key::Sin && k <= Key::Pi) || (k >= Key::StatCount && k <= Key::StatSigmaN1);
+}
+
+bool IsMemoryKey(Key k) { return k == Key::MPlus || k == Key::MMinus || k == Key::MR || k == Key::MC; }
+
+Msg ErrorOf(const KeyReport& r) { return r.Hint != Msg::None ? r.Hint : r.Unshown; }
+
+}  // namespace
+
 bool Perform(Calculator& c, ConvState& conv, const Command& cmd) {
     c.Report = KeyReport{};
+    // What the tape needs from before the command: the argument and the selected cell.
+    const long double before = c.Reg.CurValue;
+    const std::uint8_t cell = c.Mem.MemIndex;
+    const long double cellBefore = c.Mem.MemCells[cell - 1];
     switch (cmd.Type) {
-        case Command::Kind::Press: Press(c, cmd.K); return true;
+        case Command::Kind::Press:
+            Press(c, cmd.K);
+            if (IsFunctionKey(cmd.K)) {
+                c.Report.AddTape({.Type = TapeStep::Kind::Function, .K = cmd.K, .Angle = c.Angle, .A = before,
+                                  .R = c.Reg.CurValue, .Error = ErrorOf(c.Report)});
+            } else if (IsMemoryKey(cmd.K)) {
+                c.Report.AddTape({.Type = TapeStep::Kind::Memory, .K = cmd.K, .Cell = cell, .A = cellBefore,
+                                  .B = c.Reg.CurValue, .R = c.Mem.MemCells[cell - 1], .Error = c.Report.Hint});
+            }
+            return true;
         case Command::Kind::Paste: return Paste(c, cmd.Text);
         case Command::Kind::StatLine:
             c.StatLines.emplace_back(cmd.Text);
             c.Report.StatListChanged = true;
             return true;
-        case Command::Kind::ConvertUp: ConvertUp(c, conv); return true;
-        case Command::Kind::ConvertDown: ConvertDown(c, conv); return true;
+        case Command::Kind::ConvertUp:
+        case Command::Kind::ConvertDown: {
+            const bool up = cmd.Type == Command::Kind::ConvertUp;
+            const int from = up ? conv.Cb2Index : conv.Cb1Index, to = up ? conv.Cb1Index : conv.Cb2Index;
+            if (up) ConvertUp(c, conv);
+            else ConvertDown(c, conv);
+            if (conv.Category >= 0 && from >= 0 && to >= 0)
+                c.Report.AddTape({.Type = TapeStep::Kind::Conversion, .Category = conv.Category, .From = from, .To = to,
+                                  .A = before, .R = c.Reg.CurValue, .Error = ErrorOf(c.Report)});
+            return true;
+        }
     }
     return true;
 }

@@ -232,11 +232,18 @@ void Solving(Calculator& c) {
         }
         default: r.ResValue = r.CurValue; break;
     }
-    if (fault || Faulted(r.ResValue)) {
+    const bool faulted = fault || Faulted(r.ResValue);
+    if (faulted) {
         r.ResValue = fallback;
         c.Report.RaiseKeys |= kErrorButUp;
         c.Red = true;
         c.Report.Unshown = Msg::FloatOverflow;
+    }
+    if (r.OpCode < OpNone) {
+        TapeStep step{.Type = TapeStep::Kind::Binary, .Op = r.OpCode, .A = a, .B = b, .R = r.ResValue};
+        if (r.OpCode == OpDiv && b == 0) step.Error = Msg::DivZero;
+        else if (faulted) step.Error = Msg::FloatOverflow;
+        c.Report.AddTape(step);
     }
     ShowComputed(c, r.ResValue);
     r.AccValue = r.ResValue;
@@ -301,6 +308,12 @@ void PercentKey(Calculator& c) {
             c.Report.Unshown = Msg::FloatOverflow;
         }
         r.ResValue = res;
+        if (r.OpCode < OpNone) {
+            TapeStep step{.Type = TapeStep::Kind::Percent, .Op = r.OpCode, .A = a, .B = b, .R = res};
+            if (r.OpCode == OpDiv && IsZero(b)) step.Error = Msg::DivZero;
+            else if (fault) step.Error = Msg::FloatOverflow;
+            c.Report.AddTape(step);
+        }
     }
     ShowComputed(c, r.ResValue);
     r.AccValue = r.CurValue;

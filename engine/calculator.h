@@ -28,6 +28,20 @@ struct MemoryState {
 
 enum class MemRowRequest : std::uint8_t { None, Open, Close };
 
+// One value a command computed, as the tape writes it down: the values and what made them.
+// The layer that knows the language turns it into a line.
+struct TapeStep {
+    enum class Kind : std::uint8_t { Binary, Percent, Function, Memory, Conversion };
+    Kind Type = Kind::Binary;
+    Key K = Key::Eq;                       // Function and Memory: the key that acted
+    std::uint8_t Op = 6;                   // Binary and Percent: the OpCode
+    AngleUnit Angle = AngleUnit::Radians;  // Function: the unit in force
+    std::uint8_t Cell = 1;                 // Memory: the selected cell
+    int Category = -1, From = -1, To = -1;  // Conversion: category and unit indices
+    long double A = 0, B = 0, R = 0;       // operands (or argument, old cell) and result
+    Msg Error = Msg::None;                 // the step ended by an error: its message stands for R
+};
+
 // What one key asks of the window beyond the state it left.
 struct KeyReport {
     Msg Hint = Msg::None;          // error hint to show under the indicator
@@ -37,6 +51,12 @@ struct KeyReport {
     std::uint32_t RaiseKeys = 0;   // keypad keys to show raised (KeyBit mask)
     MemRowRequest MemRow = MemRowRequest::None;  // MemIndOpen / MemIndClose
     bool StatListChanged = false;  // StatLines were appended to or emptied
+    // What the command computed, in order: an operation a memory key completes comes first.
+    std::array<TapeStep, 2> Tape{};
+    std::uint8_t TapeCount = 0;
+    void AddTape(const TapeStep& s) {
+        if (TapeCount < Tape.size()) Tape[TapeCount++] = s;
+    }
 };
 
 struct Calculator {

@@ -63,6 +63,15 @@ constexpr TextRow Rows[] = {
     {T::MenuHomePage, "Home Page", "Домашняя страница"},
     {T::MenuAbout, "&About", "&О программе"},
 
+    {T::MenuTape, "Tape", "Лента"},
+    {T::TapeTitle, "Tape", "Лента"},
+    {T::TapeCopy, "Copy", "Копировать"},
+    {T::TapeCopyAll, "Copy all", "Копировать всё"},
+    {T::TapeSaveAs, "Save as\u2026", "Сохранить как\u2026"},
+    {T::TapeClear, "Clear", "Очистить"},
+    {T::TapeKeep, "Keep between runs", "Хранить между запусками"},
+    {T::TapeSaveFailed, "Cannot save the tape to %1: %2", "Не удалось сохранить ленту в %1: %2"},
+
     {T::HintIndicator, "Indicator", "Цифровой дисплей"},
     {T::HintOperationSign, "Sign of operetion", "Знак текущей операции"},
     {T::HintSize, "Min - Max", "Изменение размеров"},

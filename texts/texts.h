@@ -36,6 +36,9 @@ enum class TextId : std::uint16_t {
     MenuEdit, MenuCopy, MenuPaste, MenuPrefer, MenuView, MenuConvert, MenuScience, MenuStatist, MenuMax, MenuMin,
     MenuHelp, MenuContents, MenuHomePage, MenuAbout,
 
+    // The tape: its menu item, its window and the window's context menu.
+    MenuTape, TapeTitle, TapeCopy, TapeCopyAll, TapeSaveAs, TapeClear, TapeKeep, TapeSaveFailed,
+
     // Hover hints of the window's controls.
     HintIndicator, HintOperationSign, HintSize, HintCategories, HintUnits, HintMemoryIndicator, HintStatList,
     // Keys, by Key: the keypad's are its keyboard keys, the same in both languages.

@@ -173,6 +173,9 @@ void TCalculator::BuildMenu() {
         sizes->addAction(a);
     }
     miMax->setChecked(true);
+    view->addSeparator();
+    miTape = item(view, "miTape", QKeySequence(Qt::Key_F8), [this] { miTapeClick(); });
+    miTape->setCheckable(true);
 
     QMenu* help = menuBar()->addMenu("miHelp");
     miHelp = help->menuAction();
@@ -266,6 +269,7 @@ void TCalculator::RunKey(Key k) {
 void TCalculator::Perform(const Command& cmd) {
     calvorex::Perform(Calc, Conv, cmd);
     Render(Calc.Report);
+    RecordTape();
 }
 
 void TCalculator::Render(const KeyReport& report) {
@@ -328,7 +332,7 @@ void TCalculator::FormKeyPress(const QString& text) {
 
 QAction* TCalculator::MenuShortcut(const QKeyEvent& ke) const {
     const QKeySequence pressed(QKeyCombination(ke.modifiers() & ~Qt::KeypadModifier, Qt::Key(ke.key())));
-    for (QAction* a : {miCopy, miPaste, miPrefer, miConvert, miScience, miStatist, miMax})
+    for (QAction* a : {miCopy, miPaste, miPrefer, miConvert, miScience, miStatist, miMax, miTape})
         if (a->isEnabled() && a->shortcut() == pressed) return a;
     return nullptr;
 }
@@ -337,13 +341,23 @@ void TCalculator::FormKeyUp() {
     for (TButtonPanel* key : Keys) key->SetLowered(false);
 }
 
+// Keys typed into the tape window act on the calculator as in the main window.
+bool TCalculator::IsOwnWindow(const QWidget* w) const { return w == this || (w && w == tapeWindow_); }
+
 bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // In the tape window the clipboard keys select and copy its text, not the calculator's.
+    if (tapeWindow_ && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress)) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (w && w->window() == tapeWindow_ && (ke->matches(QKeySequence::Copy) || ke->matches(QKeySequence::SelectAll)))
+            return false;
+    }
     if (type == QEvent::ShortcutOverride) {
         // The menu's shortcuts come before the focused control: the statistics list must not
         // take Ctrl+Insert or Shift+Insert for its own copy and paste.
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->window() == this && MenuShortcut(*static_cast<QKeyEvent*>(event))) {
+        if (w && IsOwnWindow(w->window()) && MenuShortcut(*static_cast<QKeyEvent*>(event))) {
             event->ignore();
             return true;
         }
@@ -351,7 +365,7 @@ bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || w->window() != this) return false;
+    if (!w || !IsOwnWindow(w->window())) return false;
     auto* ke = static_cast<QKeyEvent*>(event);
     if (!FirstDelivery(*w, *ke)) return false;
     if (type == QEvent::KeyRelease) {
@@ -375,9 +389,13 @@ bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
 // application has no focus widget), then to each parent in turn while it is ignored. The
 // window previews it at its first delivery, whichever control that is.
 bool TCalculator::FirstDelivery(QWidget& receiver, const QKeyEvent& ke) {
-    const bool passedUp = &ke == lastKey_.Event && ke.type() == lastKey_.Type && ke.timestamp() == lastKey_.Time &&
-                          lastKey_.At && &receiver == lastKey_.At->parentWidget();
-    lastKey_ = {&ke, ke.type(), ke.timestamp(), &receiver};
+    const bool same = ke.type() == lastKey_.Type && ke.timestamp() == lastKey_.Time && lastKey_.At;
+    const bool passedUp = same && &ke == lastKey_.Event && &receiver == lastKey_.At->parentWidget();
+    // Under X11 a key whose action shows the error hint can come to the same control a second
+    // time, with the same time stamp: it is the same key.
+    const bool again = same && &receiver == lastKey_.At && ke.key() == lastKey_.Key;
+    if (again) return false;
+    lastKey_ = {&ke, ke.type(), ke.timestamp(), &receiver, ke.key()};
     return !passedUp;
 }
 
@@ -521,7 +539,7 @@ void TCalculator::retranslate(Lang lang) {
         {miPrefer, T::MenuPrefer},   {miView, T::MenuView},         {miConvert, T::MenuConvert},
         {miScience, T::MenuScience}, {miStatist, T::MenuStatist},   {miMax, T::MenuMax},
         {miHelp, T::MenuHelp},       {miContens, T::MenuContents},  {miPage, T::MenuHomePage},
-        {miAbout, T::MenuAbout},
+        {miAbout, T::MenuAbout},     {miTape, T::MenuTape},
     };
     for (const auto& [action, id] : menus) action->setText(Tr(id, lang));
     miMin->setText(Tr(T::MenuMin, lang) + "\tF4");  // F4 belongs to miMax
@@ -537,6 +555,7 @@ void TCalculator::retranslate(Lang lang) {
     }
     if (pnScience) pnScience->retranslate(lang);
     if (pnStatist) pnStatist->retranslate(lang);
+    if (tapeWindow_) tapeWindow_->retranslate(lang);
 }
 
 void TCalculator::EnsureConversionPanel() {
@@ -594,6 +613,11 @@ void TCalculator::SetTopMost() {
     const bool visible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, Set.StayOnTop);
     if (visible) show();
+    if (tapeWindow_) {
+        const bool tapeVisible = tapeWindow_->isVisible();
+        tapeWindow_->setWindowFlag(Qt::WindowStaysOnTopHint, Set.StayOnTop);
+        if (tapeVisible) tapeWindow_->show();
+    }
 }
 
 }  // namespace calvorex

@@ -8,6 +8,7 @@
 
 #include "Convert.h"
 #include "Hints.h"
+#include "tape_window.h"
 #include "SetParameters.h"
 #include "calculator.h"
 #include "command.h"
@@ -69,6 +70,18 @@ public:
     QAction *miEdit, *miCopy, *miPaste, *miPrefer, *miView, *miConvert, *miScience, *miStatist, *miMax,
         *miMin, *miHelp, *miContens, *miPage, *miAbout;
 
+    // The tape: every computed step as a line. Its window is built, and its file read, on first use.
+    QAction* miTape;
+    const Tape& TapeRecord();
+    TapeWindow* TapeBox() const { return tapeWindow_; }
+    void miTapeClick();
+    bool KeepTape();
+    void SetKeepTape(bool keep);
+    void ClearTape();
+    void RecallTapeLine(const QString& line);
+    // Where the tape is kept; set before its first use (tests keep it in a folder of their own).
+    void SetTapeFilePath(const QString& path) { tapeFilePath_ = path; }
+
     // View state.
     QSize DesignSize() const { return design_; }  // on the designed platform: content + MainWindowFrame
     bool SideViewOpen = false;                    // the scientific or the statistics view
@@ -97,6 +110,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -162,6 +177,18 @@ private:
     KeypadKeys Keys{};  // the keypad's keys, by Key
     std::unique_ptr<SettingsStore> store_;
     bool storeOpened_ = false;
+    void RecordTape();
+    void LoadTape();
+    void SaveTapeSoon();
+    bool IsOwnWindow(const QWidget* w) const;  // the main window or the tape window
+    Tape tape_;
+    bool tapeLoaded_ = false;
+    bool keepTape_ = true;
+    bool tapeSavePending_ = false;
+    bool tapeShownBeforeHide_ = false;
+    QString tapeFilePath_;
+    std::unique_ptr<TapeFile> tapeFile_;
+    TapeWindow* tapeWindow_ = nullptr;
     TPreForm* preForm_ = nullptr;
     bool firstPaintDone_ = false;
     TAbout* about_ = nullptr;
@@ -181,6 +208,7 @@ private:
         QEvent::Type Type = QEvent::None;
         quint64 Time = 0;
         QPointer<QWidget> At;
+        int Key = 0;
     } lastKey_;
     bool FirstDelivery(QWidget& receiver, const QKeyEvent& ke);
 };

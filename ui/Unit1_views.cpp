@@ -203,7 +203,10 @@ void TCalculator::FormShow() {
 
 void TCalculator::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (event->spontaneous()) return;
+    FormShow();
+    if (tapeShownBeforeHide_ && tapeWindow_) tapeWindow_->show();
+    tapeShownBeforeHide_ = false;
 }
 
 void TCalculator::CalcMinimize() {

@@ -9,6 +9,7 @@
     int main(int argc, char** argv) {                                       \
         QTemporaryDir config;                                               \
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());            \
+        qputenv("XDG_DATA_HOME", (config.path() + "/data").toLocal8Bit());  \
         QApplication app(argc, argv);                                       \
         TestClass tc;                                                       \
         return QTest::qExec(&tc, argc, argv);                               \

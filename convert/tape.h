@@ -1,0 +1,43 @@
+// The tape: a plain-text line for every value the calculator computes, newest last, the last
+// 1,000 kept. The window shows and stores it; the console program prints it.
+#pragma once
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calculator.h"
+#include "texts.h"
+
+namespace calvorex {
+
+// One step as a line: numbers in their general form with sep and no grouping, operators and key
+// names as on the keys, unit names in lang; a step ended by an error shows the message instead
+// of the result.
+std::string TapeLine(const TapeStep& step, Lang lang, char sep);
+
+// The lines of the last command's steps, in order.
+std::vector<std::string> TapeLines(const KeyReport& report, Lang lang, char sep);
+
+// The value a line ends with (what double-clicking an entry recalls): the text after the last
+// " = ", up to a unit name; empty when the line ends with a message or no number.
+std::string TapeResultText(std::string_view line, char sep);
+
+struct Tape {
+    static constexpr std::size_t kKept = 1000;
+    std::deque<std::string> Lines;
+
+    void Add(std::string line);  // drops the oldest line past kKept
+    void Clear() { Lines.clear(); }
+};
+
+// The lines of a stored tape file: one a line, "\n" or "\r\n"; a line that is not valid UTF-8
+// or holds control characters is dropped, as is everything before the last kKept lines. Reads
+// only the last part of a very large file's text.
+std::vector<std::string> TapeLinesFromFile(std::string_view bytes);
+
+// The file's text: the lines, each ended by "\n".
+std::string TapeFileText(const Tape& tape);
+
+}  // namespace calvorex

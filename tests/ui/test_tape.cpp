@@ -1,0 +1,185 @@
+// The tape window: opened with F8 beside the main window, copied, recalled, translated, and kept
+// in its file across two runs; damaged files and unwritable folders never stop the calculator.
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest>
+
+#include "ui_test_main.h"
+#include "window_driver.h"
+
+using namespace calvorex;
+using namespace calvorex::testing;
+
+namespace {
+
+std::unique_ptr<TCalculator> WindowWithTape(const QString& path, const char* lang = "English") {
+    auto store = std::make_unique<MemorySettingsStore>();
+    store->Put("RThouSepOn", 0);
+    store->Put("RStayOnTop", 0);
+    store->Put("RMinToTray", 0);
+    store->Put("RLangName", std::string(lang));
+    auto w = std::make_unique<TCalculator>(std::move(store));
+    w->SetTapeFilePath(path);
+    w->Calc.Format.Sep = '.';
+    w->show();
+    (void)QTest::qWaitForWindowActive(w.get());
+    return w;
+}
+
+QStringList Shown(const TCalculator& w) {
+    return w.TapeBox() ? w.TapeBox()->Text->toPlainText().split('\n', Qt::SkipEmptyParts) : QStringList{};
+}
+
+QByteArray FileText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TapeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensWithF8AndShowsEachStep();
+    void copiesWithTheUsualKeysNotTheMemoryKey();
+    void doubleClickRecallsTheResult();
+    void switchesLanguageWithTheWindow();
+    void keptAcrossTwoRunsUnlessTurnedOff();
+    void damagedFileOrUnwritableFolderNeverStopsIt();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TapeTest::opensWithF8AndShowsEachStep() {
+    auto w = WindowWithTape(dir_.filePath("open.txt"));
+    Driver d{*w};
+    QVERIFY(!w->TapeBox());  // built on first use
+    const QSize before = w->DesignSize();
+    d.type("12+3*4=");
+    d.key(Qt::Key_F8);
+    QVERIFY(w->TapeBox() && w->TapeBox()->isVisible());
+    QVERIFY(w->miTape->isChecked());
+    QCOMPARE(w->DesignSize(), before);  // the main window's view is untouched
+    QCOMPARE(Shown(*w), (QStringList{"12 + 3 = 15", QString::fromUtf8("15 \u00D7 4 = 60")}));
+    QVERIFY(w->TapeBox()->Text->isReadOnly());
+    // Keys typed into the tape window act on the calculator, and the new entry shows at the bottom.
+    w->TapeBox()->activateWindow();
+    QTest::keyClicks(w->TapeBox()->Text, "*2=");
+    QCOMPARE(d.indicator(), QString("120"));
+    QCOMPARE(Shown(*w).size(), 3);
+    QCOMPARE(Shown(*w).back(), QString::fromUtf8("60 \u00D7 2 = 120"));
+    QTest::keyClicks(w->TapeBox()->Text, "9@");
+    QCOMPARE(Shown(*w).size(), 4);
+    // F8 closes it again; the tape keeps its lines for the next opening.
+    QTest::keyClick(w->TapeBox()->Text, Qt::Key_F8);
+    QVERIFY(!w->TapeBox()->isVisible());
+    QVERIFY(!w->miTape->isChecked());
+    QCOMPARE(w->TapeRecord().Lines.size(), std::size_t{4});
+}
+
+void TapeTest::copiesWithTheUsualKeysNotTheMemoryKey() {
+    auto w = WindowWithTape(dir_.filePath("copy.txt"));
+    Driver d{*w};
+    d.type("5");
+    d.key(Qt::Key_P, Qt::ControlModifier);  // M+: the cell holds 5
+    d.type("2+2=");
+    d.key(Qt::Key_F8);
+    QPlainTextEdit* text = w->TapeBox()->Text;
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("M1 + 5 = 5\n2 + 2 = 4"));
+    QCOMPARE(w->Calc.Mem.MemCells[0], 5.0L);  // Ctrl+C copied; it did not clear the memory
+    QGuiApplication::clipboard()->clear();
+    w->TapeBox()->CopyAllAction->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("M1 + 5 = 5\n2 + 2 = 4\n"));
+    w->TapeBox()->ClearAction->trigger();
+    QVERIFY(Shown(*w).isEmpty());
+    QVERIFY(w->TapeRecord().Lines.empty());
+}
+
+void TapeTest::doubleClickRecallsTheResult() {
+    auto w = WindowWithTape(dir_.filePath("recall.txt"));
+    Driver d{*w};
+    d.type("1/3=");
+    d.type("5/0=");
+    d.key(Qt::Key_Escape);
+    d.key(Qt::Key_F8);
+    QPlainTextEdit* text = w->TapeBox()->Text;
+    const auto lineAt = [text](int n) {
+        return text->cursorRect(QTextCursor(text->document()->findBlockByNumber(n))).center();
+    };
+    QTest::mouseDClick(text->viewport(), Qt::LeftButton, {}, lineAt(0));
+    QCOMPARE(d.indicator(), QString("0.333333333333333"));
+    // An entry that ended in an error recalls nothing.
+    QTest::mouseDClick(text->viewport(), Qt::LeftButton, {}, lineAt(1));
+    QCOMPARE(d.indicator(), QString("0.333333333333333"));
+}
+
+void TapeTest::switchesLanguageWithTheWindow() {
+    auto w = WindowWithTape(dir_.filePath("lang.txt"), "Russian");
+    Driver d{*w};
+    QCOMPARE(w->miTape->text(), QString::fromUtf8("Лента"));
+    d.key(Qt::Key_F8);
+    QCOMPARE(w->TapeBox()->windowTitle(), QString::fromUtf8("Лента"));
+    QCOMPARE(w->TapeBox()->KeepAction->text(), QString::fromUtf8("Хранить между запусками"));
+    w->SetLang("English");
+    QCOMPARE(w->TapeBox()->windowTitle(), QString("Tape"));
+    QCOMPARE(w->TapeBox()->CopyAllAction->text(), QString("Copy all"));
+    QCOMPARE(w->miTape->text(), QString("Tape"));
+}
+
+void TapeTest::keptAcrossTwoRunsUnlessTurnedOff() {
+    const QString path = dir_.filePath("kept/tape.txt");  // the folder is made on the first save
+    {
+        auto w = WindowWithTape(path);
+        Driver d{*w};
+        d.type("2+3=");
+        QTRY_COMPARE(FileText(path), QByteArray("2 + 3 = 5\n"));
+    }
+    {
+        auto w = WindowWithTape(path);
+        QCOMPARE(w->TapeRecord().Lines, (std::deque<std::string>{"2 + 3 = 5"}));
+        w->SetKeepTape(false);
+        QVERIFY(!QFile::exists(path));  // a tape not kept is not left behind
+        QCOMPARE(w->Store().ReadInteger("RKeepTape"), std::optional<std::int32_t>(0));
+        Driver d{*w};
+        d.type("1+1=");
+        QTest::qWait(20);
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(w->TapeRecord().Lines.size(), std::size_t{2});  // it goes on in memory
+    }
+}
+
+void TapeTest::damagedFileOrUnwritableFolderNeverStopsIt() {
+    const QString damaged = dir_.filePath("damaged.txt");
+    {
+        QFile f(damaged);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        static const char bytes[] = "1 + 1 = 2\n\xFF\xFE\x00\x01garbage\n3 + 3 = 6";
+        f.write(bytes, sizeof bytes - 1);
+    }
+    auto w = WindowWithTape(damaged);
+    QCOMPARE(w->TapeRecord().Lines, (std::deque<std::string>{"1 + 1 = 2", "3 + 3 = 6"}));
+
+    // A folder that cannot be made: the tape goes on in memory.
+    QFile blocker(dir_.filePath("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto v = WindowWithTape(dir_.filePath("blocker/sub/tape.txt"));
+    Driver d{*v};
+    d.type("4+4=");
+    QTest::qWait(20);
+    d.type("*2=");
+    QTest::qWait(20);
+    QCOMPARE(d.indicator(), QString("16"));
+    QCOMPARE(v->TapeRecord().Lines.size(), std::size_t{2});
+}
+
+CALVOREX_UI_TEST_MAIN(TapeTest)
+#include "test_tape.moc"

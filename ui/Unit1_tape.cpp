@@ -1,0 +1,122 @@
+// The main window's tape: lines recorded from each command's steps, the file that keeps them,
+// and the tape window, all made on first use so start-up pays nothing for them.
+#include <QCloseEvent>
+#include <QFile>
+#include <QHideEvent>
+#include <QTimer>
+
+#include "Unit1.h"
+#include "qt_glue.h"
+
+namespace calvorex {
+
+namespace {
+constexpr std::string_view kKeepTapeValue = "RKeepTape";  // stored beside the nine preferences
+}
+
+void TCalculator::LoadTape() {
+    if (tapeLoaded_) return;
+    tapeLoaded_ = true;
+    if (const auto keep = store_->ReadInteger(kKeepTapeValue)) keepTape_ = *keep != 0;
+    tapeFile_ = std::make_unique<TapeFile>(tapeFilePath_.isEmpty() ? TapeFile::DefaultPath() : tapeFilePath_);
+    if (!keepTape_) return;
+    for (std::string& line : tapeFile_->Load()) tape_.Add(std::move(line));
+}
+
+const Tape& TCalculator::TapeRecord() {
+    LoadTape();
+    return tape_;
+}
+
+bool TCalculator::KeepTape() {
+    LoadTape();
+    return keepTape_;
+}
+
+void TCalculator::RecordTape() {
+    if (Calc.Report.TapeCount == 0) return;
+    LoadTape();
+    for (std::string& line : TapeLines(Calc.Report, lang_, Calc.Format.Sep)) {
+        if (tapeWindow_) tapeWindow_->Append(line);
+        tape_.Add(std::move(line));
+    }
+    SaveTapeSoon();
+}
+
+// The file is replaced once the key's frame is painted, and once for keys that come in a burst.
+void TCalculator::SaveTapeSoon() {
+    if (!keepTape_ || tapeSavePending_) return;
+    tapeSavePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!tapeSavePending_) return;
+        tapeSavePending_ = false;
+        tapeFile_->Save(tape_);
+    });
+}
+
+void TCalculator::SetKeepTape(bool keep) {
+    LoadTape();
+    if (keep == keepTape_) return;
+    keepTape_ = keep;
+    store_->WriteInteger(kKeepTapeValue, keep ? 1 : 0);
+    if (tapeWindow_) tapeWindow_->SetKeep(keep);
+    if (keep) {
+        SaveTapeSoon();
+    } else {
+        tapeSavePending_ = false;
+        QFile::remove(tapeFile_->Path());  // a tape the user does not keep is not left behind
+    }
+}
+
+void TCalculator::ClearTape() {
+    LoadTape();
+    tape_.Clear();
+    if (tapeWindow_) tapeWindow_->Reload(tape_);
+    SaveTapeSoon();
+}
+
+void TCalculator::RecallTapeLine(const QString& line) {
+    const std::string number = TapeResultText(line.toStdString(), Calc.Format.Sep);
+    if (!number.empty()) Perform(Command::Paste(number));
+}
+
+void TCalculator::miTapeClick() {
+    if (tapeWindow_ && tapeWindow_->isVisible()) {
+        tapeWindow_->close();
+        return;
+    }
+    LoadTape();
+    if (!tapeWindow_) {
+        tapeWindow_ = new TapeWindow(this, tape_, keepTape_, lang_);
+        tapeWindow_->Text->setFont(pnOut->font());
+        tapeWindow_->OnRecall = [this](const QString& line) { RecallTapeLine(line); };
+        tapeWindow_->OnClear = [this] { ClearTape(); };
+        tapeWindow_->OnKeepChanged = [this](bool keep) { SetKeepTape(keep); };
+        tapeWindow_->OnClosed = [this] { miTape->setChecked(false); };
+        tapeWindow_->setWindowFlag(Qt::WindowStaysOnTopHint, Set.StayOnTop);
+        // Beside the main window, on its right.
+        tapeWindow_->move(frameGeometry().topRight() + QPoint(4, 0));
+    }
+    tapeWindow_->show();
+    tapeWindow_->raise();
+    miTape->setChecked(true);
+}
+
+// The tape window goes to the notification area with the main window and comes back with it.
+void TCalculator::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    if (event->spontaneous()) return;
+    tapeShownBeforeHide_ = tapeWindow_ && tapeWindow_->isVisible();
+    if (tapeShownBeforeHide_) tapeWindow_->hide();
+}
+
+void TCalculator::closeEvent(QCloseEvent* event) {
+    if (tapeSavePending_) {
+        tapeSavePending_ = false;
+        tapeFile_->Save(tape_);
+    }
+    if (tapeWindow_) tapeWindow_->close();
+    QMainWindow::closeEvent(event);
+}
+
+}  // namespace calvorex
