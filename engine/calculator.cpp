@@ -11,7 +11,7 @@ namespace calvorex {
 
 namespace {
 
-// The operation keys ErrorButUp shows raised after an error.
+// The operation keys shown raised after an error of an evaluation.
 constexpr std::uint32_t kErrorButUp = KeyBit(Key::Eq) | KeyBit(Key::Minus) | KeyBit(Key::Plus) | KeyBit(Key::Mul) |
                                       KeyBit(Key::Div) | KeyBit(Key::MPlus) | KeyBit(Key::MMinus);
 

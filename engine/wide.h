@@ -145,10 +145,4 @@ inline long double RoundScaled(Wide a, int e, long double tail = 0) {
     return std::ldexp(q, kUlpExp);
 }
 
-inline long double DivRounded(Wide a, Wide b) {
-    int e = 0;
-    const Wide q = DivParts(a, b, e);
-    return RoundScaled(q, e);
-}
-
 }  // namespace calvorex::wide

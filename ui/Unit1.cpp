@@ -306,11 +306,6 @@ void TCalculator::PaintIndicatorColours() {
     pnOut->setPalette(pal);
 }
 
-void TCalculator::ErrorButUp() {
-    for (Key k : {Key::Eq, Key::Minus, Key::Plus, Key::Mul, Key::Div, Key::MPlus, Key::MMinus})
-        Keys[static_cast<std::size_t>(k)]->SetLowered(false);
-}
-
 bool TCalculator::FormKeyDown(int key, quint32 nativeKey, Qt::KeyboardModifiers shift) {
     shift &= ~Qt::KeypadModifier;
     const bool ctrlOnly = shift == Qt::ControlModifier;

@@ -124,7 +124,6 @@ private:
     void FormKeyUp();
     // The enabled menu item whose shortcut the key is, if any.
     QAction* MenuShortcut(const QKeyEvent& ke) const;
-    void ErrorButUp();
 
     // Views.
     void FormShow();  // each showing applies the language; the first also centres the window

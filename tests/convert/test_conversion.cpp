@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Convert.h"
-#include "key_runner.h"
+#include "key_cases.h"
 
 using namespace calvorex;
 using namespace calvorex::testing;
@@ -19,24 +19,13 @@ constexpr const char* kRankine = "The temperature in Rankin's degrees can not be
 constexpr const char* kOverflow = "Floating point overflow";
 constexpr const char* kHuge = "1.000000000000E+4932";
 
-struct ConvCase {
-    const char* Keys;
-    const char* Indicator;
-    const char* Hint = "";
-};
-
-void PrintTo(const ConvCase& c, std::ostream* os) { *os << '"' << c.Keys << '"'; }
-
-class Conversions : public ::testing::TestWithParam<ConvCase> {};
+class Conversions : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(Conversions, ShowWhatTheyShould) {
-    const ConvCase& c = GetParam();
-    const Shown s = RunKeys(c.Keys);
-    EXPECT_EQ(s.Indicator, c.Indicator);
-    EXPECT_EQ(s.Hint, c.Hint);
+    CheckSteps(GetParam());
 }
 
-const ConvCase kFactorCases[] = {
+const KeyCase kFactorCases[] = {
     {"1500 conv:0:0:4", "1.5"},
     {"1.5 conv:0:4:0", "1500"},
     {"1 conv:0:31:16", "18"},  // cubit
@@ -60,21 +49,21 @@ const ConvCase kFactorCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Factors, Conversions, ::testing::ValuesIn(kFactorCases));
 
-const ConvCase kTemperatureCases[] = {
+const KeyCase kTemperatureCases[] = {
     {"273.15 s conv:4:0:1", "0"},
-    {"273.16 s conv:4:0:1", "-273.16", kCelsius},
+    {"273.16 s conv:4:0:1", "-273.16", {.Hint = kCelsius}},
     {"273.16 s conv:4:0:1 5", "5"},  // a refused conversion ends typing as well
     {"100 conv:4:0:2", "212"},
     {"100 conv:4:0:3", "80"},
     {"100 conv:4:0:4", "671.67"},
     {"80 conv:4:3:0", "100"},
     {"218.52 s conv:4:3:0", "-273.15"},
-    {"218.53 s conv:4:3:0", "-218.53", kReaumur},
+    {"218.53 s conv:4:3:0", "-218.53", {.Hint = kReaumur}},
     {"0 conv:4:1:0", "-273.15"},
-    {"0.001 s conv:4:1:0", "-0.001", kKelvin},
+    {"0.001 s conv:4:1:0", "-0.001", {.Hint = kKelvin}},
     {"0 conv:4:4:0", "-273.15"},
-    {"0.001 s conv:4:4:0", "-0.001", kRankine},
-    {"459.68 s conv:4:2:0", "-459.68", kFahrenheit},
+    {"0.001 s conv:4:4:0", "-0.001", {.Hint = kRankine}},
+    {"459.68 s conv:4:2:0", "-459.68", {.Hint = kFahrenheit}},
     // absolute zero stays exact through rounding, and is accepted again
     {"459.67 s conv:4:2:1", "0"},
     {"459.67 s conv:4:2:4", "0"},
@@ -85,10 +74,10 @@ const ConvCase kTemperatureCases[] = {
     {"0 conv:4:1:3 conv:4:3:4", "0"},
     {"273.15 s conv:4:0:2 conv:4:2:3", "-218.52"},
     // an overflow in a formula changes nothing but the hint
-    {"paste:1E4932 conv:4:2:0", kHuge, kOverflow},
-    {"paste:1E4932 conv:4:3:1", kHuge, kOverflow},
-    {"paste:1E4932 conv:4:0:2", kHuge, kOverflow},
-    {"paste:1E4932 conv:4:0:4", kHuge, kOverflow},
+    {"paste:1E4932 conv:4:2:0", kHuge, {.Hint = kOverflow}},
+    {"paste:1E4932 conv:4:3:1", kHuge, {.Hint = kOverflow}},
+    {"paste:1E4932 conv:4:0:2", kHuge, {.Hint = kOverflow}},
+    {"paste:1E4932 conv:4:0:4", kHuge, {.Hint = kOverflow}},
 };
 INSTANTIATE_TEST_SUITE_P(Temperatures, Conversions, ::testing::ValuesIn(kTemperatureCases));
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "key_runner.h"
+#include "key_cases.h"
 #include "key_table.h"
 #include "key_tokens.h"
 
@@ -17,27 +17,10 @@ constexpr const char* kDivZero = "It is impossible to divide into a zero!";
 constexpr const char* kNegRoot = "It is impossible to take a square root from a negative number!";
 constexpr const char* kOverflow = "Floating point overflow";
 
-struct KeyCase {
-    const char* Keys;
-    const char* Indicator;
-    const char* Sign = nullptr;  // not checked when null
-    bool Red = false;
-    const char* Hint = "";
-};
-
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << '"' << c.Keys << '"'; }
-
 class Keys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(Keys, ShowWhatTheyShould) {
-    const KeyCase& c = GetParam();
-    const Shown s = RunKeys(c.Keys);
-    EXPECT_EQ(s.Indicator, c.Indicator);
-    if (c.Sign) {
-        EXPECT_EQ(s.Sign, c.Sign);
-    }
-    EXPECT_EQ(s.Red, c.Red);
-    EXPECT_EQ(s.Hint, c.Hint);
+    CheckSteps(GetParam());
 }
 
 const KeyCase kEntry[] = {
@@ -60,8 +43,8 @@ const KeyCase kEntry[] = {
     {"5 / 2 = +/-", "-2.5"},
     {"5 / 2 = +/- 3", "3"},  // the sign of a result does not start typing
     {"2 + 5 CE 3 =", "5"},
-    {"2 + 3 C", "0", "="},
-    {"2 + 3 C =", "0", "="},
+    {"2 + 3 C", "0", {.Sign = "="}},
+    {"2 + 3 C =", "0", {.Sign = "="}},
     {"12 . +/- 5", "-12.5"},  // the sign key negates the typed text
     {"1234567890123456789 +/- 5", "-1.234567890123E+19"},
     {"1234567890123456.5 BACK", "1.234567890123E+15"},  // the exponent form stays whole
@@ -81,16 +64,16 @@ const KeyCase kEntry[] = {
     {"paste:1.5e3", "1500"},
     {"1 paste:1.5e3 5", "15005"},  // typing goes on from the general form
     {"1 paste:.5 . 2", "0.52"},     // ".5" is held as "0.5", whose separator refuses another
-    {"5 / 0 = +/-", "0", nullptr, true, ""},
-    {"5 / 0 = .", "0.", nullptr, true, ""},
-    {"5 / 0 = BACK", "0", nullptr, true, ""},
+    {"5 / 0 = +/-", "0", {.Red = true}},
+    {"5 / 0 = .", "0.", {.Red = true}},
+    {"5 / 0 = BACK", "0", {.Red = true}},
     {"5 / 0 = 1", "1"},
     {"5 / 0 = CE", "0"},
 };
 INSTANTIATE_TEST_SUITE_P(Entry, Keys, ::testing::ValuesIn(kEntry));
 
 const KeyCase kArithmetic[] = {
-    {"2 + 3 * 4 =", "20", "\u00D7"},
+    {"2 + 3 * 4 =", "20", {.Sign = "\u00D7"}},
     {"2 + + 3 =", "5"},
     {"2 + * 3 =", "6"},
     {"2 * 3 =", "6"},
@@ -100,9 +83,9 @@ const KeyCase kArithmetic[] = {
     {"2 + 3 = 7 + 1 =", "8"},
     {"=", "0"},
     {"CE =", "0"},
-    {"5 / 0 =", "0", "\u00F7", true, kDivZero},
+    {"5 / 0 =", "0", {.Sign = "\u00F7", .Red = true, .Hint = kDivZero}},
     {"5 / 0 = + 2 =", "2"},
-    {"200 + 5 %", "210", "="},
+    {"200 + 5 %", "210", {.Sign = "="}},
     {"200 - 5 %", "190"},
     {"200 * 5 %", "10"},
     {"200 / 5 %", "4000"},
@@ -110,23 +93,23 @@ const KeyCase kArithmetic[] = {
     {"200 + 5 % % ", "210"},
     {"2 + 3 = 7 %", "5"},
     {"%", "0"},
-    {"5 / 0 %", "0", "=", true, kDivZero},
-    {"5 / paste:3.6e-4951 %", "0", "=", true, kDivZero},  // the smallest subnormal is zero
+    {"5 / 0 %", "0", {.Sign = "=", .Red = true, .Hint = kDivZero}},
+    {"5 / paste:3.6e-4951 %", "0", {.Sign = "=", .Red = true, .Hint = kDivZero}},  // the smallest subnormal is zero
     {"9 sqrt", "3"},
-    {"9 +/- sqrt", "-9", nullptr, false, kNegRoot},
+    {"9 +/- sqrt", "-9", {.Hint = kNegRoot}},
     {"0 sqrt", "0"},
     {"9 sqrt 2.5", "2.5"},
-    {"0 1/x", "0", nullptr, false, kDivZero},
+    {"0 1/x", "0", {.Hint = kDivZero}},
     {"4 1/x", "0.25"},
     {"2 + 9 sqrt =", "3"},
     {"2 + 4 1/x =", "2"},
     {"1.5 - 1.5 =", "0"},
     {"0.9 - 0.2 - 0.7 =", "0"},
     {"1 / 3 =", "0.333333333333333"},
-    {"paste:1e4000 * =", "1.000000000000E+4000", nullptr, true, ""},  // overflow: the first operand
-    {"paste:1e4000 / paste:1e-4000 =", "1.000000000000E-4000", nullptr, true, ""},  // the divisor
-    {"paste:1e4000 * paste:1e4000 %", "1.000000000000E+4000", "=", true, ""},
-    {"paste:1e-4940 1/x", "0.000000000000E+0", nullptr, false, kOverflow},
+    {"paste:1e4000 * =", "1.000000000000E+4000", {.Red = true}},  // overflow: the first operand
+    {"paste:1e4000 / paste:1e-4000 =", "1.000000000000E-4000", {.Red = true}},  // the divisor
+    {"paste:1e4000 * paste:1e4000 %", "1.000000000000E+4000", {.Sign = "=", .Red = true}},
+    {"paste:1e-4940 1/x", "0.000000000000E+0", {.Hint = kOverflow}},
     {"paste:1e-4000 * paste:1e-4000 =", "0"},  // underflow is no fault
 };
 INSTANTIATE_TEST_SUITE_P(Arithmetic, Keys, ::testing::ValuesIn(kArithmetic));

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "key_runner.h"
+#include "key_cases.h"
 
 using namespace calvorex;
 using namespace calvorex::testing;
@@ -12,63 +12,50 @@ namespace {
 
 constexpr const char* kOverflow = "Floating point overflow";
 
-struct MemCase {
-    const char* Keys;
-    const char* Indicator;
-    const char* Memory;  // label and memory indicator, "M1=5"
-    const char* Hint = "";
-};
-
-void PrintTo(const MemCase& c, std::ostream* os) { *os << '"' << c.Keys << '"'; }
-
-class MemoryKeys : public ::testing::TestWithParam<MemCase> {};
+class MemoryKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(MemoryKeys, ShowWhatTheyShould) {
-    const MemCase& c = GetParam();
-    const Shown s = RunKeys(c.Keys);
-    EXPECT_EQ(s.Indicator, c.Indicator);
-    EXPECT_EQ(s.Memory, c.Memory);
-    EXPECT_EQ(s.Hint, c.Hint);
+    CheckSteps(GetParam());
 }
 
-const MemCase kCells[] = {
-    {"", "0", "M1=0"},
-    {"5 M+", "5", "M1=5"},
-    {"5 M+ 3 M-", "3", "M1=2"},
-    {"5 M+ 3 M+", "3", "M1=8"},
-    {"5 M+ 3 M- MR", "2", "M1=2"},
-    {"5 M+ 3 M- MR 7", "7", "M1=2"},  // a digit after MR starts a new number
-    {"5 M+ M2", "5", "M2=0"},
-    {"5 M+ M2 4 M+", "4", "M2=4"},
-    {"5 M+ M2 4 M+ M1", "4", "M1=5"},
-    {"5 M+ M2 4 M+ MC", "4", "M2=0"},
-    {"5 M+ M2 4 M+ MC M1", "4", "M1=5"},  // MC clears the selected cell only
-    {"3 M10 M+ M9 M10", "3", "M10=3"},
-    {"5 +/- M-", "-5", "M1=5"},
-    {"5 M+ C CE BACK", "0", "M1=5"},  // the clear keys leave the memory
-    {"1 / 3 = M+", "0.333333333333333", "M1=0.333333333333333"},
-    {"paste:1e20 M+", "1.000000000000E+20", "M1=1.000000000000E+20"},
-    {"paste:1e-20 M+", "1.000000000000E-20", "M1=1.000000000000E-20"},
-    {"1 / 40000 = M+", "2.5E-5", "M1=2.5E-5"},
-    {"0.5 M+ 0.5 M-", "0.5", "M1=0"},
+const KeyCase kCells[] = {
+    {{"", "0", {.Memory = "M1=0"}},
+     {"5 M+", "5", {.Memory = "M1=5"}},
+     {"3 M-", "3", {.Memory = "M1=2"}},
+     {"MR", "2", {.Memory = "M1=2"}},
+     {"7", "7", {.Memory = "M1=2"}}},  // a digit after MR starts a new number
+    {"5 M+ 3 M+", "3", {.Memory = "M1=8"}},
+    {{"5 M+ M2", "5", {.Memory = "M2=0"}},
+     {"4 M+", "4", {.Memory = "M2=4"}},
+     {"M1", "4", {.Memory = "M1=5"}}},
+    {{"5 M+ M2 4 M+ MC", "4", {.Memory = "M2=0"}},
+     {"M1", "4", {.Memory = "M1=5"}}},  // MC clears the selected cell only
+    {"3 M10 M+ M9 M10", "3", {.Memory = "M10=3"}},
+    {"5 +/- M-", "-5", {.Memory = "M1=5"}},
+    {"5 M+ C CE BACK", "0", {.Memory = "M1=5"}},  // the clear keys leave the memory
+    {"1 / 3 = M+", "0.333333333333333", {.Memory = "M1=0.333333333333333"}},
+    {"paste:1e20 M+", "1.000000000000E+20", {.Memory = "M1=1.000000000000E+20"}},
+    {"paste:1e-20 M+", "1.000000000000E-20", {.Memory = "M1=1.000000000000E-20"}},
+    {"1 / 40000 = M+", "2.5E-5", {.Memory = "M1=2.5E-5"}},
+    {"0.5 M+ 0.5 M-", "0.5", {.Memory = "M1=0"}},
 };
 INSTANTIATE_TEST_SUITE_P(Cells, MemoryKeys, ::testing::ValuesIn(kCells));
 
-const MemCase kChains[] = {
-    {"2 + 3 M+", "5", "M1=5"},        // the pending sum is completed first
-    {"10 - 4 M-", "6", "M1=-6"},
-    {"2 + 2 M+", "4", "M1=4"},        // a typed second operand counts even when equal
-    {"2 + M+", "2", "M1=2"},          // no second operand: the value goes in unchanged
-    {"2 * 3 = 4 M+", "4", "M1=4"},    // after "=" nothing is pending
-    {"2 + 3 M+ * 2 =", "10", "M1=5"},
-    {"5 / 0 M+", "0", "M1=0", "It is impossible to divide into a zero!"},
-    {"2 * 3 = MC +", "0", "M1=0"},    // MC made 0 the first operand
-    {"2 * 3 = MC + 4 =", "4", "M1=0"},
-    {"10 M+ 2 + 3 = MR =", "15", "M1=10"},
-    {"5 M+ C 3 + MR =", "8", "M1=5"},
-    {"5 M+ 2 * MR =", "10", "M1=5"},
-    {"paste:1e4932 M+ M+", "1.000000000000E+4932", "M1=1.000000000000E+4932", kOverflow},
-    {"paste:1e4932 +/- M+ paste:1e4932 M-", "1.000000000000E+4932", "M1=-1.000000000000E+4932", kOverflow},
+const KeyCase kChains[] = {
+    {"2 + 3 M+", "5", {.Memory = "M1=5"}},        // the pending sum is completed first
+    {"10 - 4 M-", "6", {.Memory = "M1=-6"}},
+    {"2 + 2 M+", "4", {.Memory = "M1=4"}},        // a typed second operand counts even when equal
+    {"2 + M+", "2", {.Memory = "M1=2"}},          // no second operand: the value goes in unchanged
+    {"2 * 3 = 4 M+", "4", {.Memory = "M1=4"}},    // after "=" nothing is pending
+    {"2 + 3 M+ * 2 =", "10", {.Memory = "M1=5"}},
+    {"5 / 0 M+", "0", {.Memory = "M1=0", .Red = true, .Hint = "It is impossible to divide into a zero!"}},
+    {"2 * 3 = MC +", "0", {.Memory = "M1=0"}},    // MC made 0 the first operand
+    {"2 * 3 = MC + 4 =", "4", {.Memory = "M1=0"}},
+    {"10 M+ 2 + 3 = MR =", "15", {.Memory = "M1=10"}},
+    {"5 M+ C 3 + MR =", "8", {.Memory = "M1=5"}},
+    {"5 M+ 2 * MR =", "10", {.Memory = "M1=5"}},
+    {"paste:1e4932 M+ M+", "1.000000000000E+4932", {.Memory = "M1=1.000000000000E+4932", .Hint = kOverflow}},
+    {"paste:1e4932 +/- M+ paste:1e4932 M-", "1.000000000000E+4932", {.Memory = "M1=-1.000000000000E+4932", .Hint = kOverflow}},
 };
 INSTANTIATE_TEST_SUITE_P(Chains, MemoryKeys, ::testing::ValuesIn(kChains));
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "key_runner.h"
+#include "key_cases.h"
 #include "key_tokens.h"
 #include "scimath.h"
 #include "wide_functions.h"
@@ -24,26 +24,13 @@ constexpr const char* kNotAboveOne = "The value of variable must be <= 1 !";
 constexpr const char* kNotZero = "The value of variable must not be 0 !";
 constexpr const char* kTiny = "0.0000000000000000000000001";  // 1e-25 typed
 
-struct SciCase {
-    std::string Keys;
-    const char* Indicator;
-    bool Red = false;
-    const char* Hint = "";
-};
-
-void PrintTo(const SciCase& c, std::ostream* os) { *os << '"' << c.Keys << '"'; }
-
-class ScientificKeys : public ::testing::TestWithParam<SciCase> {};
+class ScientificKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(ScientificKeys, ShowWhatTheyShould) {
-    const SciCase& c = GetParam();
-    const Shown s = RunKeys(c.Keys);
-    EXPECT_EQ(s.Indicator, c.Indicator);
-    EXPECT_EQ(s.Red, c.Red);
-    EXPECT_EQ(s.Hint, c.Hint);
+    CheckSteps(GetParam());
 }
 
-const SciCase kTrigonometry[] = {
+const KeyCase kTrigonometry[] = {
     {"Deg 30 sin", "0.5"},
     {"Deg 45 tg", "1"},
     {"Deg 0.5 arcsin", "30"},
@@ -96,16 +83,16 @@ const SciCase kTrigonometry[] = {
     {"2 + Deg 30 sin =", "1"},
     {"Deg 30 sin 7", "7"},
     // refused arguments: only the hint
-    {"1.5 arcsin", "1.5", false, kNotAboveOne},
+    {"1.5 arcsin", "1.5", {.Hint = kNotAboveOne}},
     {"1.5 arcsin 2", "1.52"},
-    {"1.5 +/- arccos", "-1.5", false, kNotAboveOne},
+    {"1.5 +/- arccos", "-1.5", {.Hint = kNotAboveOne}},
     {"1 arcsin", "1.5707963267949"},
-    {"0 arcctg", "0", false, kNotZero},
+    {"0 arcctg", "0", {.Hint = kNotZero}},
     {"0. arcctg 5", "0.5"},
 };
 INSTANTIATE_TEST_SUITE_P(Trigonometry, ScientificKeys, ::testing::ValuesIn(kTrigonometry));
 
-const SciCase kHyperbolic[] = {
+const KeyCase kHyperbolic[] = {
     {"0 sh", "0"},
     {"0 ch", "1"},
     {"0 th", "0"},
@@ -143,7 +130,7 @@ const SciCase kHyperbolic[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Hyperbolic, ScientificKeys, ::testing::ValuesIn(kHyperbolic));
 
-const SciCase kPowers[] = {
+const KeyCase kPowers[] = {
     {"5 n!", "120"},
     {"0 n!", "1"},
     {"1 n!", "1"},
@@ -173,19 +160,19 @@ const SciCase kPowers[] = {
     {"2 x^y 10 =", "1024"},
     {"2 +/- x^y 3 =", "-8"},
     {"2 +/- x^y 2 =", "4"},
-    {"8 +/- x^y 0.5 =", "-8", true},  // a negative base needs a whole exponent
+    {"8 +/- x^y 0.5 =", "-8", {.Red = true}},  // a negative base needs a whole exponent
     {"0 x^y 0 =", "1"},
-    {"0 x^y 1 +/- =", "0", true},
+    {"0 x^y 1 +/- =", "0", {.Red = true}},
     {"0 x^y 2 =", "0"},
-    {"10 x^y 4000 = * =", "1.000000000000E+4000", true},
+    {"10 x^y 4000 = * =", "1.000000000000E+4000", {.Red = true}},
     {"2 x^y x^y 3 =", "8"},  // the second x^y evaluates nothing
     {"2 + x^y 3 =", "8"},    // and replaces a pending +
     {"2 x^y 3 + 1 =", "9"},
     {"8 logxy 2 =", "3"},
     {"1000 logxy 10 = - 3 =", "0"},
-    {"8 logxy 1 =", "8", true},
-    {"8 logxy 0 =", "8", true},
-    {"8 +/- logxy 2 =", "-8", true},
+    {"8 logxy 1 =", "8", {.Red = true}},
+    {"8 logxy 0 =", "8", {.Red = true}},
+    {"8 +/- logxy 2 =", "-8", {.Red = true}},
     {"pi", "3.14159265358979"},
     {"2 + pi =", "6.28318530717959"},  // pi is the first operand too
 };

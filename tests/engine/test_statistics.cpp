@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "key_runner.h"
+#include "key_cases.h"
 #include "number_parse.h"
 #include "statistics.h"
 
@@ -28,25 +28,14 @@ std::string List(const std::vector<std::string>& lines) {
 const std::string kEight = List({"2", "4", "4", "4", "5", "5", "7", "9"});
 const std::string kTenTenths = List(std::vector<std::string>(10, "0.1"));
 
-struct StatCase {
-    std::string Keys;
-    const char* Indicator;
-};
-
-void PrintTo(const StatCase& c, std::ostream* os) { *os << '"' << c.Keys << '"'; }
-
-class StatKeys : public ::testing::TestWithParam<StatCase> {};
+class StatKeys : public ::testing::TestWithParam<KeyCase> {};
 
 // Statistics never show a hint: a fault changes nothing, silently.
 TEST_P(StatKeys, ShowTheStatistic) {
-    const StatCase& c = GetParam();
-    const Shown s = RunKeys(c.Keys);
-    EXPECT_EQ(s.Indicator, c.Indicator);
-    EXPECT_EQ(s.Hint, "");
-    EXPECT_FALSE(s.Red);
+    CheckSteps(GetParam());
 }
 
-const StatCase kValues[] = {
+const KeyCase kValues[] = {
     {"7 N", "0"},
     {"7 Sum", "0"},
     {"7 Sum2", "0"},
@@ -74,7 +63,7 @@ const StatCase kValues[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Values, StatKeys, ::testing::ValuesIn(kValues));
 
-const StatCase kOperands[] = {
+const KeyCase kOperands[] = {
     {"C 1 StatEnter 2 StatEnter 2 + Sum =", "5"},
     {"12 StatEnter", "12"},
     {"12 StatEnter 3", "3"},  // typing starts a new number
@@ -93,7 +82,7 @@ const StatCase kOperands[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Operands, StatKeys, ::testing::ValuesIn(kOperands));
 
-const StatCase kBadLines[] = {
+const KeyCase kBadLines[] = {
     {"7 stat:abc N", "1"},  // every line counts
     {"7 stat: N", "1"},
     {"7 stat:abc Sum 5", "75"},  // typing goes on after the fault

@@ -16,13 +16,8 @@ struct RunOptions {
     Lang Language = Lang::English;
 };
 
-inline Session RunSession(std::string_view keys, const RunOptions& o = {}) {
-    Session s;
-    s.Language = o.Language;
-    s.Calc.Format.Sep = o.Sep;
-    s.Calc.Format.GroupSep = o.GroupSep;
-    s.Calc.Format.ThouSepOn = o.Grouping;
-    StartSession(s);
+// Runs more key tokens on a session that is already going.
+inline void RunOn(Session& s, std::string_view keys) {
     std::istringstream in{std::string(keys)};
     std::string token;
     while (in >> token) {
@@ -30,6 +25,21 @@ inline Session RunSession(std::string_view keys, const RunOptions& o = {}) {
         if (!actions) throw std::invalid_argument("unknown key token: " + token);
         for (const Action& a : *actions) Apply(s, a);
     }
+}
+
+inline Session StartedSession(const RunOptions& o = {}) {
+    Session s;
+    s.Language = o.Language;
+    s.Calc.Format.Sep = o.Sep;
+    s.Calc.Format.GroupSep = o.GroupSep;
+    s.Calc.Format.ThouSepOn = o.Grouping;
+    StartSession(s);
+    return s;
+}
+
+inline Session RunSession(std::string_view keys, const RunOptions& o = {}) {
+    Session s = StartedSession(o);
+    RunOn(s, keys);
     return s;
 }
 
