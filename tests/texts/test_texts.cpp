@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -17,6 +18,7 @@ struct NameCase {
     const char* Name;
     bool Russian;
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << '"' << c.Name << '"'; }
 
 class LangName : public ::testing::TestWithParam<NameCase> {};
 
@@ -86,6 +88,7 @@ struct HelpFileCase {
     const char* File;
     bool Russian;
 };
+void PrintTo(const HelpFileCase& c, std::ostream* os) { *os << c.File; }
 
 class HelpFile : public ::testing::TestWithParam<HelpFileCase> {};
 
