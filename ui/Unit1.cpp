@@ -24,7 +24,7 @@ namespace calvorex {
 
 namespace {
 
-bool IsStatisticsKey(Key k) { return k >= Key::StatEnter && k <= Key::StatSigmaN1; }
+bool IsStatisticsKey(Key k) { return RowOf(k).Panel == KeyPanel::Statistics; }
 
 // Letters by their key, so Ctrl+R works in a Cyrillic layout too: the key code names the key on
 // X11, the virtual key on Windows (the scan codes of C, M, P and R on X11 are other keys there).
