@@ -52,7 +52,7 @@ lintian --fail-on error "$deb"  # warnings are shown, errors fail
 
 echo "-- apt-get install"
 export DEBIAN_FRONTEND=noninteractive
-apt-get install -y -qq "$deb" >/dev/null
+apt-get install -y -qq -o DPkg::Lock::Timeout=300 "$deb" >/dev/null
 mapfile -t files < <(dpkg-query -L calvorex)
 [ "$(/usr/bin/calvorex --version)" = "Calvorex $version" ] || fail "calvorex --version"
 [ "$(/usr/bin/calvorex-cli --version)" = "calvorex-cli $version" ] || fail "calvorex-cli --version"
@@ -102,7 +102,7 @@ echo "F1 opened $page"
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
 
 echo "-- apt-get remove"
-apt-get remove -y -qq calvorex >/dev/null
+apt-get remove -y -qq -o DPkg::Lock::Timeout=300 calvorex >/dev/null
 left=()
 for f in "${files[@]}"; do
   # Folders that other packages share (/usr/share/icons/hicolor/...) stay; nothing of ours may.
