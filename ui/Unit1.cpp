@@ -110,7 +110,7 @@ void TCalculator::BuildControls() {
     pnSize->setGeometry(212, 2, 26, 24);
     pnSize->SetSinkOnPress(false);
     pnSize->SetTexts(TextId::HintSize);
-    pnSize->SetPicture([this](QPainter& p, const QRect& r) { pictures::SizeMark(!maxTicked_)(p, r); });
+    pnSize->SetPicture([this](QPainter& p, const QRect& r) { pictures::SizeMark(view_.Compact)(p, r); });
     pnSize->OnFire = [this] {
         if (pnSize->isEnabled()) pnSizeClick();
     };
@@ -225,11 +225,8 @@ void TCalculator::FormCreate() {
     FillUnitLists(Conv, Set.LangName);
     FillUnitCombos();
 
-    PlaceLeft(0, 0);
-    SetDesignSize(248, 218);
+    ApplyView();
     StartUp(Calc);
-    SideViewOpen = false;
-    pnMemory->move(244, 179);
     Render(KeyReport{});
 
 }
@@ -262,7 +259,7 @@ void TCalculator::PanelKeyClick(Key k) { RunKey(k); }
 
 void TCalculator::RunKey(Key k) {
     if (IsStatisticsKey(k) || k == Key::C) Calc.StatLines = pnStatist ? pnStatist->Lines() : std::vector<std::string>{};
-    Calc.SideViewTicked = scienceTicked_ || statistTicked_;
+    Calc.SideViewTicked = view_.SideView != view::Side::None;
     Perform(Command::Press(k));
 }
 
@@ -444,6 +441,7 @@ void TCalculator::miAboutClick() { AboutBox().exec(); }
 void TCalculator::BuildPanels() {
     EnsureConversionPanel();
     EnsureSidePanels();
+    ApplyView();
 }
 
 void TCalculator::ApplyIndColor(std::uint32_t colour) {
@@ -557,7 +555,6 @@ void TCalculator::EnsureConversionPanel() {
     // Built when the conversion view first opens: its lists are the dearest controls to create.
     if (pnConvert) return;
     pnConvert = new ConversionPanel(content, lang_, Conv.Category);
-    pnConvert->move(0, 2);
     pnConvert->hide();
     cb1 = new UnitList(content);
     cb1->setObjectName("cb1");
@@ -568,8 +565,6 @@ void TCalculator::EnsureConversionPanel() {
         cb->setCursor(Qt::PointingHandCursor);
         cb->hide();
     }
-    cb1->setGeometry(4, 64, 155, 21);
-    cb2->setGeometry(4, 143, 155, 21);
     connect(pnConvert->cbVibor, &QComboBox::activated, this, [this](int i) { cbViborClick(i); });
     // After a choice the keys belong to the calculator again, not to the list.
     for (ConversionList* list : {static_cast<ConversionList*>(cb1), static_cast<ConversionList*>(cb2), pnConvert->cbVibor})
@@ -594,14 +589,10 @@ void TCalculator::EnsureSidePanels() {
     const KeySink panelKey = [this](Key k) { PanelKeyClick(k); };
     pnScience = new ScientificPanel(content, panelKey, lang_);
     pnStatist = new StatisticsPanel(content, panelKey, lang_);
-    pnScience->move(pnSimple->x() + 244, 0);
-    pnStatist->move(410, 2);
-    pnStatist->hide();
     pnStatist->mmStat->setFont(pnOut->font());
     ApplyIndColor(background_);
     ApplyIndFontColor(digits_);
     Peredvizka();
-    pnScience->show();
 }
 
 void TCalculator::SetTopMost() {

@@ -18,6 +18,7 @@
 #include "texts.h"
 #include "panels.h"
 #include "preferences_target.h"
+#include "view_layout.h"
 
 class QAction;
 class QKeyEvent;
@@ -135,6 +136,10 @@ private:
     void miMinClick() { MaxMinClick(); }
     void MaxMinClick();  // toggles compact (indicator only) and full size
     void Peredvizka();  // moves the side panels to the right of the keypad
+    // Every view change: the new state, its sizes and places, the focus and the window's place.
+    void ChangeView(view::Command command);
+    void ApplyView();
+    void PlaceOnDesktop(const view::ViewState& before);
     void MemIndOpen();    // full size grows to show the memory-cell row (the memory is in use)
     void MemIndClose();   // and shrinks back without it
     void CalcMinimize();  // minimizing: hides the window when it minimizes to the notification area
@@ -154,12 +159,6 @@ private:
     void FormCreate();
     void ApplySetting(SettingId id);
     void SetDesignSize(int width, int height);
-    void SetDesignWidth(int width) { SetDesignSize(width, design_.height()); }
-    void SetDesignHeight(int height) { SetDesignSize(design_.width(), height); }
-    void PlaceLeft(int indLeft, int memLeft);
-    void EnableSizing(bool enabled);
-    void OpenSideView(bool science);
-    void CloseSideView(bool science);
     void RunKey(Key k);
     // Every action reaches the calculator here, then the window shows what it left.
     void Perform(const Command& cmd);
@@ -194,8 +193,8 @@ private:
     HelpDesk helpDesk_;
     Lang lang_ = Lang::English;
     QSize design_{248, 218};
-    bool convertTicked_ = false, scienceTicked_ = false, statistTicked_ = false;
-    bool maxTicked_ = true;
+    view::ViewState view_;
+    view::PlacementMemory placement_;  // what view changes did to the window's place
     bool shownOnce_ = false;
     std::uint32_t background_ = 0x00FFFFFF;  // designed colours until the settings apply
     std::uint32_t digits_ = 0x00800000;

@@ -7,6 +7,7 @@
 
 #include "Unit1.h"
 #include "qt_glue.h"
+#include "view_layout.h"
 
 namespace calvorex {
 
@@ -38,6 +39,14 @@ private:
     QPointer<QWidget> before_;
 };
 
+QRect ToQRect(const view::Rect& r) { return QRect(r.X, r.Y, r.Width, r.Height); }
+
+void Put(QWidget* w, const view::Placed& p) {
+    if (!w) return;  // a panel not built yet
+    w->setGeometry(ToQRect(p.Place));
+    w->setVisible(p.Shown);
+}
+
 }  // namespace
 
 void TCalculator::SetDesignSize(int width, int height) {
@@ -48,147 +57,76 @@ void TCalculator::SetDesignSize(int width, int height) {
     if (shownOnce_) layout()->activate();
 }
 
-void TCalculator::PlaceLeft(int indLeft, int memLeft) {
-    pnInd->move(indLeft, pnInd->y());
-    pnSimple->move(indLeft, pnSimple->y());
-    pnMHist->move(memLeft, pnMHist->y());
-    Bevel2->move(memLeft, Bevel2->y());
+void TCalculator::ChangeView(view::Command command) {
+    FocusKeeper keeper(*this);
+    const view::ViewState before = view_;
+    view_ = view::Apply(view_, command, Calc.Mem.MemIndShown);
+    if (view_.Conversion) EnsureConversionPanel();
+    if (view_.SideView != view::Side::None) EnsureSidePanels();
+    ApplyView();
+    PlaceOnDesktop(before);
 }
 
-void TCalculator::EnableSizing(bool enabled) {
-    miMax->setEnabled(enabled);
-    miMin->setEnabled(enabled);
+void TCalculator::ApplyView() {
+    const view::ViewLayout l = view::LayoutOf(view_);
+    Put(pnInd, l.Indicator);
+    pnOut->resize(l.IndicatorWidth, pnOut->height());
+    Put(pnSize, l.SizeButton);
+    pnSize->setEnabled(l.SizeButton.Shown);
+    pnSize->SetLowered(view_.Compact);
+    pnSize->update();
+    Put(pnSimple, l.Keypad);
+    Put(Bevel2, l.Bevel);
+    Put(pnMHist, l.MemoryRow);
+    Put(pnConvert, l.Conversion);
+    Put(cb1, l.UpperUnits);
+    Put(cb2, l.LowerUnits);
+    Peredvizka();
+    SetDesignSize(l.Window.Width, l.Window.Height);
+
+    SideViewOpen = view_.SideView != view::Side::None;
+    miConvert->setChecked(view_.Conversion);
+    miScience->setChecked(view_.SideView == view::Side::Science);
+    miStatist->setChecked(view_.SideView == view::Side::Statistics);
+    miMax->setChecked(!view_.Compact);
+    miMin->setChecked(view_.Compact);
+    const bool sizing = view::SizingEnabled(view_);
+    miMax->setEnabled(sizing);
+    miMin->setEnabled(sizing);
 }
 
 void TCalculator::Peredvizka() {
-    if (pnScience) pnScience->move(pnSimple->x() + 244, pnScience->y());
-    if (pnStatist) pnStatist->move(pnSimple->x() + 244, pnStatist->y());
-    pnMemory->move(pnSimple->x() + 244, pnMemory->y());
+    const view::ViewLayout l = view::LayoutOf(view_);
+    Put(pnScience, l.Science);
+    Put(pnStatist, l.Statistics);
+    Put(pnMemory, l.Cells);
 }
 
-void TCalculator::MemIndOpen() {
-    if (maxTicked_) SetDesignHeight(249);
+void TCalculator::PlaceOnDesktop(const view::ViewState& before) {
+    QScreen* screen = this->screen();
+    if (!shownOnce_ || !isVisible() || !screen) return;
+    const QRect desk = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const view::Point to = view::PlaceAfterViewChange(
+        {frame.x(), frame.y()}, view::LayoutOf(before).WindowShiftX, view::LayoutOf(view_).WindowShiftX,
+        {frame.width(), frame.height()}, {desk.x(), desk.y(), desk.width(), desk.height()}, placement_);
+    if (QPoint(to.X, to.Y) != frame.topLeft()) move(to.X, to.Y);
 }
 
-void TCalculator::MemIndClose() {
-    if (maxTicked_) SetDesignHeight(218);
-}
+void TCalculator::MemIndOpen() { ChangeView(view::Command::MemoryRowOpen); }
 
-void TCalculator::MaxMinClick() {
-    FocusKeeper keeper(*this);
-    if (!maxTicked_) {
-        SetDesignHeight(Calc.Mem.MemIndShown ? 249 : 218);
-        maxTicked_ = true;
-    } else {
-        SetDesignHeight(75);
-        maxTicked_ = false;
-    }
-    pnSize->SetLowered(!maxTicked_);
-    pnSize->update();
-    miMax->setChecked(maxTicked_);
-    miMin->setChecked(!maxTicked_);
-}
+void TCalculator::MemIndClose() { ChangeView(view::Command::MemoryRowClose); }
+
+void TCalculator::MaxMinClick() { ChangeView(view::Command::CompactOrFull); }
 
 void TCalculator::miConvertClick() {
-    FocusKeeper keeper(*this);
-    if (!convertTicked_) {
-        EnsureConversionPanel();
-        if (!maxTicked_) MaxMinClick();
-        Conv.ConvFactor = 1;
-        SetDesignWidth(SideViewOpen ? 643 : 415);
-        move(x() - 168, y());
-        pnSize->setEnabled(false);
-        EnableSizing(false);
-        PlaceLeft(166, 168);
-        pnConvert->show();
-        cb1->show();
-        cb2->show();
-        cb1->raise();
-        cb2->raise();
-        convertTicked_ = true;
-        pnOut->resize(240, pnOut->height());
-        pnSize->hide();
-        Peredvizka();
-    } else {
-        if (SideViewOpen) {
-            SetDesignWidth(476);
-        } else {
-            pnOut->resize(210, pnOut->height());
-            pnSize->show();
-            pnSize->setEnabled(true);
-            EnableSizing(true);
-            SetDesignWidth(248);
-            move(x() + 168, y());
-        }
-        pnConvert->hide();
-        cb1->hide();
-        cb2->hide();
-        convertTicked_ = false;
-        PlaceLeft(0, 0);
-        Peredvizka();
-    }
-    miConvert->setChecked(convertTicked_);
+    if (!view_.Conversion) Conv.ConvFactor = 1;
+    ChangeView(view::Command::Conversion);
 }
 
-void TCalculator::OpenSideView(bool science) {
-    EnsureSidePanels();
-    bool& own = science ? scienceTicked_ : statistTicked_;
-    bool& other = science ? statistTicked_ : scienceTicked_;
-    QWidget* ownPanel = science ? static_cast<QWidget*>(pnScience) : pnStatist;
-    QWidget* otherPanel = science ? static_cast<QWidget*>(pnStatist) : pnScience;
-    SideViewOpen = true;
-    ownPanel->show();
-    otherPanel->hide();
-    if (!other) {
-        if (!maxTicked_) MaxMinClick();
-        EnableSizing(false);
-        pnOut->resize(240, pnOut->height());
-        pnSize->hide();
-        Bevel2->resize(463, Bevel2->height());
-        Peredvizka();
-        MemIndOpen();
-        SetDesignWidth(design_.width() + 228);
-    }
-    other = false;
-    own = true;
-}
+void TCalculator::miScienceClick() { ChangeView(view::Command::Science); }
 
-void TCalculator::CloseSideView(bool science) {
-    SideViewOpen = false;
-    if (!convertTicked_) {
-        pnSize->show();
-        pnSize->setEnabled(true);
-        pnOut->resize(209, pnOut->height());
-        SetDesignWidth(248);
-    } else {
-        SetDesignWidth(415);
-    }
-    Bevel2->resize(237, Bevel2->height());
-    Peredvizka();
-    EnableSizing(true);
-    MemIndClose();
-    (science ? scienceTicked_ : statistTicked_) = false;
-}
-
-void TCalculator::miScienceClick() {
-    FocusKeeper keeper(*this);
-    if (scienceTicked_)
-        CloseSideView(true);
-    else
-        OpenSideView(true);
-    miScience->setChecked(scienceTicked_);
-    miStatist->setChecked(statistTicked_);
-}
-
-void TCalculator::miStatistClick() {
-    FocusKeeper keeper(*this);
-    if (statistTicked_)
-        CloseSideView(false);
-    else
-        OpenSideView(false);
-    miScience->setChecked(scienceTicked_);
-    miStatist->setChecked(statistTicked_);
-}
+void TCalculator::miStatistClick() { ChangeView(view::Command::Statistics); }
 
 void TCalculator::FormShow() {
     SetLang(Set.LangName);

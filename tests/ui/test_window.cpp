@@ -34,6 +34,7 @@ private slots:
     void viewSequences_data();
     void viewSequences();
     void memoryRowFollowsCompactSize();
+    void viewChangesKeepTheWindowOnTheDesktop();
     void keyboardAndKeypadAgree_data();
     void keyboardAndKeypadAgree();
     void keyStaysLoweredUntilKeyUp();
@@ -152,11 +153,10 @@ void WindowTest::viewSequences() {
     }
     if (ticked.contains('T')) QVERIFY(w->pnStatist->isVisible());
     // The conversion panel opens to the left: the keypad stays where it was on the screen.
-    // Closing it under a side view leaves the window where it is.
-    const bool closedUnderSide = keys == QList<int>{Qt::Key_F5, Qt::Key_F6, Qt::Key_F5} ||
-                                 keys == QList<int>{Qt::Key_F5, Qt::Key_F6, Qt::Key_F5, Qt::Key_F6};
-    const int shift = ticked.contains('C') || closedUnderSide ? -168 : 0;
+    // Closing it moves the window back, whatever else is open.
+    const int shift = ticked.contains('C') ? -168 : 0;
     QCOMPARE(w->pos().x(), start.x() + shift);
+    QCOMPARE(w->pos().y(), start.y());
     // Nothing of the window may be cut off: the window holds its content and the menu bar.
     QVERIFY(w->height() >= w->content->height() + w->menuBar()->height());
 }
@@ -175,6 +175,51 @@ void WindowTest::memoryRowFollowsCompactSize() {
     d.key(Qt::Key_C, Qt::ControlModifier);  // MC hides the row in the basic view
     QCOMPARE(w->DesignSize(), QSize(248, 218));
     QCOMPARE(w->pnMHist->text->text(), QString("0"));
+}
+
+void WindowTest::viewChangesKeepTheWindowOnTheDesktop() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    const QRect desk = w->screen()->availableGeometry();
+    const auto onDesktop = [&] { return desk.contains(w->frameGeometry()); };
+
+    // Cycles of view changes bring the window back to where it was, every time.
+    const QPoint middle = w->pos();
+    for (int cycle = 0; cycle < 4; ++cycle) {
+        for (Qt::Key k : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F5, Qt::Key_F6}) {
+            d.key(k);
+            QVERIFY(onDesktop());
+        }
+        QCOMPARE(w->pos(), middle);
+    }
+
+    // Near the left edge the conversion panel and the menu bar open on the desktop, and the
+    // window goes back to where it was when the panel closes.
+    const QPoint nearLeft = desk.topLeft() + QPoint(40, 60);
+    w->move(nearLeft);
+    d.key(Qt::Key_F5);
+    QCOMPARE(w->frameGeometry().left(), desk.left());
+    QVERIFY(onDesktop());
+    d.key(Qt::Key_F5);
+    QCOMPARE(w->pos(), nearLeft);
+
+    // Near the right edge a side view pushes the window left, and closing it takes that back.
+    const QPoint nearRight(desk.right() - w->frameGeometry().width() - 20, desk.top() + 60);
+    w->move(nearRight);
+    d.key(Qt::Key_F6);
+    QCOMPARE(w->frameGeometry().right(), desk.right());
+    d.key(Qt::Key_F6);
+    QCOMPARE(w->pos(), nearRight);
+
+    // The memory row grows the window at the bottom edge.
+    const QPoint nearBottom(desk.left() + 100, desk.bottom() - w->frameGeometry().height() - 10);
+    w->move(nearBottom);
+    d.type("5");
+    d.key(Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(w->DesignSize().height(), 249);
+    QVERIFY(onDesktop());
+    d.key(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(w->pos(), nearBottom);
 }
 
 void WindowTest::keyboardAndKeypadAgree_data() {

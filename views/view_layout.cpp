@@ -1,0 +1,162 @@
+#include "view_layout.h"
+
+namespace calvorex::view {
+
+namespace {
+
+// Window sizes of the designed platform (outer, title and menu bars included).
+constexpr int BasicWidth = 248;
+constexpr int ConversionWidthAdded = 167;  // 415 with the conversion panel
+constexpr int SideWidthAdded = 228;        // 476 with a side panel, 643 with both
+constexpr int FullHeight = 218;
+constexpr int MemoryRowHeight = 249;
+constexpr int CompactHeight = 75;
+
+// The conversion panel opens on the left: the keypad and the memory row move right inside the
+// window while the window moves left, so the keypad stays where it was on the screen.
+constexpr int ConversionKeypadLeft = 166;
+constexpr int ConversionMemoryLeft = 168;
+constexpr int ConversionWindowShift = -168;
+constexpr int SidePanelOffset = 244;  // from the keypad's left to the side panels'
+
+// Widths that follow the view.
+constexpr int IndicatorBasicWidth = 209;
+constexpr int IndicatorAfterConversionWidth = 210;
+constexpr int IndicatorWideWidth = 240;
+constexpr int BevelBasicWidth = 237;
+constexpr int BevelSideWidth = 463;
+
+// Places inside the client area (the indicator row's size button inside that row).
+constexpr Rect IndicatorRow{0, 0, 241, 29};
+constexpr Rect SizeButtonPlace{212, 2, 26, 24};
+constexpr Rect KeypadPlace{0, 30, 241, 141};
+constexpr Rect BevelPlace{0, 174, 0, 2};
+constexpr Rect MemoryRowPlace{0, 179, 237, 23};
+constexpr Rect ConversionPlace{0, 2, 163, 168};
+constexpr Rect UpperUnitsPlace{4, 64, 155, 21};
+constexpr Rect LowerUnitsPlace{4, 143, 155, 21};
+constexpr Rect SciencePlace{0, 0, 225, 173};
+constexpr Rect StatisticsPlace{0, 2, 225, 170};
+constexpr Rect CellsPlace{0, 179, 223, 23};
+
+Rect At(Rect r, int left) {
+    r.X = left;
+    return r;
+}
+
+bool Overlaps(const Rect& r, Size area) {
+    return r.Width > 0 && r.Height > 0 && r.X < area.Width && r.Y < area.Height && r.X + r.Width > 0 &&
+           r.Y + r.Height > 0;
+}
+
+ViewState Unfold(ViewState s, bool memoryInUse) {
+    s.Compact = false;
+    s.MemoryRow = memoryInUse;
+    return s;
+}
+
+}  // namespace
+
+bool SizingEnabled(const ViewState& s) {
+    return s.SideView == Side::None && (!s.Conversion || s.SizingInConversion);
+}
+
+ViewState Apply(ViewState s, Command command, bool memoryInUse) {
+    switch (command) {
+        case Command::Conversion:
+            if (!s.Conversion) {
+                if (s.Compact) s = Unfold(s, memoryInUse);
+                s.Conversion = true;
+                s.SizingInConversion = false;
+            } else {
+                s.Conversion = false;
+                if (s.SideView == Side::None) s.ClosedFromConversion = true;
+            }
+            return s;
+        case Command::Science:
+        case Command::Statistics: {
+            const Side own = command == Command::Science ? Side::Science : Side::Statistics;
+            if (s.SideView == own) {
+                s.SideView = Side::None;
+                s.ClosedFromConversion = false;
+                if (s.Conversion) s.SizingInConversion = true;
+                s.MemoryRow = false;
+            } else {
+                const bool swap = s.SideView != Side::None;  // the other side panel gives way
+                s.SideView = own;
+                if (!swap) {
+                    if (s.Compact) s = Unfold(s, memoryInUse);
+                    s.MemoryRow = true;
+                }
+            }
+            return s;
+        }
+        case Command::CompactOrFull:
+            if (!SizingEnabled(s)) return s;
+            if (s.Compact) return Unfold(s, memoryInUse);
+            s.Compact = true;
+            return s;
+        case Command::MemoryRowOpen:
+        case Command::MemoryRowClose:
+            // Folded, the window keeps its height; unfolding asks the memory again.
+            if (!s.Compact) s.MemoryRow = command == Command::MemoryRowOpen;
+            return s;
+    }
+    return s;
+}
+
+ViewLayout LayoutOf(const ViewState& s) {
+    const bool side = s.SideView != Side::None;
+    ViewLayout l{};
+    l.Window.Width = BasicWidth + (s.Conversion ? ConversionWidthAdded : 0) + (side ? SideWidthAdded : 0);
+    l.Window.Height = s.Compact ? CompactHeight : s.MemoryRow ? MemoryRowHeight : FullHeight;
+    const Size client{l.Window.Width - DesignFrame.Width, l.Window.Height - DesignFrame.Height};
+
+    const int keypadLeft = s.Conversion ? ConversionKeypadLeft : 0;
+    const int memoryLeft = s.Conversion ? ConversionMemoryLeft : 0;
+    const int sideLeft = keypadLeft + SidePanelOffset;
+    const bool basic = !s.Conversion && !side;
+    const auto place = [&](Rect r, bool wanted) { return Placed{r, wanted && Overlaps(r, client)}; };
+
+    l.Indicator = place(At(IndicatorRow, keypadLeft), true);
+    l.IndicatorWidth = !basic ? IndicatorWideWidth
+                       : s.ClosedFromConversion ? IndicatorAfterConversionWidth
+                                                : IndicatorBasicWidth;
+    l.SizeButton = Placed{SizeButtonPlace, basic};
+    l.Keypad = place(At(KeypadPlace, keypadLeft), true);
+    Rect bevel = At(BevelPlace, memoryLeft);
+    bevel.Width = side ? BevelSideWidth : BevelBasicWidth;
+    l.Bevel = place(bevel, true);
+    l.MemoryRow = place(At(MemoryRowPlace, memoryLeft), true);
+    l.Conversion = place(ConversionPlace, s.Conversion);
+    l.UpperUnits = place(UpperUnitsPlace, s.Conversion);
+    l.LowerUnits = place(LowerUnitsPlace, s.Conversion);
+    l.Science = place(At(SciencePlace, sideLeft), s.SideView == Side::Science);
+    l.Statistics = place(At(StatisticsPlace, sideLeft), s.SideView == Side::Statistics);
+    l.Cells = place(At(CellsPlace, sideLeft), side);
+    l.WindowShiftX = s.Conversion ? ConversionWindowShift : 0;
+    return l;
+}
+
+Point KeepOnDesktop(Point p, Size frame, const Rect& desk) {
+    if (p.X + frame.Width > desk.X + desk.Width) p.X = desk.X + desk.Width - frame.Width;
+    if (p.Y + frame.Height > desk.Y + desk.Height) p.Y = desk.Y + desk.Height - frame.Height;
+    if (p.X < desk.X) p.X = desk.X;
+    if (p.Y < desk.Y) p.Y = desk.Y;
+    return p;
+}
+
+Point PlaceAfterViewChange(Point frame, int shiftBefore, int shiftAfter, Size frameSize, const Rect& desktop,
+                           PlacementMemory& memory) {
+    Point meant = frame;
+    if (memory.Valid && frame == memory.Placed) {
+        meant.X -= memory.Pushed.X;
+        meant.Y -= memory.Pushed.Y;
+    }
+    meant.X += shiftAfter - shiftBefore;
+    const Point placed = KeepOnDesktop(meant, frameSize, desktop);
+    memory = {placed, {placed.X - meant.X, placed.Y - meant.Y}, true};
+    return placed;
+}
+
+}  // namespace calvorex::view
