@@ -384,8 +384,9 @@ bool TCalculator::FirstDelivery(QWidget& receiver, const QKeyEvent& ke) {
     const bool same = ke.type() == lastKey_.Type && ke.timestamp() == lastKey_.Time && lastKey_.At;
     const bool passedUp = same && &ke == lastKey_.Event && &receiver == lastKey_.At->parentWidget();
     // Under X11 a key whose action shows the error hint can come to the same control a second
-    // time, with the same time stamp: it is the same key.
-    const bool again = same && &receiver == lastKey_.At && ke.key() == lastKey_.Key;
+    // time, with the same time stamp: it is the same key. (Keys made by a program carry no time
+    // stamp at all; two of them are two keys.)
+    const bool again = same && ke.timestamp() != 0 && &receiver == lastKey_.At && ke.key() == lastKey_.Key;
     if (again) return false;
     lastKey_ = {&ke, ke.type(), ke.timestamp(), &receiver, ke.key()};
     return !passedUp;
