@@ -124,6 +124,80 @@ void KeyPress(benchmark::State& st) {
 }
 BENCHMARK(KeyPress);
 
+// One press of a scientific key on a value already on the indicator, with its result's
+// formatting, for a class of keys over arguments spread across their usual ranges.
+struct SciPress {
+    Key K;
+    AngleUnit Unit;
+    long double X;
+};
+
+std::vector<SciPress> SciPresses(const std::string& cls) {
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const auto between = [&](double lo, double hi) { return static_cast<long double>(lo + (hi - lo) * unit(rng)); };
+    std::vector<SciPress> out;
+    while (out.size() < 1024) {
+        const std::size_t i = out.size();
+        const auto angle = static_cast<AngleUnit>(i % 4);
+        if (cls == "trig") {
+            static constexpr Key kKeys[] = {Key::Sin, Key::Cos, Key::Tg, Key::Ctg, Key::Sec, Key::Cosec};
+            const long double x = angle == AngleUnit::Radians ? between(-10, 10) : between(-720, 720);
+            out.push_back({kKeys[(i / 4) % 6], angle, angle == AngleUnit::Cycles ? x / 360 : x});
+        } else if (cls == "inverse trig") {
+            static constexpr Key kKeys[] = {Key::Arcsin, Key::Arccos, Key::Arctg, Key::Arcctg};
+            const Key k = kKeys[(i / 4) % 4];
+            out.push_back({k, angle, k == Key::Arcsin || k == Key::Arccos ? between(-1, 1) : between(-50, 50)});
+        } else if (cls == "hyperbolic") {
+            static constexpr Key kKeys[] = {Key::Sh, Key::Ch, Key::Th, Key::Cth, Key::Sech, Key::Cosech};
+            out.push_back({kKeys[i % 6], angle, between(-20, 20)});
+        } else if (cls == "inverse hyperbolic") {
+            const long double x = between(-0.99, 0.99);
+            switch (i % 4) {
+                case 0: out.push_back({Key::Arsh, angle, between(-1000, 1000)}); break;
+                case 1: out.push_back({Key::Arch, angle, 1 + std::fabs(x) * 100}); break;
+                case 2: out.push_back({Key::Arth, angle, x}); break;
+                default: out.push_back({Key::Arcth, angle, 1 / x}); break;
+            }
+        } else if (cls == "powers and logarithms") {
+            static constexpr Key kKeys[] = {Key::Ln, Key::Lg, Key::Exp, Key::Cbrt, Key::X2, Key::X3};
+            const Key k = kKeys[i % 6];
+            out.push_back({k, angle, k == Key::Exp ? between(-50, 50) : between(0.001, 1000)});
+        } else {  // x^y: the base, and the exponent as a second value
+            out.push_back({Key::XY, angle, between(0.01, 100)});
+        }
+    }
+    return out;
+}
+
+void ScientificKey(benchmark::State& st, const std::string& cls) {
+    const auto presses = SciPresses(cls);
+    std::mt19937_64 rng(13);
+    std::uniform_real_distribution<double> exponent(-8, 8);
+    std::vector<long double> exponents(1024);
+    for (long double& y : exponents) y = exponent(rng);
+    Calculator c;
+    StartUp(c);
+    std::size_t i = 0;
+    for (auto _ : st) {
+        const SciPress& p = presses[i];
+        c.Angle = p.Unit;
+        c.Reg.CurValue = p.X;
+        if (p.K == Key::XY) {
+            Press(c, Key::XY);
+            c.Reg.CurValue = exponents[i];
+            Press(c, Key::Eq);
+        } else {
+            Press(c, p.K);
+        }
+        benchmark::DoNotOptimize(c.IndicatorText.data());
+        i = (i + 1) & 1023;
+    }
+}
+
+const char* const kSciClasses[] = {"trig", "inverse trig", "hyperbolic", "inverse hyperbolic",
+                                   "powers and logarithms", "x^y"};
+
 void Strtold(benchmark::State& st) {
     const auto t = Texts();
     std::size_t i = 0;
@@ -141,14 +215,19 @@ BENCHMARK(ParseNumberBench)->Name("ParseNumber");
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (const char* cls : kSciClasses)
+        benchmark::RegisterBenchmark((std::string("ScientificKey/") + cls).c_str(),
+                                     [cls](benchmark::State& st) { ScientificKey(st, cls); });
     calvorex::bench::InitializeWithRepetitions(&argc, argv);
     calvorex::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool ok = reporter.PrintRatios({
+    std::vector<std::pair<std::pair<std::string, std::string>, double>> rows = {
         {{"KeyPress", "Snprintf"}, 1.0},
         {{"FormatAndIndicate", "Snprintf"}, 0.3},
         {{"ParseNumber", "Strtold"}, 0.5},
-    });
+    };
+    for (const char* cls : kSciClasses) rows.push_back({{std::string("ScientificKey/") + cls, "Snprintf"}, 4.0});
+    const bool ok = reporter.PrintRatios(rows);
     benchmark::Shutdown();
     return ok ? 0 : 1;
 }

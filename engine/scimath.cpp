@@ -24,25 +24,70 @@ MaybeValue Finite(long double v) {
 
 MaybeValue Signed(bool negative, Wide r) { return Finite(Round(negative ? Neg(r) : r)); }
 
-// e^(a - ln 2) = e^a / 2, which fits where e^a alone would overflow.
-long double HalfExp(long double a) { return ExpRounded(Sub({a, 0}, kLn2)); }
+Wide Half(Wide a) { return {0.5L * a.hi, 0.5L * a.lo}; }
 
-// 2 e^-a, the tail of sech and cosech.
-long double TwiceExpMinus(long double a) { return ExpRounded(Add({-a, 0}, kLn2)); }
+// The two sets of kernels the formulas below run on: the fast ones first, whose error bound
+// must prove the rounding, and the accurate ones behind them.
+struct Accurate {
+    static Wide Exp(Wide x) { return wide::Exp(x); }
+    static Wide Expm1(Wide x) { return wide::Expm1(x); }
+    static Wide Log(Wide x) { return wide::Log(x); }
+    static Wide Log1p(Wide s) { return wide::Log1p(s); }
+    static Wide Div(Wide a, Wide b) { return wide::Div(a, b); }
+};
+struct Fast {
+    static Wide Exp(Wide x) { return fast::Exp(x); }
+    static Wide Expm1(Wide x) { return fast::Expm1(x); }
+    static Wide Log(Wide x) { return fast::Log(x); }
+    static Wide Log1p(Wide s) { return fast::Log1p(s); }
+    static Wide Div(Wide a, Wide b) { return fast::Div(a, b); }
+};
 
-// sh a for 0 <= a < kOneExponential: (em + em / (em + 1)) / 2 with em = e^a - 1 never cancels.
-Wide SinhWide(long double a) {
-    const Wide em = Expm1({a, 0});
-    return Scale(Add(em, Div(em, Add(em, 1.0L))), -1);
+// What the formulas on the fast kernels keep to: kKernelError for each kernel, a few of them in
+// a row, none amplified by cancellation.
+constexpr long double kFastError = 0x1p-74L;
+
+// formula(Fast{}) when its rounding is decided, else formula(Accurate{}); negated for `negative`.
+template <class Formula>
+MaybeValue Proven(bool negative, Formula formula) {
+    if (const auto r = RoundIfDecided(formula(Fast{}), kFastError)) return negative ? -*r : *r;
+    return Signed(negative, formula(Accurate{}));
 }
 
-Wide CoshWide(long double a) {
-    const Wide e = Exp({a, 0});
-    return Scale(Add(e, Div({1, 0}, e)), -1);
+// e^x rounded once; infinite on overflow.
+long double ExpOf(Wide x, long double fastError = kFastError) {
+    if (std::fabs(x.hi) < 11000) {
+        int k = 0;
+        const Wide m = fast::ExpParts(x, k);
+        if (const auto r = RoundIfDecided(m, fastError, k)) return *r;
+    }
+    return ExpRounded(x);
+}
+
+// e^(a - ln 2) = e^a / 2, which fits where e^a alone would overflow.
+long double HalfExp(long double a) { return ExpOf(Sub({a, 0}, kLn2)); }
+
+// 2 e^-a, the tail of sech and cosech.
+long double TwiceExpMinus(long double a) { return ExpOf(Add({-a, 0}, kLn2)); }
+
+// sh a for 0 <= a < kOneExponential: (em + em / (em + 1)) / 2 with em = e^a - 1 never cancels.
+template <class K>
+Wide SinhOf(long double a) {
+    const Wide em = K::Expm1({a, 0});
+    return Half(Add(em, K::Div(em, Add(em, 1.0L))));
+}
+
+template <class K>
+Wide CoshOf(long double a) {
+    const Wide e = K::Exp({a, 0});
+    return Half(Add(e, K::Div({1, 0}, e)));
 }
 
 // Arsh and Arch of x far above 1: ln 2x +- 1/(4x^2); the rest of the series is below 2^-120.
-Wide LogTwice(long double x, long double sign) { return Add(Add(Log({x, 0}), kLn2), sign * 0.25L / x / x); }
+template <class K>
+Wide LogTwice(long double x, long double sign) {
+    return Add(Add(K::Log({x, 0}), kLn2), sign * 0.25L / x / x);
+}
 
 // An unsigned integer of 256 bits, little-endian words, for exact products.
 struct Big {
@@ -97,7 +142,7 @@ long double RoundExact(const Big& v, long long scale) {
 // decide such a tie ((t^2)^1.5 = t^3 with 65 bits, 7^23, (m 2^-8223)^2 between two subnormals).
 std::optional<long double> ExactPower(long double a, long double y) {
     int k = 0;
-    while (k <= 6 && std::nearbyint(std::ldexp(y, k)) != std::ldexp(y, k)) ++k;
+    while (k <= 6 && RoundToInteger(std::ldexp(y, k)) != std::ldexp(y, k)) ++k;
     if (k > 6) return std::nullopt;
     const long double pl = std::ldexp(y, k);
     if (std::fabs(pl) > 0x1p40L) return std::nullopt;
@@ -140,12 +185,26 @@ MaybeValue Power(long double base, long double exponent) {
     if (exponent == 0) return 1.0L;
     bool negative = false;
     if (base < 0) {
-        if (std::nearbyint(exponent) != exponent) return std::nullopt;
+        if (RoundToInteger(exponent) != exponent) return std::nullopt;
         negative = std::fmod(exponent, 2.0L) != 0;
     }
     const long double a = std::fabs(base);
     if (a == 1) return negative ? -1.0L : 1.0L;
     if (const auto exact = ExactPower(a, exponent)) return Finite(negative ? -*exact : *exact);
+    {
+        // The fast logarithm is within 2^-87 absolutely, or kKernelError relatively near 1;
+        // |y| times that is what the exponent may miss.
+        const Wide l = fast::Log({a, 0});
+        const long double rough = l.hi * exponent;
+        if (std::fabs(rough) < 11000) {
+            const long double y = std::fabs(exponent);
+            const long double logError = std::fabs(l.hi) < 0x1p-8L ? fast::kKernelError * std::fabs(l.hi) : 0x1p-87L;
+            const long double bound = 4 * (fast::kKernelError + y * logError) + kFastError;
+            int k = 0;
+            const Wide m = fast::ExpParts(Mul(l, exponent), k);
+            if (const auto r = RoundIfDecided(m, bound, k)) return negative ? -*r : *r;
+        }
+    }
     const Wide l = Log({a, 0});
     // Far outside the exponent range the product would overflow the wide arithmetic itself.
     const long double rough = l.hi * exponent;
@@ -157,7 +216,10 @@ MaybeValue Power(long double base, long double exponent) {
 
 MaybeValue LogXY(long double x, long double y) {
     if (!(x > 0) || !(y > 0) || y == 1) return std::nullopt;
-    return Finite(Round(Div(Log({x, 0}), Log({y, 0}))));
+    return Proven(false, [x, y](auto k) {
+        using K = decltype(k);
+        return K::Div(K::Log({x, 0}), K::Log({y, 0}));
+    });
 }
 
 namespace sci {
@@ -166,67 +228,86 @@ MaybeValue Sh(long double x) {
     const long double a = std::fabs(x);
     if (a < 0x1p-32L) return Signed(x < 0, QuickTwoSum(a, a * a * a / 6));
     if (a >= kOneExponential) return Finite(x < 0 ? -HalfExp(a) : HalfExp(a));
-    return Signed(x < 0, SinhWide(a));
+    return Proven(x < 0, [a](auto k) { return SinhOf<decltype(k)>(a); });
 }
 
 MaybeValue Ch(long double x) {
     const long double a = std::fabs(x);
-    return Finite(a < kOneExponential ? Round(CoshWide(a)) : HalfExp(a));
+    if (a >= kOneExponential) return Finite(HalfExp(a));
+    return Proven(false, [a](auto k) { return CoshOf<decltype(k)>(a); });
 }
 
 MaybeValue Th(long double x) {
     const long double a = std::fabs(x);
     if (a < 0x1p-32L) return Signed(x < 0, QuickTwoSum(a, -(a * a) * a / 3));
     if (a >= kOneExponential) return x < 0 ? -1.0L : 1.0L;
-    const Wide em = Expm1({2 * a, 0});
-    return Signed(x < 0, Div(em, Add(em, 2.0L)));
+    return Proven(x < 0, [a](auto k) {
+        using K = decltype(k);
+        const Wide em = K::Expm1({2 * a, 0});
+        return K::Div(em, Add(em, 2.0L));
+    });
 }
 
 MaybeValue Cth(long double x) {
     if (x == 0) return std::nullopt;
     const long double a = std::fabs(x);
     if (a >= kOneExponential) return x < 0 ? -1.0L : 1.0L;
-    const Wide em = Expm1({2 * a, 0});
-    return Signed(x < 0, Div(Add(em, 2.0L), em));
+    return Proven(x < 0, [a](auto k) {
+        using K = decltype(k);
+        const Wide em = K::Expm1({2 * a, 0});
+        return K::Div(Add(em, 2.0L), em);
+    });
 }
 
 MaybeValue Sech(long double x) {
     const long double a = std::fabs(x);
     if (a >= kOneExponential) return TwiceExpMinus(a);
-    return Round(Div({1, 0}, CoshWide(a)));
+    return Proven(false, [a](auto k) {
+        using K = decltype(k);
+        return K::Div({1, 0}, CoshOf<K>(a));
+    });
 }
 
 MaybeValue Cosech(long double x) {
     if (x == 0) return std::nullopt;
     const long double a = std::fabs(x);
     if (a >= kOneExponential) return x < 0 ? -TwiceExpMinus(a) : TwiceExpMinus(a);
-    return Signed(x < 0, Div({1, 0}, SinhWide(a)));
+    return Proven(x < 0, [a](auto k) {
+        using K = decltype(k);
+        return K::Div({1, 0}, SinhOf<K>(a));
+    });
 }
 
 MaybeValue Arsh(long double x) {
     const long double a = std::fabs(x);
     if (a < 0x1p-32L) return Signed(x < 0, QuickTwoSum(a, -(a * a) * a / 6));
-    if (a > 0x1p40L) return Signed(x < 0, LogTwice(a, 1));
+    if (a > 0x1p40L) return Proven(x < 0, [a](auto k) { return LogTwice<decltype(k)>(a, 1); });
     // ln(1 + s) with s = a + a^2 / (1 + sqrt(1 + a^2)): no cancellation anywhere.
-    const Wide a2 = TwoProd(a, a);
-    const Wide s = Add(Div(a2, Add(Sqrt(Add(a2, 1.0L)), 1.0L)), a);
-    return Signed(x < 0, Log1p(s));
+    return Proven(x < 0, [a](auto k) {
+        using K = decltype(k);
+        const Wide a2 = TwoProd(a, a);
+        return K::Log1p(Add(K::Div(a2, Add(Sqrt(Add(a2, 1.0L)), 1.0L)), a));
+    });
 }
 
 MaybeValue Arch(long double x) {
     if (!(x >= 1)) return std::nullopt;
-    if (x > 0x1p40L) return Round(LogTwice(x, -1));
+    if (x > 0x1p40L) return Proven(false, [x](auto k) { return LogTwice<decltype(k)>(x, -1); });
     // ln(1 + s) with s = d + sqrt(d (x + 1)), d = x - 1 exact.
-    const Wide d = TwoSum(x, -1);
-    const Wide s = Add(d, Sqrt(Mul(d, TwoSum(x, 1))));
-    return Round(Log1p(s));
+    return Proven(false, [x](auto k) {
+        const Wide d = TwoSum(x, -1);
+        return decltype(k)::Log1p(Add(d, Sqrt(Mul(d, TwoSum(x, 1)))));
+    });
 }
 
 MaybeValue Arth(long double x) {
     const long double a = std::fabs(x);
     if (!(a < 1)) return std::nullopt;
     if (a < 0x1p-32L) return Signed(x < 0, QuickTwoSum(a, (a * a) * a / 3));
-    return Signed(x < 0, Scale(Log1p(Div({2 * a, 0}, TwoSum(1, -a))), -1));
+    return Proven(x < 0, [a](auto k) {
+        using K = decltype(k);
+        return Half(K::Log1p(K::Div({2 * a, 0}, TwoSum(1, -a))));
+    });
 }
 
 MaybeValue Arcth(long double x) {
@@ -241,7 +322,10 @@ MaybeValue Arcth(long double x) {
         const long double v = RoundScaled(q, e);
         return x < 0 ? -v : v;
     }
-    return Signed(x < 0, Scale(Log1p(Div({2, 0}, TwoSum(a, -1))), -1));
+    return Proven(x < 0, [a](auto k) {
+        using K = decltype(k);
+        return Half(K::Log1p(K::Div({2, 0}, TwoSum(a, -1))));
+    });
 }
 
 MaybeValue Square(long double x) { return Finite(x * x); }
@@ -268,15 +352,15 @@ MaybeValue CubeRoot(long double x) {
 
 MaybeValue Ln(long double x) {
     if (!(x > 0)) return std::nullopt;
-    return Round(Log({x, 0}));
+    return Proven(false, [x](auto k) { return decltype(k)::Log({x, 0}); });
 }
 
 MaybeValue Lg(long double x) {
     if (!(x > 0)) return std::nullopt;
-    return Round(Mul(Log({x, 0}), kInvLn10));
+    return Proven(false, [x](auto k) { return Mul(decltype(k)::Log({x, 0}), kInvLn10); });
 }
 
-MaybeValue Exp(long double x) { return Finite(ExpRounded({x, 0})); }
+MaybeValue Exp(long double x) { return Finite(ExpOf({x, 0})); }
 
 MaybeValue Factorial(long double x) {
     const long double n = std::nearbyint(x);  // ties to even in the default rounding mode

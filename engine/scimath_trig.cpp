@@ -37,25 +37,38 @@ const Turn& TurnOf(AngleUnit u) {
 struct SinCos {
     Wide S, C;
     int SExp = 0, CExp = 0;
+    bool Fast = false;  // from the fast kernels, to within kFastError
 };
+
+// What the fast kernels and the short formulas built on them keep to: kKernelError for each
+// kernel, a few of them in a row, none amplified by cancellation.
+constexpr long double kFastError = 0x1p-74L;
 
 constexpr int kTinyScale = 256;
 
 // sin and cos of x in unit u. In degrees, grads and cycles the remainder by the full turn and
 // the distance to the nearest quarter turn are exact, so exact quarter turns give exact zeros.
-SinCos SinCosOf(long double x, AngleUnit u) {
+// With `fast`, the fast kernels where they apply.
+SinCos SinCosOf(long double x, AngleUnit u, bool fast = false) {
     int quadrant = 0;
     Wide s, c;
     int tiny = 0;
+    bool usedFast = false;
+    const auto kernels = [&](Wide r) {
+        usedFast = fast && fast::SinCos(r, s, c);
+        if (!usedFast) {
+            s = SinKernel(r);
+            c = CosKernel(r);
+        }
+    };
     if (u == AngleUnit::Radians) {
         const QuarterTurns q = ReduceRadians(x);
         quadrant = q.Quadrant;
-        s = SinKernel(q.R);
-        c = CosKernel(q.R);
+        kernels(q.R);
     } else {
         const Turn& t = TurnOf(u);
         const long double y = std::fmod(x, t.Full);
-        const long double k = std::nearbyint(y / t.Quarter);
+        const long double k = RoundToInteger(y / t.Quarter);
         const long double rest = y - k * t.Quarter;  // exact: y lies within half a quarter of k quarters
         quadrant = (static_cast<int>(k) % 4 + 4) % 4;
         if (std::fabs(rest) < 0x1p-32L) {
@@ -66,16 +79,14 @@ SinCos SinCosOf(long double x, AngleUnit u) {
             c = Add(Wide{1, 0}, -r2 / 2);
             tiny = -kTinyScale;
         } else {
-            const Wide r = Mul(t.ToRad, rest);
-            s = SinKernel(r);
-            c = CosKernel(r);
+            kernels(Mul(t.ToRad, rest));
         }
     }
     switch (quadrant) {
-        case 1: return {c, Neg(s), 0, tiny};
-        case 2: return {Neg(s), Neg(c), tiny, 0};
-        case 3: return {Neg(c), s, 0, tiny};
-        default: return {s, c, tiny, 0};
+        case 1: return {c, Neg(s), 0, tiny, usedFast};
+        case 2: return {Neg(s), Neg(c), tiny, 0, usedFast};
+        case 3: return {Neg(c), s, 0, tiny, usedFast};
+        default: return {s, c, tiny, 0, usedFast};
     }
 }
 
@@ -102,6 +113,29 @@ long double FromRad(Wide a, AngleUnit u, int e = 0) {
     return RoundScaled(Mul(a, TurnOf(u).FromRad), e);
 }
 
+// An angle from the fast kernels in unit u, if its rounding is decided.
+std::optional<long double> FastFromRad(Wide a, AngleUnit u) {
+    return RoundIfDecided(u == AngleUnit::Radians ? a : Mul(a, TurnOf(u).FromRad), kFastError);
+}
+
+enum class Part { Sin, Cos, One };
+
+Wide PartOf(const SinCos& sc, Part p) { return p == Part::Sin ? sc.S : p == Part::Cos ? sc.C : Wide{1, 0}; }
+int ExpOf(const SinCos& sc, Part p) { return p == Part::Sin ? sc.SExp : p == Part::Cos ? sc.CExp : 0; }
+
+// num / den of x in unit u (sin is Sin / One, tg is Sin / Cos, ...): from the fast kernels when
+// their error bound decides the rounding, else from the accurate ones.
+MaybeValue Trig(long double x, AngleUnit u, Part num, Part den) {
+    const SinCos f = SinCosOf(x, u, true);
+    if (f.Fast) {
+        const Wide n = PartOf(f, num);
+        if (const auto r = RoundIfDecided(den == Part::One ? n : fast::Div(n, PartOf(f, den)), kFastError)) return *r;
+    }
+    const SinCos sc = f.Fast ? SinCosOf(x, u) : f;
+    if (den == Part::One) return Rounded(PartOf(sc, num), ExpOf(sc, num));
+    return Quotient(PartOf(sc, num), ExpOf(sc, num), PartOf(sc, den), ExpOf(sc, den));
+}
+
 }  // namespace
 
 long double MakeRadOnly(long double x, AngleUnit u) {
@@ -125,35 +159,12 @@ long double MakeFromRad(long double x, AngleUnit u) {
 
 namespace sci {
 
-MaybeValue Sin(long double x, AngleUnit u) {
-    const SinCos sc = SinCosOf(x, u);
-    return Rounded(sc.S, sc.SExp);
-}
-
-MaybeValue Cos(long double x, AngleUnit u) {
-    const SinCos sc = SinCosOf(x, u);
-    return Rounded(sc.C, sc.CExp);
-}
-
-MaybeValue Tg(long double x, AngleUnit u) {
-    const SinCos sc = SinCosOf(x, u);
-    return Quotient(sc.S, sc.SExp, sc.C, sc.CExp);
-}
-
-MaybeValue Ctg(long double x, AngleUnit u) {
-    const SinCos sc = SinCosOf(x, u);
-    return Quotient(sc.C, sc.CExp, sc.S, sc.SExp);
-}
-
-MaybeValue Sec(long double x, AngleUnit u) {
-    const SinCos sc = SinCosOf(x, u);
-    return Quotient({1, 0}, 0, sc.C, sc.CExp);
-}
-
-MaybeValue Cosec(long double x, AngleUnit u) {
-    const SinCos sc = SinCosOf(x, u);
-    return Quotient({1, 0}, 0, sc.S, sc.SExp);
-}
+MaybeValue Sin(long double x, AngleUnit u) { return Trig(x, u, Part::Sin, Part::One); }
+MaybeValue Cos(long double x, AngleUnit u) { return Trig(x, u, Part::Cos, Part::One); }
+MaybeValue Tg(long double x, AngleUnit u) { return Trig(x, u, Part::Sin, Part::Cos); }
+MaybeValue Ctg(long double x, AngleUnit u) { return Trig(x, u, Part::Cos, Part::Sin); }
+MaybeValue Sec(long double x, AngleUnit u) { return Trig(x, u, Part::One, Part::Cos); }
+MaybeValue Cosec(long double x, AngleUnit u) { return Trig(x, u, Part::One, Part::Sin); }
 
 MaybeValue Arcsin(long double x, AngleUnit u) {
     if (!(std::fabs(x) <= 1)) return std::nullopt;
@@ -163,12 +174,14 @@ MaybeValue Arcsin(long double x, AngleUnit u) {
     }
     // sqrt((1 - x)(1 + x)) keeps its digits near |x| = 1, where 1 - x*x would cancel.
     const Wide w = Sqrt(Mul(TwoSum(1, -x), TwoSum(1, x)));
+    if (const auto r = FastFromRad(fast::Atan2({x, 0}, w), u)) return *r;
     return FromRad(Atan2({x, 0}, w), u);
 }
 
 MaybeValue Arccos(long double x, AngleUnit u) {
     if (!(std::fabs(x) <= 1)) return std::nullopt;
     const Wide w = Sqrt(Mul(TwoSum(1, -x), TwoSum(1, x)));
+    if (const auto r = FastFromRad(fast::Atan2(w, {x, 0}), u)) return *r;
     return FromRad(Atan2(w, {x, 0}), u);
 }
 
@@ -177,6 +190,8 @@ MaybeValue Arctg(long double x, AngleUnit u) {
         const long double xs = std::ldexp(x, kTinyScale);
         return FromRad(QuickTwoSum(xs, -xs * x * x / 3), u, -kTinyScale);
     }
+    if (std::fabs(x) <= 0x1p66L)
+        if (const auto r = FastFromRad(fast::Atan2({x, 0}, {1, 0}), u)) return *r;
     return FromRad(Atan(x), u);
 }
 
@@ -191,6 +206,8 @@ MaybeValue Arcctg(long double x, AngleUnit u) {
         q = Add(q, -q.hi * r * r / 3);
         return FromRad(x < 0 ? Neg(q) : q, u, e);
     }
+    if (a >= 0x1p-66L)
+        if (const auto f = FastFromRad(fast::Atan2({1, 0}, {a, 0}), u)) return x < 0 ? -*f : *f;
     const Wide r = a < 0x1p-66L ? Sub(kHalfPi, {a, 0}) : Atan2({1, 0}, {a, 0});
     return FromRad(x < 0 ? Neg(r) : r, u);
 }

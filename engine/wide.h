@@ -4,6 +4,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace calvorex::wide {
 
@@ -143,6 +144,30 @@ inline long double RoundScaled(Wide a, int e, long double tail = 0) {
     if (d > 0.5L || (d == 0.5L && (tail > 0 || (tail == 0 && odd)))) q += 1;
     else if (d < -0.5L || (d == -0.5L && (tail < 0 || (tail == 0 && odd)))) q -= 1;
     return std::ldexp(q, kUlpExp);
+}
+
+// Ziv's test: hi + lo approximates a value to within relErr of it, relatively; when both ends
+// of that interval round to the same extended number, every value between does, and that number
+// (times 2^e) is the value rounded. Only results in the normal range are decided here; the
+// others, and the undecided, are left to the accurate functions.
+inline std::optional<long double> RoundIfDecided(Wide a, long double relErr, int e = 0) {
+    const long double m = std::fabs(a.hi);
+    if (!(m >= 0x1p-16000L && m <= 0x1p16000L)) return std::nullopt;
+    const long double err = relErr * m * (1 + 0x1p-60L) + m * 0x1p-125L;  // and the two sums below
+    const long double up = a.hi + (a.lo + err), down = a.hi + (a.lo - err);
+    if (up != down) return std::nullopt;
+    if (e == 0) return up;
+    const long double v = std::ldexp(up, e);
+    if (!(std::fabs(v) >= 0x1p-16382L && std::fabs(v) <= 0x1p16383L)) return std::nullopt;
+    return v;
+}
+
+// nearbyint(v) (ties to even) without the C library's call, which saves and restores the
+// floating-point environment: adding 1.5 2^63 leaves no fraction bits in the 64-bit significand.
+inline long double RoundToInteger(long double v) {
+    if (!(std::fabs(v) < 0x1p62L)) return std::nearbyint(v);
+    const long double big = v >= 0 ? 0x1p63L : -0x1p63L;
+    return (v + big) - big;
 }
 
 }  // namespace calvorex::wide

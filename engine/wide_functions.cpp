@@ -233,3 +233,154 @@ Wide Atan(long double t) {
 }
 
 }  // namespace calvorex::wide
+
+namespace calvorex::wide::fast {
+
+namespace {
+
+constexpr Wide kLn2Over256{0xb.17217f7d1cf79acp-12L, -0xd.871319ff0342543p-78L};
+constexpr long double k256OverLn2 = 0xb.8aa3b295c17f0bcp+5L;
+
+// e^r - 1 for |r| <= 2^-9: r + r^2/2 as a pair, the rest of the series in extended precision
+// (below 2^-21 of the result, so its rounding stays near 2^-84).
+Wide Expm1Kernel(Wide r) {
+    const long double h = r.hi;
+    const long double rest =
+        h * h * h *
+        (1.0L / 6 +
+         h * (1.0L / 24 + h * (1.0L / 120 + h * (1.0L / 720 + h * (1.0L / 5040 + h * (1.0L / 40320 + h / 362880))))));
+    const Wide sq = TwoProd(h, h);
+    const Wide half = QuickTwoSum(0.5L * sq.hi, 0.5L * sq.lo + h * r.lo + rest);
+    return Add(r, half);
+}
+
+// ln(1 + t) for |t| <= 2^-9 (plus a little): t - t^2/2 as a pair, the rest in extended precision.
+Wide Log1pKernel(Wide t) {
+    const long double h = t.hi;
+    const long double rest =
+        h * h * h *
+        (1.0L / 3 -
+         h * (1.0L / 4 -
+              h * (1.0L / 5 -
+                   h * (1.0L / 6 - h * (1.0L / 7 - h * (1.0L / 8 - h * (1.0L / 9 - h * (1.0L / 10 - h / 11))))))));
+    const Wide sq = TwoProd(h, h);
+    const Wide half = QuickTwoSum(-0.5L * sq.hi, -0.5L * sq.lo - h * t.lo + rest);
+    return Add(t, half);
+}
+
+// atan u for |u| <= 2^-9 (plus a little).
+Wide AtanKernel(Wide u) {
+    const long double h = u.hi, v = h * h;
+    const long double rest =
+        h * v * (-1.0L / 3 + v * (1.0L / 5 - v * (1.0L / 7 - v * (1.0L / 9 - v * (1.0L / 11 - v / 13)))));
+    return Add(u, rest);
+}
+
+// atan t for 0 <= t <= 1: atan(c) + atan((t - c) / (1 + t c)) with c = k/256 the nearest point.
+Wide AtanUnit(Wide t) {
+    const int k = static_cast<int>(t.hi * 256 + 0.5L);
+    if (k == 0) return AtanKernel(t);
+    const long double c = k / 256.0L;
+    const Wide num = Add(t, -c);
+    const Wide den = Add(Mul(t, c), 1.0L);
+    return Add(kAtanTable[k], AtanKernel(fast::Div(num, den)));
+}
+
+// x = (256 k + j) ln2/256 + r with |r| <= ln2/512; em = e^r - 1.
+void Reduce(Wide x, int& k, int& j, Wide& em) {
+    const long double n = RoundToInteger(x.hi * k256OverLn2);
+    const auto whole = static_cast<long>(n);
+    j = static_cast<int>(whole & 255);
+    k = static_cast<int>((whole - j) / 256);
+    em = Expm1Kernel(Sub(x, Mul(kLn2Over256, n)));
+}
+
+}  // namespace
+
+Wide Div(Wide a, Wide b) {
+    const long double q1 = a.hi / b.hi;
+    const Wide p = TwoProd(q1, b.hi);
+    const long double r = (((a.hi - p.hi) - p.lo) + a.lo) - q1 * b.lo;
+    return QuickTwoSum(q1, r / b.hi);
+}
+
+Wide ExpParts(Wide x, int& k) {
+    int j = 0;
+    Wide em;
+    Reduce(x, k, j, em);
+    const Wide& t = kExp2Table[j];
+    return Add(t, Mul(t, em));
+}
+
+Wide Exp(Wide x) {
+    int k = 0;
+    const Wide m = ExpParts(x, k);
+    return Scale(m, k);
+}
+
+Wide Expm1(Wide x) {
+    int k = 0, j = 0;
+    Wide em;
+    Reduce(x, k, j, em);
+    const Wide& t = kExp2Table[j];
+    // 2^(j/256) (1 + em) - 1 = (2^(j/256) - 1) + 2^(j/256) em: each part keeps its own digits
+    if (k == 0) return Add(QuickTwoSum(t.hi - 1, t.lo), Mul(t, em));
+    return Add(Scale(Add(t, Mul(t, em)), k), -1.0L);
+}
+
+Wide Log(Wide x) {
+    int e = 0;
+    long double f = std::frexp(x.hi, &e);
+    if (f < 0.703125L) {
+        f *= 2;
+        --e;
+    }
+    const LogEntry& entry = kLogTable[static_cast<int>((f - 0.703125L) * 512)];
+    const Wide u{f, std::ldexp(x.lo, -e)};
+    // u R - 1 exactly: the product as a pair, then 1 taken off its leading part (Sterbenz)
+    const Wide p = TwoProd(u.hi, entry.R);
+    const Wide t = QuickTwoSum(p.hi - 1, p.lo + u.lo * entry.R);
+    return Add(Add(Mul(kLn2, static_cast<long double>(e)), entry.MinusLogR), Log1pKernel(t));
+}
+
+Wide Log1p(Wide s) {
+    if (std::fabs(s.hi) < 0x1p-9L) return Log1pKernel(s);
+    return fast::Log(Add(s, 1.0L));
+}
+
+bool SinCos(Wide r, Wide& s, Wide& c) {
+    const bool negative = r.hi < 0;
+    const Wide a = negative ? Neg(r) : r;
+    const int k = static_cast<int>(a.hi * 128 + 0.5L);
+    if (k >= kSinCosEntries) return false;
+    const Wide d = Add(a, -k / 128.0L);  // |d| <= 1/256, exact
+    const long double h = d.hi, v = h * h;
+    // sin d = d + d p, cos d = 1 + q with -d^2/2 in q kept as a pair
+    const long double p = v * (-1.0L / 6 + v * (1.0L / 120 - v * (1.0L / 5040 - v / 362880)));
+    const Wide sq = TwoProd(h, h);
+    const Wide q = QuickTwoSum(-0.5L * sq.hi, -0.5L * sq.lo - h * d.lo +
+                                                  v * v * (1.0L / 24 - v * (1.0L / 720 - v * (1.0L / 40320))));
+    const Wide sd = Add(d, h * p);
+    const SinCosEntry& t = kSinCosTable[k];
+    if (k == 0) {
+        s = sd;
+        c = Add(q, 1.0L);
+    } else {
+        s = Add(Add(t.S, Mul(t.C, sd)), Mul(t.S, q));
+        c = Add(Sub(t.C, Mul(t.S, sd)), Mul(t.C, q));
+    }
+    if (negative) s = Neg(s);
+    return true;
+}
+
+Wide Atan2(Wide y, Wide x) {
+    if (y.hi == 0) return x.hi >= 0 ? Wide{0, 0} : kPi;
+    if (x.hi == 0) return y.hi > 0 ? kHalfPi : Neg(kHalfPi);
+    const Wide ay = y.hi < 0 ? Neg(y) : y, ax = x.hi < 0 ? Neg(x) : x;
+    // the angle of (|x|, |y|) in [0, pi/2]
+    const Wide a = ay.hi <= ax.hi ? AtanUnit(fast::Div(ay, ax)) : Sub(kHalfPi, AtanUnit(fast::Div(ax, ay)));
+    const Wide full = x.hi < 0 ? Sub(kPi, a) : a;
+    return y.hi < 0 ? Neg(full) : full;
+}
+
+}  // namespace calvorex::wide::fast

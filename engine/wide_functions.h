@@ -44,4 +44,46 @@ Wide Atan2(Wide y, Wide x);
 // arctan t for every finite t.
 Wide Atan(long double t);
 
+// The fast kernels: the same functions from tables and short series, relative errors below
+// kKernelError (about 2^-80), for a first approximation whose rounding is proven by an error
+// bound before it is used (the functions above stand behind it when the bound does not decide).
+namespace fast {
+
+inline constexpr long double kKernelError = 0x1p-79L;
+
+struct LogEntry {
+    long double R;   // near 1 / the centre of its bin, 1 for the bins next to 1
+    Wide MinusLogR;  // -ln R
+};
+struct SinCosEntry {
+    Wide S, C;  // sin and cos of k/128
+};
+constexpr int kExp2Entries = 256;    // 2^(j/256)
+constexpr int kLogEntries = 360;     // bins of 1/512 over [0.703125, 1.40625)
+constexpr int kSinCosEntries = 103;  // k/128, k = 0..102
+constexpr int kAtanEntries = 257;    // atan(k/256), k = 0..256
+extern const Wide kExp2Table[kExp2Entries];
+extern const LogEntry kLogTable[kLogEntries];
+extern const SinCosEntry kSinCosTable[kSinCosEntries];
+extern const Wide kAtanTable[kAtanEntries];
+
+// a / b for operands between about 2^-16000 and 2^16000 (b nonzero), to about 2^-120.
+Wide Div(Wide a, Wide b);
+// e^x = m 2^k with m near 1, for |x.hi| <= 11400.
+Wide ExpParts(Wide x, int& k);
+// e^x for |x.hi| <= 11000.
+Wide Exp(Wide x);
+// e^x - 1 for |x.hi| <= 11000, without cancellation for small x.
+Wide Expm1(Wide x);
+// ln x for x.hi > 0, normal.
+Wide Log(Wide x);
+// ln(1 + s) for s > -1 (1 + s normal), without forming 1 + s when s is small.
+Wide Log1p(Wide s);
+// sin and cos of |r| <= 0.8; false beyond.
+bool SinCos(Wide r, Wide& s, Wide& c);
+// The angle of (x, y) in [-pi, pi] for coordinates between about 2^-8000 and 2^8000 or 0.
+Wide Atan2(Wide y, Wide x);
+
+}  // namespace fast
+
 }  // namespace calvorex::wide
