@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
-# Builds the engine, conversion, settings logic, their tests and calvorex-cli for Windows with
-# MinGW-w64. With --wine LINUX_BUILD it then runs them under wine in a fresh prefix: the test
-# suites, and the comparison with the Linux build in LINUX_BUILD of the numeric dump and of the
-# key lines through both calvorex-cli binaries, which must agree byte for byte (line endings aside).
+# Builds the engine, conversion, settings logic, their tests, calvorex-cli with its resources and
+# the installer for Windows with MinGW-w64: check-windows.sh [--wine] [LINUX_BUILD]. The icon
+# comes from the Linux build in LINUX_BUILD (default build/), which draws it. With --wine the
+# results are then checked under wine in a fresh prefix: the test suites; the numeric dump and the
+# key lines through both calvorex-cli binaries, which must agree with LINUX_BUILD's byte for byte
+# (line endings aside); and the installer, installed silently per user and for all users, run and
+# uninstalled.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-linux=""
-if [ "${1:-}" = "--wine" ]; then linux="$(cd "${2:?--wine needs the Linux build folder}" && pwd)"; fi
+wine=0
+if [ "${1:-}" = "--wine" ]; then wine=1; shift; fi
+linux="$(cd "${1:-$root/build}" && pwd)"
+icon="$linux/data/windows/calvorex.ico"
+[ -f "$icon" ] || { echo "check-windows.sh: no $icon: build the window on Linux first" >&2; exit 2; }
 
 need=()
 command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || need+=(g++-mingw-w64-x86-64-posix)
 command -v x86_64-w64-mingw32-windres >/dev/null 2>&1 || need+=(binutils-mingw-w64-x86-64)
 [ -d /usr/src/googletest/googletest ] || need+=(googletest)
-if [ -n "$linux" ]; then command -v wine >/dev/null 2>&1 || need+=(wine wine64); fi
+command -v makensis >/dev/null 2>&1 || need+=(nsis)
+if [ $wine -eq 1 ]; then command -v wine >/dev/null 2>&1 || need+=(wine wine64); fi
 if [ ${#need[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
   export DEBIAN_FRONTEND=noninteractive
@@ -25,10 +32,12 @@ generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCALVOREX_BUILD_UI=OFF -DCALVOREX_BUILD_BENCH=OFF \
-  -DCALVOREX_MPFR_TESTS=OFF -DCALVOREX_GTEST_SOURCE=/usr/src/googletest/googletest >/dev/null
+  -DCALVOREX_MPFR_TESTS=OFF -DCALVOREX_GTEST_SOURCE=/usr/src/googletest/googletest \
+  -DCALVOREX_WINDOWS_ICON="$icon" -DCALVOREX_WINDOWS_INSTALLER=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
-echo "Windows build: $build/cli/calvorex-cli.exe"
-[ -n "$linux" ] || exit 0
+setup="$(ls "$build"/calvorex-*-setup.exe)"
+echo "Windows build: $build/cli/calvorex-cli.exe, installer $setup"
+[ $wine -eq 1 ] || exit 0
 
 # A clean Windows: a new prefix, no MinGW DLLs on the path. Every wine step is bounded in time.
 prefix="$(mktemp -d)"
@@ -68,3 +77,28 @@ for part in numbers keys; do
 done
 [ $failed -eq 0 ] || exit 1
 echo "$(wc -l <"$out/numbers-linux.txt") numeric lines and $(grep -c '^\$ ' "$out/keys-linux.txt") key lines agree"
+
+echo "== the installer under wine =="
+drive="$prefix/drive_c"
+for mode in CurrentUser AllUsers; do
+  timeout 120 wine "$setup" /S "/$mode" '/D=C:\Calvorex' || { echo "the $mode installation failed"; exit 1; }
+  result="$(timeout 60 wine "$drive/Calvorex/calvorex-cli.exe" 2 + 3 = | tr -d '\r')"
+  [ "$result" = "5" ] || { echo "the installed calvorex-cli.exe printed '$result' for 2 + 3 ="; exit 1; }
+  if [ $mode = CurrentUser ]; then
+    menu="$(ls -d "$drive"/users/*/AppData/Roaming | grep -v /Public/ | head -n 1)"
+    root_key=HKCU
+  else
+    menu="$drive/ProgramData"
+    root_key=HKLM
+  fi
+  [ -f "$menu/Microsoft/Windows/Start Menu/Programs/Calvorex/Calvorex console.lnk" ] || { echo "no Start-menu entry ($mode)"; exit 1; }
+  key="$root_key\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Calvorex"
+  timeout 60 wine reg query "$key" /v UninstallString >/dev/null 2>&1 || { echo "no uninstall entry ($mode)"; exit 1; }
+  # The uninstaller runs a copy of itself and returns at once: wait for every wine process.
+  timeout 120 wine "$drive/Calvorex/uninstall.exe" /S "/$mode"
+  timeout 120 wineserver -w
+  [ ! -e "$drive/Calvorex" ] || { echo "the $mode uninstallation left $(ls "$drive/Calvorex")"; exit 1; }
+  [ ! -e "$menu/Microsoft/Windows/Start Menu/Programs/Calvorex" ] || { echo "the Start-menu entry stayed ($mode)"; exit 1; }
+  ! timeout 60 wine reg query "$key" >/dev/null 2>&1 || { echo "the uninstall entry stayed ($mode)"; exit 1; }
+  echo "installed ($mode), ran 2 + 3 = (5), uninstalled"
+done

@@ -1,5 +1,6 @@
 #include "app_icon.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -94,6 +95,46 @@ QByteArray Svg() {
                 svg += rect(x + 1, y + 1, b.W - 2, b.H - 2, std::max<qreal>(0, b.Radius - 1), b.Fill);
             }
     return svg + "</svg>\n";
+}
+
+QByteArray Ico(const QList<int>& sizes) {
+    QList<QByteArray> pngs;
+    for (int size : sizes) {
+        if (size < 1 || size > 256) return {};
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (!buffer.open(QIODevice::WriteOnly) || !Render(size).save(&buffer, "PNG")) return {};
+        pngs.append(png);
+    }
+    // Little-endian: the header (reserved, type 1 = icon, count), one 16-byte entry per image,
+    // then the images. A width or height of 0 means 256.
+    QByteArray out;
+    const auto put16 = [&out](quint32 v) {
+        out.append(char(v & 0xFF));
+        out.append(char((v >> 8) & 0xFF));
+    };
+    const auto put32 = [&](quint32 v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
+    put16(0);
+    put16(1);
+    put16(quint32(sizes.size()));
+    quint32 offset = 6 + 16 * quint32(sizes.size());
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        const char side = char(sizes[i] == 256 ? 0 : sizes[i]);
+        out.append(side);
+        out.append(side);
+        out.append('\0');  // no palette
+        out.append('\0');
+        put16(1);   // colour planes
+        put16(32);  // bits per pixel
+        put32(quint32(pngs[i].size()));
+        put32(offset);
+        offset += quint32(pngs[i].size());
+    }
+    for (const QByteArray& png : pngs) out.append(png);
+    return out;
 }
 
 QIcon Icon() {

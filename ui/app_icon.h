@@ -1,8 +1,10 @@
-// The program's icon: one drawing for the window, the installed PNG sizes and the scalable SVG.
+// The program's icon: one drawing for the window, the installed PNG sizes, the scalable SVG and
+// the Windows icon file.
 #pragma once
 #include <QByteArray>
 #include <QIcon>
 #include <QImage>
+#include <QList>
 
 namespace calvorex::app_icon {
 
@@ -10,6 +12,9 @@ namespace calvorex::app_icon {
 QImage Render(int size);
 // The same drawing as an SVG document.
 QByteArray Svg();
+// The same drawing as a Windows icon file (.ico): one PNG image for each size, in that order;
+// empty if a size is outside 1..256, the most an icon entry can say.
+QByteArray Ico(const QList<int>& sizes);
 // The window's and the notification area's icon.
 QIcon Icon();
 

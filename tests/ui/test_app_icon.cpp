@@ -94,6 +94,37 @@ private slots:
             for (int x = 0; x < 16; ++x)
                 if (!InCorner(box, 3, x, y)) QCOMPARE(raster.pixel(x, y), fromSvg.pixel(x, y));
     }
+
+    // The Windows icon file: a directory of every size, each entry the PNG of that size's
+    // drawing, in bounds and back to back; 256 is written as 0; a size past 256 makes none.
+    void icoHoldsEverySizeAsItsPng() {
+        const QList<int> sizes{16, 24, 32, 48, 256};
+        const QByteArray ico = app_icon::Ico(sizes);
+        const auto u16 = [&ico](qsizetype at) { return quint32(quint8(ico[at])) | quint32(quint8(ico[at + 1])) << 8; };
+        const auto u32 = [&u16](qsizetype at) { return u16(at) | u16(at + 2) << 16; };
+        QVERIFY(ico.size() > 6 + 16 * sizes.size());
+        QCOMPARE(u16(0), 0u);
+        QCOMPARE(u16(2), 1u);
+        QCOMPARE(u16(4), quint32(sizes.size()));
+        quint32 next = 6 + 16 * quint32(sizes.size());
+        for (qsizetype i = 0; i < sizes.size(); ++i) {
+            const qsizetype entry = 6 + 16 * i;
+            QCOMPARE(int(quint8(ico[entry])), sizes[i] % 256);
+            QCOMPARE(int(quint8(ico[entry + 1])), sizes[i] % 256);
+            QCOMPARE(u16(entry + 6), 32u);
+            const quint32 length = u32(entry + 8), offset = u32(entry + 12);
+            QCOMPARE(offset, next);
+            QVERIFY(qsizetype(offset + length) <= ico.size());
+            next = offset + length;
+            const QImage image = QImage::fromData(ico.mid(offset, length), "PNG");
+            QCOMPARE(image.size(), QSize(sizes[i], sizes[i]));
+            QCOMPARE(image.convertToFormat(QImage::Format_ARGB32),
+                     app_icon::Render(sizes[i]).convertToFormat(QImage::Format_ARGB32));
+        }
+        QCOMPARE(qsizetype(next), ico.size());
+        QVERIFY(app_icon::Ico({16, 512}).isEmpty());
+        QVERIFY(app_icon::Ico({0}).isEmpty());
+    }
 };
 
 CALVOREX_UI_TEST_MAIN(AppIconTest)
