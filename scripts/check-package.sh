@@ -24,6 +24,7 @@ fail() { echo "package check: $*" >&2; exit 1; }
 echo "-- packager's build (no tests, no benchmarks, Debian's build flags)"
 rm -rf "$build"
 log="$(mktemp)"
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
