@@ -11,6 +11,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(CALVOREX_VERSION));
 
     QCommandLineParser parser;
+    // Qt's options are single-dash words (-reverse, -platformtheme): read as letters, they
+    // would hold -v or -h.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral("A desktop calculator on 80-bit extended values."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
