@@ -23,9 +23,9 @@ TButtonPanel::TButtonPanel(QWidget* parent, Fire fire) : QWidget(parent), fire_(
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TButtonPanel::SetCaption(const QString& caption) {
+void TButtonPanel::SetCaption(const QString& caption, const QString& drawn) {
     caption_ = caption;
-    staticCaption_.setText(caption);
+    staticCaption_.setText(drawn.isEmpty() ? caption : drawn);
     staticCaption_.setTextFormat(Qt::PlainText);
     prepared_ = false;
     update();

@@ -23,8 +23,11 @@ public:
 
     explicit TButtonPanel(QWidget* parent = nullptr, Fire fire = Fire::MouseDown);
 
-    void SetCaption(const QString& caption);
+    // drawn: what the face shows when it differs from the caption's text (a real minus sign for
+    // the hyphen of "-" and "+/-"); screen readers and tests read the caption itself.
+    void SetCaption(const QString& caption, const QString& drawn = {});
     QString Caption() const { return caption_; }
+    QString DrawnCaption() const { return staticCaption_.text(); }
     void SetPicture(Picture picture);
     void SetInnerBorder(int pixels) { innerBorder_ = pixels; }
 

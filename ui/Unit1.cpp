@@ -163,9 +163,11 @@ void TCalculator::BuildMenu() {
     });
     for (QAction* a : {miConvert, miScience, miStatist}) a->setCheckable(true);
     view->addSeparator();
-    // One key cannot belong to two actions in Qt; F4 goes to miMax, and miMin only shows it.
+    // One key cannot act for two items: F4 belongs to miMax in the window, and miMin shows it
+    // with a shortcut that only counts while its menu itself has the focus.
     miMax = item(view, "miMax", QKeySequence(Qt::Key_F4), [this] { miMaxClick(); });
-    miMin = item(view, "miMin", QKeySequence(), [this] { miMinClick(); });
+    miMin = item(view, "miMin", QKeySequence(Qt::Key_F4), [this] { miMinClick(); });
+    miMin->setShortcutContext(Qt::WidgetShortcut);
     // A radio pair; MaxMinClick sets both ticks itself.
     auto* sizes = new QActionGroup(this);
     for (QAction* a : {miMax, miMin}) {
@@ -536,7 +538,7 @@ void TCalculator::retranslate(Lang lang) {
         {miAbout, T::MenuAbout},     {miTape, T::MenuTape},
     };
     for (const auto& [action, id] : menus) action->setText(Tr(id, lang));
-    miMin->setText(Tr(T::MenuMin, lang) + "\tF4");  // F4 belongs to miMax
+    miMin->setText(Tr(T::MenuMin, lang));
     pnOut->setToolTip(Tr(T::HintIndicator, lang));
     pnSSS->setToolTip(Tr(T::HintOperationSign, lang));
     pnSize->retranslate(lang);

@@ -128,6 +128,7 @@ PanelToggle::PanelToggle(const QString& caption, QWidget* parent) : QLabel(capti
     setLineWidth(2);
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     SetSunken(false);
 }
 
@@ -136,6 +137,19 @@ void PanelToggle::SetSunken(bool sunken) { setFrameShadow(sunken ? QFrame::Sunke
 void PanelToggle::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && OnClick) OnClick();
     QLabel::mousePressEvent(event);
+}
+
+void PanelToggle::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        if (OnClick) OnClick();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void PanelToggle::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (hasFocus()) DrawFocusFrame(*this);
 }
 
 TPreForm::TPreForm(Settings& settings, SettingsStore& store, PreferencesTarget& target, HelpDesk& help,

@@ -32,6 +32,9 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // Tab reaches it and Space toggles it, as with a check box.
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // Unit2: the preferences dialog.

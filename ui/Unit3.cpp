@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <algorithm>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -86,6 +87,22 @@ void CreditsPanel::paintEvent(QPaintEvent*) {
     }
 }
 
+LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setFocusPolicy(Qt::TabFocus); }
+
+void LinkLabel::keyPressEvent(QKeyEvent* event) {
+    const int k = event->key();
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        if (OnClick) OnClick();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void LinkLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (hasFocus()) DrawFocusFrame(*this);
+}
+
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick) OnClick();
     QLabel::mouseReleaseEvent(event);
@@ -144,11 +161,14 @@ TAbout::TAbout(const std::string& langName, QWidget* parent) : QDialog(parent), 
     BitBtn1->setDefault(true);
     QObject::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     BitBtn1->setText(Tr(TextId::PrefOk, LangFromName(langName_)));
+    // OK first, so Enter at the opening closes the box; Tab then reaches the mail link.
+    setTabOrder(BitBtn1, RxLabel1);
 }
 
 void TAbout::showEvent(QShowEvent* event) {
     FormShow();
     QDialog::showEvent(event);
+    BitBtn1->setFocus(Qt::OtherFocusReason);
 }
 
 void TAbout::FormShow() {

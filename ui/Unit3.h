@@ -37,13 +37,16 @@ private:
 };
 
 // A label that opens something when clicked.
+// Tab reaches it; Enter or Space opens it like a click.
 class LinkLabel : public QLabel {
 public:
-    using QLabel::QLabel;
+    explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
     std::function<void()> OnClick;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // Unit3: the About box.

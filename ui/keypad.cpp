@@ -45,7 +45,10 @@ KeypadKeys BuildKeypad(QWidget* pnSimple, const std::function<void(Key)>& onKey,
         auto* key = new TButtonPanel(pnSimple, TButtonPanel::Fire::MouseDown);
         key->setObjectName(Q(row.Name));
         key->setGeometry(place.Place);
-        key->SetCaption(Q(row.Caption));
+        const QString caption = Q(row.Caption);
+        // The hyphen of the minus keys is drawn as the minus sign, as wide as "+" beside it.
+        const bool minus = place.K == Key::Minus || place.K == Key::Sign;
+        key->SetCaption(caption, minus ? QString(caption).replace('-', QChar(0x2212)) : QString());
         key->SetTexts(row.Hint, row.Spoken);
         key->retranslate(lang);
         key->SetInnerBorder(place.InnerBorder);

@@ -1,5 +1,10 @@
 #include "qt_glue.h"
 
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QWidget>
+
 #include <QStringList>
 #include <QWidget>
 
@@ -47,6 +52,14 @@ void UseDialogFont(QWidget* dialog) {
     QFont f = dialog->font();
     f.setPixelSize(11);
     dialog->setFont(f);
+}
+
+void DrawFocusFrame(QWidget& control) {
+    QPainter p(&control);
+    QStyleOptionFocusRect option;
+    option.initFrom(&control);
+    option.rect = control.rect().adjusted(3, 3, -3, -3);
+    control.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, &control);
 }
 
 }  // namespace calvorex

@@ -42,4 +42,7 @@ QFont NamedFont(const QString& name);
 // The dialogs were laid out for an 11-pixel sans serif; larger desktop fonts would not fit them.
 void UseDialogFont(QWidget* dialog);
 
+// The style's focus frame inside a control that draws itself, so the keyboard's place shows.
+void DrawFocusFrame(QWidget& control);
+
 }  // namespace calvorex

@@ -79,6 +79,17 @@ private slots:
         QCOMPARE(MailUrl().scheme(), QString("mailto"));
         QCOMPARE(MailUrl().path(), MailAddress());
         QVERIFY(box.RxLabel1->text().contains('@'));
+        // From the keyboard: OK has the focus at the opening, Tab reaches the link, Enter opens it.
+        box.BitBtn1Click();
+        Show(box);
+        QCOMPARE(QApplication::focusWidget(), box.BitBtn1);
+        QTest::keyClick(box.BitBtn1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), box.RxLabel1);
+        QDesktopServices::setUrlHandler("mailto", &catcher, "open");
+        QTest::keyClick(box.RxLabel1, Qt::Key_Return);
+        QDesktopServices::unsetUrlHandler("mailto");
+        QCOMPARE(catcher.Opened.size(), 2);
+        QVERIFY(box.isVisible());
         // The link never covers OK, however long the address.
         QVERIFY(box.RxLabel1->geometry().right() < box.BitBtn1->geometry().left());
         box.BitBtn1Click();

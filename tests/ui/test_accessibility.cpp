@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
@@ -78,6 +79,8 @@ private slots:
     void errorHintIsAnAlertWithItsText_data();
     void errorHintIsAnAlertWithItsText();
     void preferencesControlsAndSwatchesAreNamed();
+    void controlsOutsideTheWindowAreNotOffered();
+    void menuItemsAreNamedWithoutTheirKeys();
 };
 
 void AccessibilityTest::initTestCase() {
@@ -283,6 +286,38 @@ void AccessibilityTest::preferencesControlsAndSwatchesAreNamed() {
     QCOMPARE(f->BoldOn, !was);
     QCOMPARE(bool(bold->state().checked), !was);
     f->reject();
+}
+
+void AccessibilityTest::controlsOutsideTheWindowAreNotOffered() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    const auto offered = [&](const char* name) { return !Iface(d.control(name))->state().invisible; };
+    // The basic window ends above the memory row and left of the cell keys.
+    for (const char* name : {"pnMHist", "pnM1", "pnM10", "bpSin", "mmStat", "cb1"}) QVERIFY2(!offered(name), name);
+    QVERIFY(offered("pn7"));
+    d.key(Qt::Key_F6);
+    for (const char* name : {"pnMHist", "pnM1", "pnM10", "bpSin"}) QVERIFY2(offered(name), name);
+    d.key(Qt::Key_F6);
+    for (const char* name : {"pnM1", "bpSin"}) QVERIFY2(!offered(name), name);
+    // Folded, only the indicator row is there.
+    d.key(Qt::Key_F4);
+    QVERIFY(!offered("pn7"));
+    QVERIFY(offered("pnOut"));
+}
+
+void AccessibilityTest::menuItemsAreNamedWithoutTheirKeys() {
+    auto w = MakeWindow();
+    QMenu* view = w->miView->menu();
+    QAccessibleInterface* menu = Iface(view);
+    QStringList names;
+    for (int i = 0; i < menu->childCount(); ++i) names << menu->child(i)->text(QAccessible::Name);
+    QVERIFY2(names.contains("Max") && names.contains("Min"), qPrintable(names.join('|')));
+    for (const QString& n : names) QVERIFY2(!n.contains('\t'), qPrintable(n));
+    // F4 stays the key of both, and it still toggles the size once.
+    QCOMPARE(w->miMin->shortcut(), QKeySequence(Qt::Key_F4));
+    Driver d{*w};
+    d.key(Qt::Key_F4);
+    QVERIFY(w->miMin->isChecked());
 }
 
 CALVOREX_UI_TEST_MAIN(AccessibilityTest)

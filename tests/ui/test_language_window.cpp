@@ -101,7 +101,7 @@ private slots:
             {w->miView, russian ? "&Вид" : "&View"},             {w->miConvert, russian ? "Перевод величин" : "Converting"},
             {w->miScience, russian ? "Научный" : "Scientific"},  {w->miStatist, russian ? "Статистический" : "Statistic"},
             {w->miHelp, russian ? "&Справка" : "&Help"},         {w->miContens, russian ? "Вызов справки" : "Contents"},
-            {w->miPage, russian ? "Домашняя страница" : "Home Page"}, {w->miMin, "Min\tF4"},
+            {w->miPage, russian ? "Домашняя страница" : "Home Page"}, {w->miMin, "Min"},
         };
         for (const auto& [action, text] : menus) QCOMPARE(action->text(), text);
         QCOMPARE(w->Help().HelpFile, russian ? std::string("KXHelpR.hlp") : std::string("KXHelp.hlp"));

@@ -278,6 +278,24 @@ private slots:
         QVERIFY(r.window.Bold && r.window.Italic);
     }
 
+    void styleTogglesFromTheKeyboard() {
+        Rig r;
+        r.Open();
+        TPreForm& d = *r.dialog;
+        d.spFontSize->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d.bB);
+        const bool bold = d.BoldOn;
+        QTest::keyClick(d.bB, Qt::Key_Space);
+        QCOMPARE(d.BoldOn, !bold);
+        QCOMPARE(d.bB->IsSunken(), !bold);
+        QTest::keyClick(d.bB, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d.bI);
+        QTest::keyClick(d.bI, Qt::Key_Space);
+        QVERIFY(d.ItalicOn && d.bI->IsSunken());
+        QVERIFY(d.bbApply->isEnabled());
+    }
+
     void storedStyleCodeOutsideTheRange_data() {
         QTest::addColumn<int>("code");
         QTest::newRow("0") << 0;

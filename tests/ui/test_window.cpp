@@ -34,6 +34,7 @@ private slots:
     void viewSequences_data();
     void viewSequences();
     void memoryRowFollowsCompactSize();
+    void minusKeysDrawARealMinus();
     void viewChangesKeepTheWindowOnTheDesktop();
     void keyboardAndKeypadAgree_data();
     void keyboardAndKeypadAgree();
@@ -175,6 +176,21 @@ void WindowTest::memoryRowFollowsCompactSize() {
     d.key(Qt::Key_C, Qt::ControlModifier);  // MC hides the row in the basic view
     QCOMPARE(w->DesignSize(), QSize(248, 218));
     QCOMPARE(w->pnMHist->text->text(), QString("0"));
+}
+
+void WindowTest::minusKeysDrawARealMinus() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    auto* minus = d.control<TButtonPanel>("pnMinus");
+    auto* sign = d.control<TButtonPanel>("pnSign");
+    // The captions stay as designed; the faces show the minus sign, about as wide as "+".
+    QCOMPARE(minus->Caption(), QString("-"));
+    QCOMPARE(sign->Caption(), QString("+/-"));
+    QCOMPARE(minus->DrawnCaption(), QString(QChar(0x2212)));
+    QCOMPARE(sign->DrawnCaption(), QString("+/") + QChar(0x2212));
+    const QFontMetrics face(minus->font());
+    QVERIFY(face.horizontalAdvance(minus->DrawnCaption()) * 10 >= face.horizontalAdvance("+") * 8);
+    QCOMPARE(d.control<TButtonPanel>("pnPlus")->DrawnCaption(), QString("+"));
 }
 
 void WindowTest::viewChangesKeepTheWindowOnTheDesktop() {
