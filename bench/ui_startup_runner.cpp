@@ -4,11 +4,13 @@
 //           background (the window's pixels read back until they are not all one colour);
 //   PSS/USS proportional and unique set size once the first paint has settled;
 //   first   the same paint time with an empty home folder (nothing stored yet);
-//   idle    wake-ups per second of all the program's threads while it sits idle.
+//   idle    wake-ups per second of all the program's threads while it sits idle;
+//   tape    calvorex's paint time with a 1,000-entry tape kept, against calvorex without one.
 // The two programs alternate run by run so drifts of the machine hit both alike; medians.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dirent.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,6 +107,14 @@ void RemoveHome(const Home& h) {
     if (!h.Dir.empty()) std::filesystem::remove_all(h.Dir, ec);
 }
 
+// A kept tape of 1,000 entries where calvorex keeps it (the data folder of the home).
+void StoreTape(const Home& h) {
+    std::error_code ec;
+    std::filesystem::create_directories(h.Dir + "/data/Calvorex", ec);
+    std::ofstream tape(h.Dir + "/data/Calvorex/tape.txt");
+    for (int i = 0; i < 1000; ++i) tape << "123456.789 \u00D7 " << i << " = " << 123456.789 * i << "\n";
+}
+
 void EnterHome(const Home& h) {
     setenv("HOME", h.Dir.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (h.Dir + "/config").c_str(), 1);
@@ -122,6 +132,11 @@ bool RunOnce(Display* dpy, const char* program, Sample& out, double idleSeconds 
     const auto start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
+        // Both programs on the same core, so neither gains from where the scheduler puts it.
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) - 1, &one);
+        sched_setaffinity(0, sizeof one, &one);
         execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -249,6 +264,21 @@ int main(int argc, char** argv) {
         appUss.push_back(static_cast<double>(a.Mem.UssKb));
         bareUss.push_back(static_cast<double>(b.Mem.UssKb));
     }
+    // The same program with a kept tape, alternating with the plain steady-state runs above.
+    const Home tapeHome = MakeHome();
+    StoreTape(tapeHome);
+    std::vector<double> tapeMs, plainMs;
+    for (int i = 0; i < runs + 1 && ok; ++i) {
+        Sample a, b;
+        EnterHome(tapeHome);
+        ok = RunOnce(dpy, argv[1], a);
+        EnterHome(appHome);
+        ok = ok && RunOnce(dpy, argv[1], b);
+        if (i == 0) continue;
+        tapeMs.push_back(a.PaintMs);
+        plainMs.push_back(b.PaintMs);
+    }
+    RemoveHome(tapeHome);
     // First run: a new, empty home for every run of either program.
     for (int i = 0; i < runs && ok; ++i) {
         Sample a, b;
@@ -286,6 +316,8 @@ int main(int argc, char** argv) {
     met &= Report({"PSS", Median(appPss), Median(barePss), 1.10, "kB"});
     met &= Report({"USS", Median(appUss), Median(bareUss), 1.10, "kB"});
     met &= Report({"first run, empty home", Median(appFirst), Median(bareFirst), 1.15, "ms"});
+    std::printf("  (calvorex against itself)\n");
+    met &= Report({"with a 1,000-entry tape", Median(tapeMs), Median(plainMs), 1.02, "ms"});
     if (idleSeconds > 0) {
         const bool idleOk = appWake <= bareWake + 0.05;
         std::printf("  %-22s %10.2f %10.2f /s  over %.0f s (target: no more than the bare window) %s\n",
