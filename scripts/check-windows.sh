@@ -78,6 +78,26 @@ done
 [ $failed -eq 0 ] || exit 1
 echo "$(wc -l <"$out/numbers-linux.txt") numeric lines and $(grep -c '^\$ ' "$out/keys-linux.txt") key lines agree"
 
+echo "== the console transcripts against calvorex-cli.exe =="
+# The transcript runner starts the program as a POSIX one: a wrapper runs it under wine and turns
+# its CR LF line ends back into LF (standard output stays the device it was given, if it is one).
+cat >"$out/calvorex-cli-wine" <<WRAPPER
+#!/usr/bin/env bash
+err=\$(mktemp)
+trap 'rm -f "\$err"' EXIT
+if [ -c /proc/self/fd/1 ]; then
+  timeout 60 wine "$build/cli/calvorex-cli.exe" "\$@" 2>"\$err"
+  status=\$?
+else
+  timeout 60 wine "$build/cli/calvorex-cli.exe" "\$@" 2>"\$err" | tr -d '\r'
+  status=\${PIPESTATUS[0]}
+fi
+tr -d '\r' <"\$err" >&2
+exit \$status
+WRAPPER
+chmod +x "$out/calvorex-cli-wine"
+timeout 600 "$linux/tests/cli/calvorex_transcript" --windows "$out/calvorex-cli-wine" "$root"/tests/cli/transcripts/*.txt
+
 echo "== the installer under wine =="
 drive="$prefix/drive_c"
 for mode in CurrentUser AllUsers; do

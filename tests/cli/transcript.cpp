@@ -25,6 +25,7 @@ struct Case {
     std::string Input;
     std::vector<std::string> Out, Err;
     int Status = 0;
+    bool PosixOnly = false;  // its input cannot be given on Windows
 };
 
 int Hex(char ch) {
@@ -180,6 +181,10 @@ bool Load(const std::string& path, std::vector<Case>& cases) {
             continue;
         }
         if (!c) return Fail(path, number, "an expectation before the first command");
+        if (line == "[posix]") {
+            c->PosixOnly = true;
+            continue;
+        }
         if (StartsWith(line, "[exit ") && line.back() == ']') {
             c->Status = std::atoi(line.c_str() + 6);
             continue;
@@ -266,19 +271,24 @@ void Show(std::ostream& o, const char* title, const std::vector<std::string>& li
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::cerr << "usage: calvorex_transcript CALVOREX-CLI TRANSCRIPT...\n";
+    // --windows: the program is the Windows build (run under wine); cases marked [posix] are left out.
+    const bool windows = argc > 1 && std::string(argv[1]) == "--windows";
+    const int first = windows ? 2 : 1;
+    if (argc < first + 2) {
+        std::cerr << "usage: calvorex_transcript [--windows] CALVOREX-CLI TRANSCRIPT...\n";
         return 2;
     }
+    const char* cli = argv[first];
     const char* tmp = std::getenv("TMPDIR");
     const std::string dir = tmp && *tmp ? tmp : "/tmp";
     int failed = 0, total = 0;
-    for (int f = 2; f < argc; ++f) {
+    for (int f = first + 1; f < argc; ++f) {
         std::vector<Case> cases;
         if (!Load(argv[f], cases)) return 2;
         for (const Case& c : cases) {
+            if (windows && c.PosixOnly) continue;
             ++total;
-            const Run r = Execute(argv[1], c, dir);
+            const Run r = Execute(cli, c, dir);
             const auto out = Lines(r.Out), err = Lines(r.Err);
             if (out == c.Out && err == c.Err && r.Status == c.Status) continue;
             ++failed;
