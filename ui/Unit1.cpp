@@ -485,6 +485,7 @@ void TCalculator::ApplyFontSize(int points) {
         f.setPointSize(std::max(1, points));
         w->setFont(f);
     }
+    if (tapeWindow_) tapeWindow_->Text->setFont(pnOut->font());  // the tape writes in the indicator's font
 }
 
 void TCalculator::ApplyFontStyle(bool bold, bool italic) {
@@ -495,6 +496,7 @@ void TCalculator::ApplyFontStyle(bool bold, bool italic) {
         f.setItalic(italic);
         w->setFont(f);
     }
+    if (tapeWindow_) tapeWindow_->Text->setFont(pnOut->font());  // the tape writes in the indicator's font
 }
 
 void TCalculator::ApplyFontName(std::string_view name) {
@@ -505,6 +507,7 @@ void TCalculator::ApplyFontName(std::string_view name) {
         f.setFamilies(named.families());
         w->setFont(f);
     }
+    if (tapeWindow_) tapeWindow_->Text->setFont(pnOut->font());  // the tape writes in the indicator's font
 }
 
 void TCalculator::Reformat() {

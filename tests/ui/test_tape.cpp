@@ -68,6 +68,9 @@ void TapeTest::opensWithF8AndShowsEachStep() {
     QCOMPARE(w->DesignSize(), before);  // the main window's view is untouched
     QCOMPARE(Shown(*w), (QStringList{"12 + 3 = 15", QString::fromUtf8("15 \u00D7 4 = 60")}));
     QVERIFY(w->TapeBox()->Text->isReadOnly());
+    QCOMPARE(w->TapeBox()->Text->font().family(), w->pnOut->font().family());
+    w->ApplyFontSize(20);
+    QCOMPARE(w->TapeBox()->Text->font().pointSize(), 20);
     // Keys typed into the tape window act on the calculator, and the new entry shows at the bottom.
     w->TapeBox()->activateWindow();
     QTest::keyClicks(w->TapeBox()->Text, "*2=");
