@@ -198,23 +198,55 @@ void ScientificKey(benchmark::State& st, const std::string& cls) {
 const char* const kSciClasses[] = {"trig", "inverse trig", "hyperbolic", "inverse hyperbolic",
                                    "powers and logarithms", "x^y"};
 
-void Strtold(benchmark::State& st) {
-    const auto t = Texts();
+// Texts beyond the typed forms: "long mantissas" of 30 to 40 digits, "large exponents" with up
+// to 19 digits and exponents out to the ends of the range.
+std::vector<std::string> ParseTexts(const std::string& kind) {
+    if (kind.empty()) return Texts();
+    std::mt19937_64 rng(17);
+    std::uniform_int_distribution<int> digit(0, 9), longLength(30, 40), shortLength(1, 19), point(0, 8);
+    std::uniform_int_distribution<int> small(-30, 30), large(-4900, 4900);
+    std::vector<std::string> t;
+    while (t.size() < 1024) {
+        const bool longMantissa = kind == "long mantissas";
+        const int n = longMantissa ? longLength(rng) : shortLength(rng);
+        std::string d(1, static_cast<char>('1' + digit(rng) % 9));
+        for (int k = 1; k < n; ++k) d += static_cast<char>('0' + digit(rng));
+        const int p = point(rng);
+        if (p < n) d.insert(static_cast<std::size_t>(p), 1, '.');
+        int e = longMantissa ? small(rng) : large(rng);
+        if (!longMantissa && e > -30 && e < 30) e += e < 0 ? -30 : 30;
+        t.push_back(d + "e" + std::to_string(e));
+    }
+    return t;
+}
+
+const char* const kParseKinds[] = {"", "long mantissas", "large exponents"};
+
+std::string Suffixed(const char* name, const std::string& kind) {
+    return kind.empty() ? name : std::string(name) + "/" + kind;
+}
+
+void Strtold(benchmark::State& st, const std::string& kind) {
+    const auto t = ParseTexts(kind);
     std::size_t i = 0;
     for (auto _ : st) benchmark::DoNotOptimize(std::strtold(t[i++ & 1023].c_str(), nullptr));
 }
-BENCHMARK(Strtold);
 
-void ParseNumberBench(benchmark::State& st) {
-    const auto t = Texts();
+void ParseNumberBench(benchmark::State& st, const std::string& kind) {
+    const auto t = ParseTexts(kind);
     std::size_t i = 0;
     for (auto _ : st) benchmark::DoNotOptimize(ParseNumber(t[i++ & 1023], '.'));
 }
-BENCHMARK(ParseNumberBench)->Name("ParseNumber");
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (const char* kind : kParseKinds) {
+        benchmark::RegisterBenchmark(Suffixed("Strtold", kind).c_str(),
+                                     [kind](benchmark::State& st) { Strtold(st, kind); });
+        benchmark::RegisterBenchmark(Suffixed("ParseNumber", kind).c_str(),
+                                     [kind](benchmark::State& st) { ParseNumberBench(st, kind); });
+    }
     for (const char* cls : kSciClasses)
         benchmark::RegisterBenchmark((std::string("ScientificKey/") + cls).c_str(),
                                      [cls](benchmark::State& st) { ScientificKey(st, cls); });
@@ -226,6 +258,8 @@ int main(int argc, char** argv) {
         {{"FormatAndIndicate", "Snprintf"}, 0.3},
         {{"ParseNumber", "Strtold"}, 0.5},
     };
+    for (const char* kind : {"long mantissas", "large exponents"})
+        rows.push_back({{Suffixed("ParseNumber", kind), Suffixed("Strtold", kind)}, 1.0});
     for (const char* cls : kSciClasses) rows.push_back({{std::string("ScientificKey/") + cls, "Snprintf"}, 4.0});
     const bool ok = reporter.PrintRatios(rows);
     benchmark::Shutdown();

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
+
+#include "wide_functions.h"
 
 namespace calvorex {
 
@@ -16,6 +19,75 @@ constexpr long double kExactPow10[] = {
 
 constexpr bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 constexpr bool IsDigit(char ch) { return static_cast<unsigned char>(ch - '0') < 10; }
+
+// The significant digits of a text: the first up to 19 in Head while they fit (trailing zeros
+// counted apart, so that "1000" stays one digit with a scale), the next up to 19 in Tail, and a
+// count of the rest.
+struct Digits {
+    std::uint64_t Head = 0;
+    int HeadDigits = 0;
+    long long Zeros = 0;  // zeros after the last nonzero digit, not yet in Head
+    std::uint64_t Tail = 0;
+    int TailDigits = 0;
+    long long Beyond = 0;
+    bool Fits = true;  // every digit is in Head and Zeros
+
+    void Take(char ch) {
+        const int d = ch - '0';
+        if (!Fits) {
+            More(d);
+        } else if (d == 0) {
+            if (HeadDigits > 0) ++Zeros;
+        } else if (HeadDigits + Zeros + 1 > 19) {
+            Fits = false;
+            for (; Zeros > 0; --Zeros) More(0);
+            More(d);
+        } else {
+            HeadDigits += static_cast<int>(Zeros) + 1;
+            for (; Zeros > 0; --Zeros) Head *= 10;
+            Head = Head * 10 + static_cast<std::uint64_t>(d);
+        }
+    }
+    // The digits from p on once they no longer fit, without the checks of Take.
+    void Rest(const char*& p, const char* end) {
+        for (; p < end && IsDigit(*p) && TailDigits < 19; ++p, ++TailDigits)
+            Tail = Tail * 10 + static_cast<std::uint64_t>(*p - '0');
+        for (; p < end && IsDigit(*p); ++p) ++Beyond;
+    }
+    void More(int d) {
+        if (TailDigits < 19) {
+            Tail = Tail * 10 + static_cast<std::uint64_t>(d);
+            ++TailDigits;
+        } else {
+            ++Beyond;
+        }
+    }
+    long long Count() const { return HeadDigits + Zeros + TailDigits + Beyond; }
+};
+
+// (Head 10^TailDigits + Tail) 10^s, the leading 38 digits as one exact integer of two parts,
+// times 10^s from a pair table, to about 2^-120; the digits beyond the 38th move the value by
+// less than 10^-37 of it. When that interval rounds to one extended value (Ziv's test), it is the
+// correctly rounded result; a value at or next to a tie, a subnormal or overflowing one, and a
+// text of 4933 digits or more are left to the exact conversion below.
+std::optional<long double> FastConvert(const Digits& d, long long s) {
+    using namespace wide;
+    if (d.Count() >= 4933) return std::nullopt;
+    const auto head = static_cast<long double>(d.Head);
+    Wide m = d.TailDigits == 0 ? Wide{head, 0}
+                               : Add(TwoProd(head, kExactPow10[d.TailDigits]), static_cast<long double>(d.Tail));
+    const fast::ScaledPair* p = nullptr;
+    if (s >= -64 && s <= 64) {
+        p = &fast::kPow10Near[s + 64];
+    } else {
+        // 10^s = 10^(28 q) 10^r with 0 <= r < 28
+        const long long q = (s >= 0 ? s : s - 27) / 28;
+        if (q < fast::kPow10FirstQ || q >= fast::kPow10FirstQ + fast::kPow10Entries) return std::nullopt;
+        m = Mul(m, kExactPow10[s - 28 * q]);
+        p = &fast::kPow10Table[q - fast::kPow10FirstQ];
+    }
+    return RoundIfDecided(Mul(m, p->M), 0x1p-110L, p->E);
+}
 
 // Long or far-scaled texts: the C library's conversion is correctly rounded. The text built
 // here has no decimal point, so the locale plays no part.
@@ -37,6 +109,19 @@ long double SlowConvert(std::string_view intPart, std::string_view fracPart, lon
     return std::strtold(digits.c_str(), nullptr);
 }
 
+// The value of the digits times 10^exponent (the digits' value times 10^s on the fast path);
+// false when the digits read as one integer overflow.
+bool Convert(const Digits& d, long long s, std::string_view intPart, std::string_view fracPart, long long exponent,
+             long double& value) {
+    if (const auto v = FastConvert(d, s)) {
+        value = *v;
+        return true;
+    }
+    bool overflow = false;
+    value = SlowConvert(intPart, fracPart, exponent, overflow);
+    return !overflow;
+}
+
 }  // namespace
 
 ParseResult ParseNumber(std::string_view s, char sep) {
@@ -47,26 +132,10 @@ ParseResult ParseNumber(std::string_view s, char sep) {
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
 
-    // The significant digits accumulate in m while they fit; trailing zeros are counted apart
-    // so that "1000" stays one digit with a scale.
-    std::uint64_t m = 0;
-    int sig = 0;             // significant digits in m
-    long long zeros = 0;     // zeros after the last nonzero digit, not yet in m
-    long long scale = 0;     // value = m x 10^scale (before the exponent)
-    bool fits = true;
-    auto take = [&](char ch) {
-        if (ch == '0') {
-            if (sig > 0) ++zeros;
-            return;
-        }
-        if (sig + zeros + 1 > 19) { fits = false; return; }
-        sig += static_cast<int>(zeros) + 1;
-        for (; zeros > 0; --zeros) m *= 10;
-        m = m * 10 + static_cast<std::uint64_t>(ch - '0');
-    };
-
+    Digits digits;
     const char* intBegin = p;
-    while (p < end && IsDigit(*p)) take(*p++);
+    while (p < end && IsDigit(*p) && digits.Fits) digits.Take(*p++);
+    digits.Rest(p, end);
     const char* intEnd = p;
     const char* fracBegin = p;
     const char* fracEnd = p;
@@ -75,7 +144,8 @@ ParseResult ParseNumber(std::string_view s, char sep) {
         ++p;
         sawMantissa = true;
         fracBegin = p;
-        while (p < end && IsDigit(*p)) take(*p++);
+        while (p < end && IsDigit(*p) && digits.Fits) digits.Take(*p++);
+        digits.Rest(p, end);
         fracEnd = p;
     }
     if (!sawMantissa) return bad;
@@ -93,28 +163,25 @@ ParseResult ParseNumber(std::string_view s, char sep) {
     while (p < end && IsBlank(*p)) ++p;
     if (p != end) return bad;
 
+    const std::string_view intPart{intBegin, static_cast<std::size_t>(intEnd - intBegin)};
+    const std::string_view fracPart{fracBegin, static_cast<std::size_t>(fracEnd - fracBegin)};
+    const long long fracDigits = fracEnd - fracBegin;
     long double value;
     // Trailing zeros count among the digits of the integer too ("1." and 4933 zeros is beyond
     // the range as much as "1." and 4932 zeros and a 1): the slow path makes that check.
-    if (fits && sig + zeros < 4933) {
-        scale = zeros + exponent - (fracEnd - fracBegin);
-        if (m == 0) {
+    if (digits.Fits && digits.HeadDigits + digits.Zeros < 4933) {
+        const long long scale = digits.Zeros + exponent - fracDigits;  // value = Head x 10^scale
+        if (digits.Head == 0) {
             value = 0;
         } else if (scale >= -27 && scale <= 27) {
             // One exact integer and one exact power of ten: a single, correctly rounded step.
-            const auto mv = static_cast<long double>(m);
+            const auto mv = static_cast<long double>(digits.Head);
             value = scale >= 0 ? mv * kExactPow10[scale] : mv / kExactPow10[-scale];
-        } else {
-            bool overflow = false;
-            value = SlowConvert({intBegin, static_cast<std::size_t>(intEnd - intBegin)},
-                                {fracBegin, static_cast<std::size_t>(fracEnd - fracBegin)}, exponent, overflow);
-            if (overflow) return {0, ParseError::Overflow};
+        } else if (!Convert(digits, scale, intPart, fracPart, exponent, value)) {
+            return {0, ParseError::Overflow};
         }
-    } else {
-        bool overflow = false;
-        value = SlowConvert({intBegin, static_cast<std::size_t>(intEnd - intBegin)},
-                            {fracBegin, static_cast<std::size_t>(fracEnd - fracBegin)}, exponent, overflow);
-        if (overflow) return {0, ParseError::Overflow};
+    } else if (!Convert(digits, exponent - fracDigits + digits.Beyond, intPart, fracPart, exponent, value)) {
+        return {0, ParseError::Overflow};
     }
     if (std::isinf(value)) return {0, ParseError::Overflow};
     return {negative ? -value : value, ParseError::None};

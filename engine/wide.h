@@ -4,6 +4,8 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <optional>
 
 namespace calvorex::wide {
@@ -146,6 +148,22 @@ inline long double RoundScaled(Wide a, int e, long double tail = 0) {
     return std::ldexp(q, kUlpExp);
 }
 
+// 2^e for a normal power of two (e in [-16382, 16383]), else 0 or infinity: the bits of the
+// x87 extended format written directly, cheaper than the C library's ldexp.
+inline long double Pow2(int e) {
+    static_assert(std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10);
+    if (e < -16382) return 0;
+    if (e > 16383) return HUGE_VALL;
+    unsigned char bytes[sizeof(long double)] = {};
+    const std::uint64_t significand = std::uint64_t{1} << 63;
+    const auto biased = static_cast<std::uint16_t>(e + 16383);
+    std::memcpy(bytes, &significand, 8);
+    std::memcpy(bytes + 8, &biased, 2);
+    long double v;
+    std::memcpy(&v, bytes, sizeof v);
+    return v;
+}
+
 // Ziv's test: hi + lo approximates a value to within relErr of it, relatively; when both ends
 // of that interval round to the same extended number, every value between does, and that number
 // (times 2^e) is the value rounded. Only results in the normal range are decided here; the
@@ -157,7 +175,7 @@ inline std::optional<long double> RoundIfDecided(Wide a, long double relErr, int
     const long double up = a.hi + (a.lo + err), down = a.hi + (a.lo - err);
     if (up != down) return std::nullopt;
     if (e == 0) return up;
-    const long double v = std::ldexp(up, e);
+    const long double v = up * Pow2(e);
     if (!(std::fabs(v) >= 0x1p-16382L && std::fabs(v) <= 0x1p16383L)) return std::nullopt;
     return v;
 }

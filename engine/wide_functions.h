@@ -67,6 +67,19 @@ extern const LogEntry kLogTable[kLogEntries];
 extern const SinCosEntry kSinCosTable[kSinCosEntries];
 extern const Wide kAtanTable[kAtanEntries];
 
+// 10^(28 q) = M 2^E with 1 <= M < 2, for q = kPow10FirstQ .. kPow10FirstQ + kPow10Entries - 1:
+// with an exact 10^r, r < 28, every power of ten a normal result can need.
+struct ScaledPair {
+    Wide M;
+    int E;
+};
+constexpr int kPow10FirstQ = -178;
+constexpr int kPow10Entries = 355;
+extern const ScaledPair kPow10Table[kPow10Entries];
+// 10^k for k = -64 .. 64, the scales of long mantissas with small exponents, in one step.
+constexpr int kPow10NearEntries = 129;
+extern const ScaledPair kPow10Near[kPow10NearEntries];
+
 // a / b for operands between about 2^-16000 and 2^16000 (b nonzero), to about 2^-120.
 Wide Div(Wide a, Wide b);
 // e^x = m 2^k with m near 1, for |x.hi| <= 11400.

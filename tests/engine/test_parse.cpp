@@ -113,3 +113,35 @@ TEST(ParseNumber, IsCorrectlyRoundedEverywhere) {
         }
     }
 }
+
+// Texts exactly at a midpoint between two extended values (ties to even) and a hair above or below
+// one (10^-150 of it, in 200 digits): long mantissas whose last digits decide the rounding.
+TEST(ParseNumber, RoundsTextsAtAndNextToATie) {
+    std::mt19937_64 rng(20261224);
+    std::uniform_int_distribution<int> binade(-120, 120);
+    mpfr_t mid, near, factor;
+    mpfr_inits2(2000, mid, near, factor, nullptr);
+    char digits[256];
+    for (int i = 0; i < 3000; ++i) {
+        const auto m = static_cast<long double>(rng() | (std::uint64_t{1} << 63));
+        const long double v = std::ldexp(m, binade(rng) - 63);
+        mpfr_set_ld(mid, v, MPFR_RNDN);
+        mpfr_set_ld(near, std::nextafter(v, HUGE_VALL), MPFR_RNDN);
+        mpfr_add(mid, mid, near, MPFR_RNDN);
+        mpfr_div_2ui(mid, mid, 1, MPFR_RNDN);  // exact
+        for (int side = -1; side <= 1; ++side) {
+            mpfr_set_ui(factor, 10, MPFR_RNDN);
+            mpfr_pow_si(factor, factor, -150, MPFR_RNDN);
+            mpfr_mul_si(factor, factor, side, MPFR_RNDN);
+            mpfr_add_ui(factor, factor, 1, MPFR_RNDN);
+            mpfr_mul(near, mid, factor, MPFR_RNDN);
+            mpfr_exp_t e = 0;
+            mpfr_get_str(digits, &e, 10, 200, near, MPFR_RNDN);
+            const std::string text = std::string("0.") + digits + "e" + std::to_string(e);
+            const ParseResult r = ParseNumber(text, '.');
+            ASSERT_TRUE(r.ok()) << text;
+            EXPECT_EQ(r.Value, Nearest(text)) << text;
+        }
+    }
+    mpfr_clears(mid, near, factor, nullptr);
+}

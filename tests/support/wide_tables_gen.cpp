@@ -8,6 +8,8 @@
 namespace {
 
 constexpr mpfr_prec_t kBits = 256;
+constexpr int kPow10First = -178;  // 10^(28 q) for q = -178 .. 176
+constexpr int kPow10Count = 355;
 
 void PrintPair(mpfr_t v) {
     mpfr_t rest;
@@ -71,6 +73,26 @@ int main() {
         std::printf("    ");
         PrintPair(v);
         std::printf(",  // atan(%d/256)\n", k);
+    }
+    std::printf("};\n\nconst ScaledPair kPow10Table[kPow10Entries] = {\n");
+    for (int q = kPow10First; q < kPow10First + kPow10Count; ++q) {
+        mpfr_set_ui(x, 10, MPFR_RNDN);
+        mpfr_pow_si(v, x, 28L * q, MPFR_RNDN);
+        const long e = static_cast<long>(mpfr_get_exp(v)) - 1;  // v = m 2^e, 1 <= m < 2
+        mpfr_mul_2si(v, v, -e, MPFR_RNDN);
+        std::printf("    {");
+        PrintPair(v);
+        std::printf(", %ld},  // 10^%d\n", e, 28 * q);
+    }
+    std::printf("};\n\nconst ScaledPair kPow10Near[kPow10NearEntries] = {\n");
+    for (int k = -64; k <= 64; ++k) {
+        mpfr_set_ui(x, 10, MPFR_RNDN);
+        mpfr_pow_si(v, x, k, MPFR_RNDN);
+        const long e = static_cast<long>(mpfr_get_exp(v)) - 1;
+        mpfr_mul_2si(v, v, -e, MPFR_RNDN);
+        std::printf("    {");
+        PrintPair(v);
+        std::printf(", %ld},  // 10^%d\n", e, k);
     }
     std::printf("};\n\n}  // namespace calvorex::wide::fast\n");
     mpfr_clear(v);
