@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QLocale>
 #include <QMenuBar>
 #include <QSystemTrayIcon>
@@ -72,6 +74,8 @@ TCalculator::TCalculator(std::unique_ptr<SettingsStore> store, QWidget* parent)
     retranslate(lang_);
     InstallAccessibility(*this);
     FormCreate();
+    trayWatch_.setInterval(1000);
+    connect(&trayWatch_, &QTimer::timeout, this, [this] { WatchTray(); });
     SetHelpContext(this, HelpMainWindow);
     qApp->installEventFilter(&helpDesk_);
     // Key preview: the window sees every key before the focused control.
@@ -242,7 +246,7 @@ void TCalculator::paintEvent(QPaintEvent* event) {
 }
 
 void TCalculator::CreateTrayIcon() {
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (TrayAvailable()) {
         RxTrayIcon1 = new QSystemTrayIcon(app_icon::Icon(), this);
         RxTrayIcon1->setToolTip(Tr(TextId::TrayHint, lang_));
         connect(RxTrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
@@ -523,6 +527,7 @@ void TCalculator::SetTrayIconVisible(bool visible) {
 
 void TCalculator::SetLang(std::string_view langName) {
     lang_ = LangFromName(langName);
+    UseQtTexts(lang_);
     AnnounceKeyNames(*this);
     helpDesk_.HelpFile = std::string(Text(TextId::WindowHelpFile, lang_));
     SelectCategory(Conv, 0, langName);
@@ -555,6 +560,26 @@ void TCalculator::retranslate(Lang lang) {
     if (pnScience) pnScience->retranslate(lang);
     if (pnStatist) pnStatist->retranslate(lang);
     if (tapeWindow_) tapeWindow_->retranslate(lang);
+}
+
+// Qt's own texts (the text fields' context menus, its standard dialogs) follow the language:
+// Qt's Russian catalogue comes with Qt's translations package, English is Qt's own.
+void TCalculator::UseQtTexts(Lang lang) {
+    if (lang != Lang::Russian) {
+        if (qtTexts_) QCoreApplication::removeTranslator(qtTexts_.get());
+        qtTexts_.reset();
+        return;
+    }
+    if (qtTexts_) return;
+    auto texts = std::make_unique<QTranslator>();
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!texts->load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_", folder)) {
+        qWarning("calvorex: Qt's Russian texts (qtbase_ru.qm) are not in %s; Qt's menus stay English",
+                 qPrintable(folder));
+        return;
+    }
+    QCoreApplication::installTranslator(texts.get());
+    qtTexts_ = std::move(texts);
 }
 
 void TCalculator::EnsureConversionPanel() {

@@ -2,7 +2,9 @@
 #pragma once
 #include <QMainWindow>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,7 +25,7 @@
 class QAction;
 class QKeyEvent;
 class QLabel;
-class QSystemTrayIcon;
+class QTranslator;
 
 namespace calvorex {
 
@@ -91,6 +93,8 @@ public:
     void BuildPanels();
     void cbViborClick(int index);  // the category list's choice
     void RxTrayIcon1DblClick();
+    // Whether the desktop has a notification area now; tests stand in for the desktop.
+    std::function<bool()> TrayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
 
     // PreferencesTarget: what the preferences dialog applies.
     void ApplyIndColor(std::uint32_t colour) override;
@@ -168,6 +172,9 @@ private:
     void EnsureSidePanels();
     void EnsureConversionPanel();
     void CreateTrayIcon();
+    void WatchTray();        // brings the window back if the notification area it hides in went away
+    void RestoreFromTray();
+    void UseQtTexts(Lang lang);
     QWidget* Vibor() const;     // cbVibor, once the conversion panel is built
     QWidget* StatList() const;  // mmStat, once the side panels are built
 
@@ -193,6 +200,8 @@ private:
     HelpDesk helpDesk_;
     Lang lang_ = Lang::English;
     QSize design_{248, 218};
+    std::unique_ptr<QTranslator> qtTexts_;  // Qt's Russian texts while the language is Russian
+    QTimer trayWatch_;  // runs only while the window is hidden in the notification area
     view::ViewState view_;
     view::PlacementMemory placement_;  // what view changes did to the window's place
     bool shownOnce_ = false;

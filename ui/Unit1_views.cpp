@@ -149,13 +149,30 @@ void TCalculator::showEvent(QShowEvent* event) {
 
 void TCalculator::CalcMinimize() {
     // Without a notification area the window would be lost: minimize as usual then.
-    if (storeOpened_ && Set.MinToTray && RxTrayIcon1 && RxTrayIcon1->isVisible() &&
-        QSystemTrayIcon::isSystemTrayAvailable())
-        QTimer::singleShot(0, this, [this] { hide(); });
+    if (storeOpened_ && Set.MinToTray && RxTrayIcon1 && RxTrayIcon1->isVisible() && TrayAvailable())
+        QTimer::singleShot(0, this, [this] {
+            hide();
+            // Qt tells nobody when the notification area goes away (its program ended or
+            // crashed): while the window is hidden in it, look now and then.
+            trayWatch_.start();
+        });
+}
+
+void TCalculator::WatchTray() {
+    if (isVisible()) {
+        trayWatch_.stop();
+    } else if (!TrayAvailable()) {
+        trayWatch_.stop();
+        RestoreFromTray();
+    }
 }
 
 void TCalculator::RxTrayIcon1DblClick() {
     if (!Set.MinToTray) return;
+    RestoreFromTray();
+}
+
+void TCalculator::RestoreFromTray() {
     showNormal();
     raise();
     activateWindow();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -59,6 +60,26 @@ std::vector<std::pair<const char*, TextId>> HintedControls() {
 class LanguageWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    // Qt's own texts follow too: the statistics list's context menu is in the window's language.
+    void qtTextsFollowTheLanguage() {
+        auto w = MakeWindow(false, "Russian");
+        const auto menuTexts = [&] {
+            std::unique_ptr<QMenu> menu(w->pnStatist->mmStat->createStandardContextMenu());
+            QStringList texts;
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator()) texts << a->text();
+            return texts.join('|');
+        };
+        const QString russian = menuTexts();
+        QVERIFY2(russian.contains(QString::fromUtf8("Отменить")) && russian.contains(QString::fromUtf8("В&ставить")),
+                 qPrintable(russian));
+        w->SetLang("English");
+        const QString english = menuTexts();
+        QVERIFY2(english.contains("&Undo") && english.contains("&Paste"), qPrintable(english));
+        w->SetLang("Russian");
+        QCOMPARE(menuTexts(), russian);
+    }
+
     void setLangByName_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("russian");

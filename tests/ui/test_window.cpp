@@ -49,6 +49,7 @@ private slots:
     void conversionArrowsAndListWidth();
     void overflowBecomesAHintNotACrash();
     void minimizeWithoutNotificationAreaKeepsWindow();
+    void windowComesBackWhenTheNotificationAreaGoes();
     void restoreFromNotificationAreaAppliesLanguageAgain();
     void russianTextsComeFromTheLanguageTable();
     void lettersWorkInAnyLayout();
@@ -512,6 +513,30 @@ void WindowTest::minimizeWithoutNotificationAreaKeepsWindow() {
     // Without a notification area the double-click can never come; restoring is ordinary.
     w->showNormal();
     QVERIFY(w->isVisible());
+}
+
+void WindowTest::windowComesBackWhenTheNotificationAreaGoes() {
+    // A desktop with a notification area that goes away (its panel quits) while the window hides in it.
+    bool area = true;
+    auto store = std::make_unique<MemorySettingsStore>();
+    store->Put("RMinToTray", 1);
+    store->Put("RLangName", std::string("English"));
+    TCalculator w(std::move(store));
+    w.TrayAvailable = [&] { return area; };
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(w.RxTrayIcon1 && w.RxTrayIcon1->isVisible());
+    w.showMinimized();
+    QTRY_VERIFY(w.isHidden());
+    QTest::qWait(1200);
+    QVERIFY(w.isHidden());  // still in the area while it is there
+    area = false;
+    QTRY_VERIFY_WITH_TIMEOUT(w.isVisible(), 3000);
+    QVERIFY(!w.isMinimized());
+    // Minimizing now is an ordinary minimize.
+    w.showMinimized();
+    QTest::qWait(50);
+    QVERIFY(!w.isHidden());
 }
 
 void WindowTest::restoreFromNotificationAreaAppliesLanguageAgain() {
