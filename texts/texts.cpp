@@ -200,6 +200,8 @@ constexpr TextRow Rows[] = {
     {T::PrefHintOk, "Closes a window and save settings", "Закрывает окно с сохранением изменений"},
     {T::PrefHintCancel, "Closes a window without saving settings", "Закрывает окно без сохранения изменений"},
     {T::PrefHintApply, "Saves settings", "Сохраняет изменения"},
+    {T::PrefNotKept, "Changes last only until the program ends: the settings cannot be saved.",
+     "Изменения действуют только до выхода из программы: настройки не сохраняются."},
 
     Both(T::AboutDesignTitle, "О Кальворексе"),
     {T::AboutTitle, "About", "О программе"},

@@ -64,6 +64,7 @@ enum class TextId : std::uint16_t {
     PrefHintHelp, PrefHintPreview, PrefHintPreviewSign, PrefHintDigitColour, PrefHintFont, PrefHintSize,
     PrefHintBold, PrefHintItalic, PrefHintBackground, PrefHintLanguage, PrefHintOk, PrefHintCancel,
     PrefHintApply,
+    PrefNotKept,  // the store cannot keep the preferences past this run
 
     // The About box.
     AboutDesignTitle,  // until its first showing

@@ -87,6 +87,10 @@ void StoreAt(TPreForm& form, QWidget* w) {
 using T = TextId;
 using F = TPreForm;
 
+// The dialog's outer size as designed, and the line under its buttons that grows it when shown.
+constexpr QSize DesignSize{269, 339};
+constexpr QRect NotKeptLine{4, 312, 253, 28};
+
 const PrefControl PrefControls[] = {
     {PrefKind::Colours, StoreAt<&F::cbIndFontColor>, "cbIndFontColor", {80, 10, 170, 22}, T::None,
      T::PrefHintDigitColour, &F::cbIndFontColorChange},
@@ -157,7 +161,7 @@ TPreForm::TPreForm(Settings& settings, SettingsStore& store, PreferencesTarget& 
     : QDialog(parent), settings_(settings), store_(store), target_(target), help_(help) {
     setObjectName(QStringLiteral("TPreForm"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(QSize(269, 339) - DialogFrame);
+    setFixedSize(DesignSize - DialogFrame);
     move(227, 170);
     SetHelpContext(this, HelpPreferences);
     UseDialogFont(this);
@@ -206,6 +210,12 @@ TPreForm::TPreForm(Settings& settings, SettingsStore& store, PreferencesTarget& 
     cbLang->addItem(Q(RussianName));
     cbLang->addItem(Q(EnglishName));
     SetHelpContext(bbHelp, HelpPrefButton);
+
+    lbNotKept = new QLabel(this);
+    lbNotKept->setObjectName(QStringLiteral("lbNotKept"));
+    lbNotKept->setGeometry(NotKeptLine);
+    lbNotKept->setWordWrap(true);
+    lbNotKept->hide();
 
     // Labelled from the start, but the help file stays the application's until a language is applied.
     retranslate(lang());
@@ -304,6 +314,7 @@ void TPreForm::SelectFontName(const QString& name) {
 void TPreForm::FormActivate() {
     loading_ = true;
     bbApply->setEnabled(false);
+    ShowWhetherKept();
 
     ckbThou->setChecked(settings_.ThouSepOn);
     pnOutPref->setText(Tr(settings_.ThouSepOn ? TextId::PrefPreviewGrouped : TextId::PrefPreviewPlain, lang()));
@@ -420,6 +431,7 @@ Lang TPreForm::lang() const { return LangFromName(settings_.LangName); }
 void TPreForm::retranslate(Lang lang) {
     using T = TextId;
     setWindowTitle(Tr(T::PrefTitle, lang));
+    lbNotKept->setText(Tr(T::PrefNotKept, lang));  // two lines, never made smaller to fit one
     for (const BoundText& b : texts_) {
         if (b.Caption != TextId::None) SetCaption(b.Widget, Tr(b.Caption, lang));
         if (b.Hint != TextId::None) b.Widget->setToolTip(Tr(b.Hint, lang));
@@ -468,19 +480,33 @@ void TPreForm::SetParam() {
 }
 
 void TPreForm::bbOkClick() {
+    const bool toldBefore = lbNotKept->isVisible();
     SettingsBatch batch(store_);  // the values of one OK reach the store together
     settings_.StayOnTop = cbkStayOnTop->isChecked();
     WriteValue(store_, settings_, SettingId::StayOnTop);
     target_.SetTopMost();
     SetParam();
     batch.Commit();
+    ShowWhetherKept();
+    // A store that fails only now: the dialog stays until the user has read that; OK again closes it.
+    if (lbNotKept->isVisible() && !toldBefore) return;
     accept();
 }
 
 void TPreForm::bbApplyClick() {
     SettingsBatch batch(store_);
     SetParam();
+    batch.Commit();
+    ShowWhetherKept();
     bbApply->setEnabled(false);
+}
+
+// Preferences a store cannot keep last for the run only, and the dialog says so below its
+// buttons (standard error has the store's own warning).
+void TPreForm::ShowWhetherKept() {
+    const bool kept = store_.CanKeep();
+    lbNotKept->setVisible(!kept);
+    setFixedSize(QSize(DesignSize.width(), DesignSize.height() + (kept ? 0 : NotKeptLine.height() + 4)) - DialogFrame);
 }
 
 void TPreForm::bbNoClick() { reject(); }

@@ -66,6 +66,7 @@ public:
     QPushButton* bbNo;           // close, dropping the changes
     QPushButton* bbApply;        // store and apply
     QPushButton* bbHelp;
+    QLabel* lbNotKept;  // shown while the store cannot keep the preferences past this run
 
     bool BoldOn = false;
     bool ItalicOn = false;
@@ -107,6 +108,7 @@ private:
     Lang lang() const;  // the language the dialog shows: the one chosen in it
     void FillFontNames();
     void SelectFontName(const QString& name);
+    void ShowWhetherKept();
     void SetPreviewColours(Colour background, Colour text);
 
     Settings& settings_;

@@ -278,6 +278,58 @@ private slots:
         QVERIFY(r.window.Bold && r.window.Italic);
     }
 
+    void preferencesThatCannotBeKeptSaySo() {
+        const QString english = "Changes last only until the program ends: the settings cannot be saved.";
+        // A store that did not open: the line is there from the opening.
+        {
+            RecordingStore store;
+            store.Values.RefuseOpen(true);
+            QVERIFY(!store.Open());
+            Settings settings;
+            FakeWindow window;
+            HelpDesk help;
+            TPreForm d(settings, store, window, help);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            QVERIFY(d.lbNotKept->isVisible());
+            QCOMPARE(d.lbNotKept->text(), english);
+            QVERIFY(d.rect().contains(d.lbNotKept->geometry()));
+            Click(d.bbOk);  // the user was told: OK closes
+            QVERIFY(d.isHidden());
+        }
+        // A store whose writes start failing: Apply shows the line, OK stays open once to show it.
+        Rig r([](MemorySettingsStore& s) { s.Put("RLangName", std::string("Russian")); });
+        r.Open();
+        TPreForm& d = *r.dialog;
+        QVERIFY(!d.lbNotKept->isVisible());
+        const QSize kept = d.size();
+        r.store.Values.RefuseWrites(true);
+        Click(d.ckbThou);
+        Click(d.bbApply);
+        QVERIFY(d.lbNotKept->isVisible());
+        QCOMPARE(d.lbNotKept->text(), QString::fromUtf8("Изменения действуют только до выхода из программы: настройки не сохраняются."));
+        QVERIFY(d.height() > kept.height());
+        QVERIFY(r.window.Calls.contains("Reformat"));  // still applied for the run
+        Click(d.bbOk);
+        QVERIFY(d.isHidden());
+
+        r.store.Values.RefuseWrites(false);
+        r.Open();  // a write that works again: nothing to say
+        Click(d.ckbThou);
+        Click(d.bbOk);
+        QVERIFY(d.isHidden());
+        r.Open();
+        QVERIFY(!d.lbNotKept->isVisible());
+        QCOMPARE(d.size(), kept);
+        r.store.Values.RefuseWrites(true);
+        Click(d.ckbThou);
+        Click(d.bbOk);
+        QVERIFY(d.isVisible());
+        QVERIFY(d.lbNotKept->isVisible());
+        Click(d.bbOk);
+        QVERIFY(d.isHidden());
+    }
+
     void styleTogglesFromTheKeyboard() {
         Rig r;
         r.Open();
