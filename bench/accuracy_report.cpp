@@ -1,6 +1,7 @@
 // Prints the accuracy table of the scientific functions: calvorex-accuracy [ARGUMENTS]
 // measures each function at about ARGUMENTS points (3000 by default) plus its special points,
-// and apart from them at its hard cases (results at or next to a rounding midpoint).
+// and apart from them at its hard cases (results at or next to a rounding midpoint); "fast" is the
+// share of results the fast path decided, "err/bound" its largest error as a share of its bound.
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,12 +14,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto rows = calvorex::accuracy::Measure(count);
-    std::printf("%-22s %8s %7s %8s %7s %6s %8s  %-23s %s\n", "function", "compared", "faults", "max ulp", "median",
-                "hard", "hard max", "limit (ulp)", "worst argument");
+    std::printf("%-22s %8s %7s %8s %7s %6s %8s %6s %9s  %-23s %s\n", "function", "compared", "faults", "max ulp",
+                "median", "hard", "hard max", "fast", "err/bound", "limit (ulp)", "worst argument");
     bool ok = true;
     for (const auto& r : rows) {
-        std::printf("%-22s %8d %7d %8.0f %7.0f %6d %8.0f  %-23s ", r.Name.c_str(), r.Compared, r.Faults, r.MaxUlp,
-                    r.MedianUlp, r.HardCompared, r.HardMaxUlp, r.Limit.c_str());
+        const int all = r.Compared + r.HardCompared;
+        std::printf("%-22s %8d %7d %8.0f %7.0f %6d %8.0f %5.0f%% %9.2g  %-23s ", r.Name.c_str(), r.Compared, r.Faults,
+                    r.MaxUlp, r.MedianUlp, r.HardCompared, r.HardMaxUlp, all > 0 ? 100.0 * r.FastDecided / all : 0.0,
+                    r.FastErrorShare, r.Limit.c_str());
         const bool two = r.Name == "x^y" || r.Name == "logxy";
         if (r.MaxUlp == 0 && r.HardMaxUlp == 0) std::printf("-");
         else if (r.MaxUlp >= r.HardMaxUlp) two ? std::printf("%La, %La", r.WorstX, r.WorstY) : std::printf("%La", r.WorstX);
@@ -26,7 +29,10 @@ int main(int argc, char** argv) {
         if (r.Mismatches + r.HardMismatches > 0) std::printf("  (%d fault mismatches)", r.Mismatches + r.HardMismatches);
         if (r.OverLimit + r.HardOverLimit > 0) std::printf("  (%d over the limit)", r.OverLimit + r.HardOverLimit);
         std::printf("\n");
-        ok = ok && r.Mismatches == 0 && r.OverLimit == 0 && r.HardMismatches == 0 && r.HardOverLimit == 0;
+        if (r.FastErrorShare >= 0.25) std::printf("  (fast error %.2g of its bound at %La, %La)", r.FastErrorShare,
+                                                  r.FastWorstX, r.FastWorstY);
+        ok = ok && r.Mismatches == 0 && r.OverLimit == 0 && r.HardMismatches == 0 && r.HardOverLimit == 0 &&
+             r.FastErrorShare < 0.25;
     }
     return ok ? 0 : 1;
 }

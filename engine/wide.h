@@ -168,7 +168,13 @@ inline long double Pow2(int e) {
 // of that interval round to the same extended number, every value between does, and that number
 // (times 2^e) is the value rounded. Only results in the normal range are decided here; the
 // others, and the undecided, are left to the accurate functions.
+// For the accuracy tests: when set, sees every fast approximation (times 2^e) and the bound
+// claimed for it, before the test above; they check the bound against the true value.
+using FastObserver = void (*)(Wide approximation, int e, long double relErr);
+inline FastObserver fastObserver = nullptr;
+
 inline std::optional<long double> RoundIfDecided(Wide a, long double relErr, int e = 0) {
+    if (fastObserver != nullptr) fastObserver(a, e, relErr);
     const long double m = std::fabs(a.hi);
     if (!(m >= 0x1p-16000L && m <= 0x1p16000L)) return std::nullopt;
     const long double err = relErr * m * (1 + 0x1p-60L) + m * 0x1p-125L;  // and the two sums below

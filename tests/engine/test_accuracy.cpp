@@ -2,7 +2,7 @@
 // the one unit its two rounded products allow), faulting exactly where the true result is
 // undefined or overflows, on the sweep and on the hard cases (the committed table of results
 // closest to a midpoint, exact-midpoint powers, arguments next to a tie); n! bit for bit as
-// the product sequence.
+// the product sequence. The fast path's approximations stay well inside their error bounds.
 #include <ios>
 
 #include <gtest/gtest.h>
@@ -24,6 +24,8 @@ TEST(Accuracy, EveryFunctionWithinItsLimit) {
         EXPECT_EQ(r.HardOverLimit, 0) << "worst hard case " << r.HardMaxUlp << " ulp at " << std::hexfloat
                                       << r.HardWorstX << ", " << r.HardWorstY;
         EXPECT_EQ(r.HardMismatches, 0);
+        // the fast path proves a rounding only while its error stays inside the bound it claims
+        EXPECT_LT(r.FastErrorShare, 0.25) << "at " << std::hexfloat << r.FastWorstX << ", " << r.FastWorstY;
         if (r.LimitUlp == 0 && r.Name.rfind("n!", 0) != 0) {
             EXPECT_GT(r.HardCompared, 0);
         }

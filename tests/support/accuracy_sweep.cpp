@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "scimath.h"
+#include "wide.h"
 
 namespace calvorex::accuracy {
 
@@ -139,13 +140,50 @@ void SetLimit(Row& row) {
     }
 }
 
-// The true value of f at (a, b), rounded to the extended format.
-long double Want(Function& f, long double a, long double b) {
-    Mp x, y, exact;
-    mpfr_set_ld(x, a, MPFR_RNDN);
-    mpfr_set_ld(y, b, MPFR_RNDN);
-    f.Exact(exact, x, y);
-    return ToExtended(exact);
+// The last fast approximation the engine made, caught by the observer.
+struct Caught {
+    bool Seen = false;
+    wide::Wide Value;
+    int Exp = 0;
+    long double RelErr = 0;
+};
+Caught caught;
+
+void Catch(wide::Wide v, int e, long double relErr) { caught = {true, v, e, relErr}; }
+
+// |(|approximation| - |exact|)| / (bound |exact|), the approximation's error as a share of its
+// bound (signs are applied after the rounding, exactly).
+double ShareOfBound(const Caught& c, mpfr_srcptr exact) {
+    if (!mpfr_number_p(exact) || mpfr_zero_p(exact)) return 0;
+    Mp v, lo, d;
+    mpfr_set_ld(v, c.Value.hi, MPFR_RNDN);
+    mpfr_set_ld(lo, c.Value.lo, MPFR_RNDN);
+    mpfr_add(v, v, lo, MPFR_RNDN);
+    mpfr_mul_2si(v, v, c.Exp, MPFR_RNDN);
+    mpfr_abs(v, v, MPFR_RNDN);
+    mpfr_abs(d, exact, MPFR_RNDN);
+    mpfr_sub(v, v, d, MPFR_RNDN);
+    mpfr_div(v, v, d, MPFR_RNDN);
+    mpfr_abs(v, v, MPFR_RNDN);
+    return mpfr_get_d(v, MPFR_RNDN) / static_cast<double>(c.RelErr);
+}
+
+// f at (a, b), its fast approximation (if it made one) measured against the exact value.
+MaybeValue RunObserved(Function& f, long double a, long double b, mpfr_srcptr exact, Row& row) {
+    caught.Seen = false;
+    wide::fastObserver = Catch;
+    const MaybeValue got = f.Run(a, b);
+    wide::fastObserver = nullptr;
+    if (caught.Seen) {
+        const double share = ShareOfBound(caught, exact);
+        if (share > row.FastErrorShare) {
+            row.FastErrorShare = share;
+            row.FastWorstX = a;
+            row.FastWorstY = b;
+        }
+        if (got && wide::RoundIfDecided(caught.Value, caught.RelErr, caught.Exp)) ++row.FastDecided;
+    }
+    return got;
 }
 
 Row Compare(Function& f) {
@@ -153,9 +191,13 @@ Row Compare(Function& f) {
     row.Name = f.Name;
     SetLimit(row);
     std::vector<double> errors;
+    Mp x, y, exact;
     for (const auto& [a, b] : f.Arguments.List()) {
-        const long double want = Want(f, a, b);
-        const MaybeValue got = f.Run(a, b);
+        mpfr_set_ld(x, a, MPFR_RNDN);
+        mpfr_set_ld(y, b, MPFR_RNDN);
+        f.Exact(exact, x, y);
+        const long double want = ToExtended(exact);
+        const MaybeValue got = RunObserved(f, a, b, exact, row);
         const bool wantFault = !std::isfinite(want);
         if (!got || wantFault) {
             if (!got && wantFault) {
@@ -187,11 +229,15 @@ Row Compare(Function& f) {
 // generated case), which must still be what MPFR gives.
 void CompareHard(Function& f, const std::vector<std::pair<long double, long double>>& args,
                  const std::vector<long double>& recorded, Row& row) {
+    Mp x, y, exact;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const auto [a, b] = args[i];
-        const long double want = Want(f, a, b);
+        mpfr_set_ld(x, a, MPFR_RNDN);
+        mpfr_set_ld(y, b, MPFR_RNDN);
+        f.Exact(exact, x, y);
+        const long double want = ToExtended(exact);
         if (!std::isnan(recorded[i]) && std::memcmp(&recorded[i], &want, 10) != 0) ++row.HardOverLimit;
-        const MaybeValue got = f.Run(a, b);
+        const MaybeValue got = RunObserved(f, a, b, exact, row);
         const bool wantFault = !std::isfinite(want);
         if (!got || wantFault) {
             if (!got != wantFault) ++row.HardMismatches;

@@ -23,6 +23,12 @@ struct Row {
     long double MismatchY = 0;
     std::string Limit;       // what the row allows, for the printed table
     double LimitUlp = 0;
+    // The fast path: how many results it decided, and its largest error as a share of the
+    // bound it claimed (the rounding it proves holds only while this stays below 1).
+    int FastDecided = 0;
+    double FastErrorShare = 0;
+    long double FastWorstX = 0;
+    long double FastWorstY = 0;
     // The hard cases: results at or next to a rounding midpoint (the committed table of the
     // search, the exact-midpoint powers, the arguments next to a tie), held to the same limit.
     int HardCompared = 0;
