@@ -51,7 +51,7 @@ void Strtold(benchmark::State& st) {
 void StatKey(benchmark::State& st, Key k) {
     Calculator c;
     StartUp(c);
-    c.StatLines = Lines();
+    for (const std::string& l : Lines()) c.StatLines.Append(l, c.Format.Sep);
     // A key that faults leaves CurValue alone, so a NaN left here means nothing was measured.
     c.Reg.CurValue = std::numeric_limits<long double>::quiet_NaN();
     Press(c, k);

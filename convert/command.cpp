@@ -39,9 +39,10 @@ bool Perform(Calculator& c, ConvState& conv, const Command& cmd) {
             return true;
         case Command::Kind::Paste: return Paste(c, cmd.Text);
         case Command::Kind::StatLine:
-            c.StatLines.emplace_back(cmd.Text);
+            c.StatLines.Append(cmd.Text, c.Format.Sep);
             c.Report.StatListChanged = true;
             return true;
+        case Command::Kind::StatEdit: return c.StatLines.ReplaceParagraphs(cmd.First, cmd.Count, cmd.Paragraphs, c.Format.Sep);
         case Command::Kind::ConvertUp:
         case Command::Kind::ConvertDown: {
             const bool up = cmd.Type == Command::Kind::ConvertUp;

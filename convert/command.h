@@ -1,7 +1,10 @@
 // The one way into the calculator: every action of the window, the console program and the
 // tests is a Command run by Perform, which clears the report once before the action's steps.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "Convert.h"
@@ -10,22 +13,29 @@
 namespace calvorex {
 
 struct Command {
-    enum class Kind : std::uint8_t { Press, Paste, StatLine, ConvertUp, ConvertDown };
+    enum class Kind : std::uint8_t { Press, Paste, StatLine, StatEdit, ConvertUp, ConvertDown };
     Kind Type = Kind::Press;
     Key K = Key::D0;        // Press
-    std::string_view Text;  // Paste and StatLine; read during Perform only
+    std::string_view Text{};  // Paste and StatLine; read during Perform only
+    std::size_t First = 0, Count = 0;          // StatEdit: the paragraphs of the list replaced
+    std::span<const std::string> Paragraphs{};  // StatEdit: what replaces them; read during Perform only
 
-    static constexpr Command Press(Key k) { return {Kind::Press, k, {}}; }
-    static constexpr Command Paste(std::string_view text) { return {Kind::Paste, Key::D0, text}; }
+    static constexpr Command Press(Key k) { return {.Type = Kind::Press, .K = k}; }
+    static constexpr Command Paste(std::string_view text) { return {.Type = Kind::Paste, .Text = text}; }
     // A line added to the end of the statistics list, as typed into it.
-    static constexpr Command StatLine(std::string_view text) { return {Kind::StatLine, Key::D0, text}; }
+    static constexpr Command StatLine(std::string_view text) { return {.Type = Kind::StatLine, .Text = text}; }
+    // An edit made in the list control: its paragraphs [first, first + count) now read
+    // paragraphs, a soft break within one as '\n'. The window shows it already.
+    static constexpr Command StatEdit(std::size_t first, std::size_t count, std::span<const std::string> paragraphs) {
+        return {.Type = Kind::StatEdit, .First = first, .Count = count, .Paragraphs = paragraphs};
+    }
     // The arrows of the conversion panel: up from cb2's unit to cb1's, down the other way.
-    static constexpr Command ConvertUp() { return {Kind::ConvertUp, Key::D0, {}}; }
-    static constexpr Command ConvertDown() { return {Kind::ConvertDown, Key::D0, {}}; }
+    static constexpr Command ConvertUp() { return {.Type = Kind::ConvertUp}; }
+    static constexpr Command ConvertDown() { return {.Type = Kind::ConvertDown}; }
 };
 
 // Runs one command; afterwards c.Report holds what it asks of the window. False only for a
-// pasted text that is no number (nothing changed then).
+// pasted text that is no number and for a list edit outside the list (nothing changed then).
 bool Perform(Calculator& c, ConvState& conv, const Command& cmd);
 
 }  // namespace calvorex

@@ -193,7 +193,7 @@ void ClearAll(Calculator& c) {
     r.OpCode = OpNone;
     c.SignText = "=";
     r.CanEqual = true;
-    c.StatLines.clear();
+    c.StatLines.Clear();
     c.Report.StatListChanged = true;
 }
 

@@ -12,6 +12,7 @@
 #include "messages.h"
 #include "number_format.h"
 #include "registers.h"
+#include "stat_list.h"
 
 namespace calvorex {
 
@@ -50,7 +51,7 @@ struct KeyReport {
     Msg Unshown = Msg::None;
     std::uint32_t RaiseKeys = 0;   // keypad keys to show raised (KeyBit mask)
     MemRowRequest MemRow = MemRowRequest::None;  // MemIndOpen / MemIndClose
-    bool StatListChanged = false;  // StatLines were appended to or emptied
+    bool StatListChanged = false;  // an entry was appended to StatLines, or they were emptied
     // What the command computed, in order: an operation a memory key completes comes first.
     std::array<TapeStep, 2> Tape{};
     std::uint8_t TapeCount = 0;
@@ -67,7 +68,7 @@ struct Calculator {
     FormatOptions Format;
     MemoryState Mem;
     AngleUnit Angle = AngleUnit::Radians;
-    std::vector<std::string> StatLines;  // the statistics list, one entry a line
+    StatList StatLines;            // the statistics list, one entry a line
     bool SideViewTicked = false;   // miScience or miStatist ticked (read by M- and MC)
     KeyReport Report;
 };

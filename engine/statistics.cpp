@@ -42,46 +42,34 @@ std::vector<std::string> StatLinesFromText(std::string_view text) {
     return lines;
 }
 
-std::optional<long double> SummaX(const std::vector<std::string>& lines, char sep) {
+std::optional<long double> SummaX(std::span<const long double> x) {
     long double sum = 0;
-    for (const std::string& line : lines) {
-        const ParseResult r = ParseNumber(line, sep);
-        if (!r.ok()) return std::nullopt;
-        sum += r.Value;
-    }
+    for (long double v : x) sum += v;
     return Finite(sum);
 }
 
-std::optional<long double> SummaX2(const std::vector<std::string>& lines, char sep) {
+std::optional<long double> SummaX2(std::span<const long double> x) {
     long double sum = 0;
-    for (const std::string& line : lines) {
-        const ParseResult r = ParseNumber(line, sep);
-        if (!r.ok()) return std::nullopt;
-        sum += r.Value * r.Value;
-        if (!std::isfinite(sum)) return std::nullopt;
-    }
-    return sum;
+    for (long double v : x) sum += v * v;
+    return Finite(sum);
 }
 
-std::optional<long double> StatMean(const std::vector<std::string>& lines, char sep) {
-    if (lines.empty()) return std::nullopt;
-    const auto s = SummaX(lines, sep);
-    const auto count = static_cast<long double>(lines.size());
-    if (s) return Finite(*s / count);
+std::optional<long double> StatMean(std::span<const long double> x) {
+    if (x.empty()) return std::nullopt;
+    const auto count = static_cast<long double>(x.size());
+    if (const auto s = SummaX(x)) return Finite(*s / count);
     // The sum left the range, which the mean never can: add the entries halved often enough
     // that no partial sum of N of them can overflow. A power of two scales exactly.
-    const auto values = ParseLines(lines, sep);
-    if (!values) return std::nullopt;
     const int shift = std::ilogb(count) + 2;
     long double sum = 0;
-    for (long double x : *values) sum += std::ldexp(x, -shift);
+    for (long double v : x) sum += std::ldexp(v, -shift);
     return Finite(std::ldexp(sum / count, shift));
 }
 
 namespace {
 
 // The corrected two-pass deviation of values; nullopt when an intermediate leaves the range.
-std::optional<long double> Deviation(const std::vector<long double>& values, bool sample) {
+std::optional<long double> Deviation(std::span<const long double> values, bool sample) {
     const auto count = static_cast<long double>(values.size());
     // The mean, corrected by the mean of the deviations from it; then the squared deviations
     // from the corrected mean, less the square of their sum over N. That last term takes out
@@ -109,26 +97,45 @@ std::optional<long double> Deviation(const std::vector<long double>& values, boo
 
 }  // namespace
 
-std::optional<long double> StatSigma(const std::vector<std::string>& lines, char sep, bool sample) {
-    const std::size_t n = lines.size();
+std::optional<long double> StatSigma(std::span<const long double> x, bool sample) {
+    const std::size_t n = x.size();
     if (n == 0 || (sample && n < 2)) return std::nullopt;
-    auto values = ParseLines(lines, sep);
-    if (!values) return std::nullopt;
-    if (const auto r = Deviation(*values, sample)) return r;
+    if (const auto r = Deviation(x, sample)) return r;
 
     // An intermediate left the range. Scale the entries by a power of two (exact) so that the
     // largest lies near the square root of the range less N: no sum of N squared deviations
     // can then overflow, and only entries below 2^-8000 of the largest, which change no digit
     // of the result, lose bits.
     long double largest = 0;
-    for (long double x : *values) largest = std::fmax(largest, std::fabs(x));
+    for (long double v : x) largest = std::fmax(largest, std::fabs(v));
     const int room = (std::numeric_limits<long double>::max_exponent - std::ilogb(static_cast<long double>(n)) - 8) / 2;
     const int shift = std::ilogb(largest) - room;
     if (shift <= 0) return std::nullopt;  // not a matter of range
-    for (long double& x : *values) x = std::ldexp(x, -shift);
-    const auto r = Deviation(*values, sample);
+    std::vector<long double> scaled(x.begin(), x.end());
+    for (long double& v : scaled) v = std::ldexp(v, -shift);
+    const auto r = Deviation(scaled, sample);
     if (!r) return std::nullopt;
     return Finite(std::ldexp(*r, shift));
+}
+
+std::optional<long double> SummaX(const std::vector<std::string>& lines, char sep) {
+    const auto x = ParseLines(lines, sep);
+    return x ? SummaX(*x) : std::nullopt;
+}
+
+std::optional<long double> SummaX2(const std::vector<std::string>& lines, char sep) {
+    const auto x = ParseLines(lines, sep);
+    return x ? SummaX2(*x) : std::nullopt;
+}
+
+std::optional<long double> StatMean(const std::vector<std::string>& lines, char sep) {
+    const auto x = ParseLines(lines, sep);
+    return x ? StatMean(*x) : std::nullopt;
+}
+
+std::optional<long double> StatSigma(const std::vector<std::string>& lines, char sep, bool sample) {
+    const auto x = ParseLines(lines, sep);
+    return x ? StatSigma(*x, sample) : std::nullopt;
 }
 
 namespace {
@@ -141,7 +148,7 @@ void StatisticResult(Calculator& c, long double r) {
 void EnterKey(Calculator& c) {
     CalcRegisters& r = c.Reg;
     r.EntryText = FormatGeneral(r.CurValue, c.Format.Sep);
-    c.StatLines.push_back(r.EntryText);
+    c.StatLines.Append(r.EntryText, c.Format.Sep);
     c.Report.StatListChanged = true;
     HoldOperand(r);
 }
@@ -149,19 +156,21 @@ void EnterKey(Calculator& c) {
 }  // namespace
 
 void PressStatisticsKey(Calculator& c, Key k) {
-    const char sep = c.Format.Sep;
+    if (k == Key::StatEnter) return EnterKey(c);
+    if (k == Key::StatCount) return StatisticResult(c, static_cast<long double>(c.StatLines.Count()));
     std::optional<long double> r;
-    switch (k) {
-        case Key::StatEnter: EnterKey(c); return;
-        case Key::StatCount: r = static_cast<long double>(c.StatLines.size()); break;
-        case Key::StatSum: r = SummaX(c.StatLines, sep); break;
-        case Key::StatSum2: r = SummaX2(c.StatLines, sep); break;
-        case Key::StatMean: r = StatMean(c.StatLines, sep); break;
-        case Key::StatSigmaN: r = StatSigma(c.StatLines, sep, false); break;
-        case Key::StatSigmaN1: r = StatSigma(c.StatLines, sep, true); break;
-        default: return;
+    if (const auto x = c.StatLines.Values(c.Format.Sep)) {
+        switch (k) {
+            case Key::StatSum: r = SummaX(*x); break;
+            case Key::StatSum2: r = SummaX2(*x); break;
+            case Key::StatMean: r = StatMean(*x); break;
+            case Key::StatSigmaN: r = StatSigma(*x, false); break;
+            case Key::StatSigmaN1: r = StatSigma(*x, true); break;
+            default: return;
+        }
     }
-    // A fault leaves every register, flag and the indicator as they were.
+    // A fault (an entry that is no number too) leaves every register, flag and the indicator as
+    // they were.
     if (r) StatisticResult(c, *r);
     else c.Report.Unshown = Msg::InvalidOperation;
 }

@@ -26,8 +26,6 @@ namespace calvorex {
 
 namespace {
 
-bool IsStatisticsKey(Key k) { return RowOf(k).Panel == KeyPanel::Statistics; }
-
 // Letters by their key, so Ctrl+R works in a Cyrillic layout too: the key code names the key on
 // X11, the virtual key on Windows (the scan codes of C, M, P and R on X11 are other keys there).
 char LetterOf(int key, quint32 nativeKey) {
@@ -264,7 +262,6 @@ void TCalculator::KeypadDown(Key k) {
 void TCalculator::PanelKeyClick(Key k) { RunKey(k); }
 
 void TCalculator::RunKey(Key k) {
-    if (IsStatisticsKey(k) || k == Key::C) Calc.StatLines = pnStatist ? pnStatist->Lines() : std::vector<std::string>{};
     Calc.SideViewTicked = view_.SideView != view::Side::None;
     Perform(Command::Press(k));
 }
@@ -286,7 +283,7 @@ void TCalculator::Render(const KeyReport& report) {
     pnMemory->ShowSelected(Calc.Mem.MemIndex);
     for (int i = 0; i < KeypadKeyCount; ++i)
         if (report.RaiseKeys & (std::uint32_t{1} << i)) Keys[static_cast<std::size_t>(i)]->SetLowered(false);
-    if (report.StatListChanged && pnStatist) pnStatist->SetLines(Calc.StatLines);
+    if (report.StatListChanged && pnStatist) pnStatist->ShowList(Calc.StatLines);
     if (report.MemRow == MemRowRequest::Open) MemIndOpen();
     if (report.MemRow == MemRowRequest::Close) MemIndClose();
     if (report.Hint != Msg::None) {
@@ -621,6 +618,16 @@ void TCalculator::EnsureSidePanels() {
     pnScience = new ScientificPanel(content, panelKey, lang_);
     pnStatist = new StatisticsPanel(content, panelKey, lang_);
     pnStatist->mmStat->setFont(pnOut->font());
+    // Each edit typed, pasted or undone in the list reaches the engine as one command; the list
+    // shows it already. Should the control's report not add up, the whole text is sent.
+    pnStatist->OnListEdit = [this](std::size_t first, std::size_t count, const std::vector<std::string>& paragraphs) {
+        const bool taken = calvorex::Perform(Calc, Conv, Command::StatEdit(first, count, paragraphs));
+        if (!taken || Calc.StatLines.ParagraphCount() != pnStatist->ParagraphCount()) {
+            const std::vector<std::string> all = pnStatist->Paragraphs();
+            calvorex::Perform(Calc, Conv, Command::StatEdit(0, Calc.StatLines.ParagraphCount(), all));
+        }
+    };
+    if (Calc.StatLines.Count() > 0) pnStatist->ShowList(Calc.StatLines);
     ApplyIndColor(background_);
     ApplyIndFontColor(digits_);
     Peredvizka();

@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QMimeData>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QWheelEvent>
 
@@ -133,6 +135,8 @@ StatisticsPanel::StatisticsPanel(QWidget* parent, KeySink onKey, Lang lang) : QF
     QTextOption option = mmStat->document()->defaultTextOption();
     option.setAlignment(Qt::AlignRight);
     mmStat->document()->setDefaultTextOption(option);
+    connect(mmStat->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { ListChanged(position, added); });
     retranslate(lang);
 }
 
@@ -171,20 +175,86 @@ void StatisticsList::insertFromMimeData(const QMimeData* source) {
     if (source && !source->formats().isEmpty()) QPlainTextEdit::insertFromMimeData(source);
 }
 
-std::vector<std::string> StatisticsPanel::Lines() const {
-    QStringList lines = mmStat->toPlainText().split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+namespace {
+
+// A paragraph of the list as the engine reads it: a soft break (Shift+Enter) ends a line as a
+// break does, and a no-break space is a space.
+std::string ListParagraph(const QTextBlock& block) {
+    QString text = block.text();
+    text.replace(QChar::LineSeparator, u'\n');
+    text.replace(QChar::Nbsp, u' ');
+    return text.toStdString();
+}
+
+QString ShownParagraph(const StatList& list, std::size_t p) {
+    return QString::fromStdString(list.Paragraph(p)).replace(u'\n', QChar::LineSeparator);
+}
+
+}  // namespace
+
+std::size_t StatisticsPanel::ParagraphCount() const { return static_cast<std::size_t>(mmStat->document()->blockCount()); }
+
+std::vector<std::string> StatisticsPanel::Paragraphs() const {
     std::vector<std::string> out;
-    out.reserve(static_cast<std::size_t>(lines.size()));
-    for (const QString& l : lines) out.push_back(l.toStdString());
+    out.reserve(ParagraphCount());
+    for (QTextBlock b = mmStat->document()->firstBlock(); b.isValid(); b = b.next()) out.push_back(ListParagraph(b));
     return out;
 }
 
-void StatisticsPanel::SetLines(const std::vector<std::string>& lines) {
-    QString text;
-    for (const std::string& l : lines) text += QString::fromStdString(l) + '\n';
-    mmStat->setPlainText(text);
+void StatisticsPanel::ListChanged(int position, int added) {
+    if (showing_) return;
+    // Text before position is as it was, so the paragraph there is the first changed one in
+    // both the old text and the new; the change in the paragraph count gives the old span.
+    const QTextDocument* doc = mmStat->document();
+    const std::size_t before = blocks_, now = ParagraphCount();
+    blocks_ = now;
+    QTextBlock first = doc->findBlock(position), last = doc->findBlock(position + added);
+    if (!first.isValid()) first = doc->lastBlock();
+    if (!last.isValid()) last = doc->lastBlock();
+    std::size_t from = static_cast<std::size_t>(first.blockNumber());
+    std::size_t span = static_cast<std::size_t>(last.blockNumber()) + 1 - from;
+    std::size_t replaced = span + before - now;
+    if (span + before <= now || from + replaced > before) {  // a report that does not add up: all of it
+        from = 0;
+        replaced = before;
+        span = now;
+        first = doc->firstBlock();
+    }
+    std::vector<std::string> paragraphs;
+    paragraphs.reserve(span);
+    for (QTextBlock b = first; paragraphs.size() < span; b = b.next()) paragraphs.push_back(ListParagraph(b));
+    if (OnListEdit) OnListEdit(from, replaced, paragraphs);
+}
+
+void StatisticsPanel::ShowList(const StatList& list) {
+    showing_ = true;
+    QTextDocument* doc = mmStat->document();
+    const std::size_t have = ParagraphCount(), want = list.ParagraphCount();
+    if (list.LineCount() == 1 && list.LastLineEmpty()) {
+        mmStat->setPlainText(QString());
+    } else if (want >= have) {
+        // An entry appended: the paragraphs from the control's last one on are new or longer.
+        QString tail = ShownParagraph(list, have - 1);
+        for (std::size_t p = have; p < want; ++p) tail += u'\n' + ShownParagraph(list, p);
+        QTextCursor at(doc);
+        at.movePosition(QTextCursor::End);
+        const QString last = doc->lastBlock().text();
+        if (tail.startsWith(last)) {
+            tail.remove(0, last.size());
+        } else {
+            at.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+        }
+        at.insertText(tail);
+        // As before the text grew in place: no undo goes back past the engine's change.
+        doc->clearUndoRedoStacks();
+    } else {
+        QString text = ShownParagraph(list, 0);
+        for (std::size_t p = 1; p < want; ++p) text += u'\n' + ShownParagraph(list, p);
+        mmStat->setPlainText(text);
+    }
     mmStat->moveCursor(QTextCursor::End);
+    blocks_ = ParagraphCount();
+    showing_ = false;
 }
 
 MemoryIndicator::MemoryIndicator(QWidget* parent, Lang lang) : QFrame(parent) {

@@ -14,6 +14,7 @@
 
 #include "ButtonPanel.h"
 #include "keys.h"
+#include "stat_list.h"
 #include "texts.h"
 
 namespace calvorex {
@@ -72,9 +73,19 @@ public:
     StatisticsList* mmStat;
     std::vector<TButtonPanel*> Keys;  // bpStatEnter .. bpStatSigmaNm1, top to bottom
 
-    // The list's lines; an empty last line after the final line break is not a line.
-    std::vector<std::string> Lines() const;
-    void SetLines(const std::vector<std::string>& lines);
+    // Each edit the user makes in mmStat, as the paragraphs [first, first + count) it had before
+    // and their text now (ListParagraph's form).
+    std::function<void(std::size_t first, std::size_t count, const std::vector<std::string>& paragraphs)> OnListEdit;
+    // Shows a change the engine made to the list: an entry appended, or the list emptied. The
+    // control gets the new text at its end, not a new text.
+    void ShowList(const StatList& list);
+    std::size_t ParagraphCount() const;
+    std::vector<std::string> Paragraphs() const;  // every paragraph, ListParagraph's form
+
+private:
+    void ListChanged(int position, int added);
+    bool showing_ = false;   // ShowList is changing the control: no edit to report
+    std::size_t blocks_ = 1;  // paragraphs before the change being reported
 };
 
 // pnMHist with its label Panel15.

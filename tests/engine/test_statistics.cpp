@@ -125,7 +125,7 @@ TEST(StatFaults, LeaveRegistersFlagsAndIndicator) {
             EXPECT_EQ(b.OperandHeld, a.OperandHeld);
             EXPECT_EQ(b.CanEqual, a.CanEqual);
             EXPECT_EQ(s.Calc.IndicatorText, before.IndicatorText);
-            EXPECT_EQ(s.Calc.StatLines, before.StatLines);
+            EXPECT_EQ(s.Calc.StatLines.Entries(), before.StatLines.Entries());
             EXPECT_EQ(s.Calc.Report.Hint, Msg::None);
         }
     }
@@ -133,7 +133,7 @@ TEST(StatFaults, LeaveRegistersFlagsAndIndicator) {
 
 TEST(StatEnter, AppendsTheGeneralFormOfTheValue) {
     Session s = RunSession("1 / 3 = StatEnter");
-    ASSERT_EQ(s.Calc.StatLines, std::vector<std::string>{"0.333333333333333"});
+    ASSERT_EQ(s.Calc.StatLines.Entries(), std::vector<std::string>{"0.333333333333333"});
     EXPECT_TRUE(s.Calc.Report.StatListChanged);
     EXPECT_EQ(s.Calc.Reg.CurValue, 1.0L / 3);  // the value itself stays
     Perform(s.Calc, s.Conv, Command::Press(Key::StatSum));
@@ -145,9 +145,9 @@ TEST(StatEnter, AppendsTheGeneralFormOfTheValue) {
     o.Grouping = true;
     s = RunSession("1234567,5 StatEnter", o);
     EXPECT_EQ(s.Calc.IndicatorText, "1 234 567,5");
-    EXPECT_EQ(s.Calc.StatLines, std::vector<std::string>{"1234567,5"});  // no group separators
+    EXPECT_EQ(s.Calc.StatLines.Entries(), std::vector<std::string>{"1234567,5"});  // no group separators
     s = RunSession("12 StatEnter C");
-    EXPECT_TRUE(s.Calc.StatLines.empty());
+    EXPECT_TRUE(s.Calc.StatLines.Entries().empty());
     EXPECT_TRUE(s.Calc.Report.StatListChanged);
 }
 
