@@ -11,14 +11,17 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QSystemTrayIcon>
+#include <QTextBlock>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QtTest>
+#include <random>
 
 #include "Hints.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "key_table.h"
+#include "statistics.h"
 #include "ui_test_main.h"
 #include "window_driver.h"
 
@@ -44,6 +47,7 @@ private slots:
     void errorHintFromTypedCharacterSurvivesItsRelease();
     void longHintWrapsAndStaysOnDesktop();
     void statisticsListGetsTypedCharactersToo();
+    void statisticsListFollowsEveryEdit();
     void menuShortcutsComeBeforeTheFocusedList();
     void scientificKeysUseTheSelectedUnit();
     void conversionArrowsAndListWidth();
@@ -399,6 +403,100 @@ void WindowTest::statisticsListGetsTypedCharactersToo() {
     // C empties the list.
     d.click("pnC");
     QCOMPARE(list->toPlainText(), QString());
+}
+
+// The engine keeps the list beside the control and hears of each edit: after every edit the
+// user can make there, its lines are the control's text.
+void WindowTest::statisticsListFollowsEveryEdit() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.key(Qt::Key_F7);
+    auto* list = d.control<QPlainTextEdit>("mmStat");
+    QTextDocument* doc = list->document();
+    const StatList& engine = w->Calc.StatLines;
+    auto inStep = [&]() -> QString {
+        const QString text = list->toPlainText();
+        if (QString::fromStdString(engine.Text()) != text) return "engine " + QString::fromStdString(engine.Text()) + " | list " + text;
+        if (engine.ParagraphCount() != static_cast<std::size_t>(doc->blockCount())) return "paragraphs differ";
+        if (engine.Entries() != StatLinesFromText(text.toStdString())) return "entries differ";
+        return {};
+    };
+#define IN_STEP() QVERIFY2(inStep().isEmpty(), qPrintable(inStep()))
+    auto cursorAt = [&](int block, int column, int selectBlocks = 0) {
+        QTextCursor c(doc->findBlockByNumber(block));
+        c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+        if (selectBlocks) c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, selectBlocks);
+        list->setTextCursor(c);
+    };
+    for (int i = 1; i <= 20; ++i) {
+        d.type(QString::number(i));
+        d.click("bpStatEnter");
+        IN_STEP();
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton);
+    cursorAt(10, 1);
+    d.type("5");  // 11 becomes 151
+    IN_STEP();
+    d.key(Qt::Key_Return);  // and then two lines, 15 and 1
+    IN_STEP();
+    d.key(Qt::Key_Backspace);  // and one again
+    IN_STEP();
+    cursorAt(3, 0, 3);
+    d.key(Qt::Key_Delete);  // three lines gone
+    IN_STEP();
+    QStringList many;
+    for (int i = 0; i < 1000; ++i) many << QString::number(i * 0.25);
+    QGuiApplication::clipboard()->setText(many.join('\n') + '\n');
+    cursorAt(5, 0);
+    d.key(Qt::Key_V, Qt::ControlModifier);
+    IN_STEP();
+    QCOMPARE(engine.Count(), 1017u);
+    d.click("bpStatSumma");
+    QCOMPARE(w->Calc.Reg.CurValue, *SummaX(engine.Entries(), '.'));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton);
+    d.key(Qt::Key_Z, Qt::ControlModifier);  // the paste undone
+    IN_STEP();
+    QCOMPARE(engine.Count(), 17u);
+    list->undo();
+    IN_STEP();
+    list->redo();
+    list->redo();
+    IN_STEP();
+    QCOMPARE(engine.Count(), 1017u);
+    cursorAt(2, 1);
+    d.key(Qt::Key_Return, Qt::ShiftModifier);  // a soft break: two entries, one paragraph
+    IN_STEP();
+    QCOMPARE(engine.Count(), 1018u);
+    d.click("bpStatEnter");
+    IN_STEP();
+    QVERIFY(!doc->isUndoAvailable());  // an Enter gives the list a new text: nothing before it to undo
+
+    // Edits at random places, undone and redone, with the engine's own Enter and C among them.
+    std::mt19937 rng(7);
+    const QString pieces[] = {"7", "\n", "2.5\n-3\n", "x", QString(QChar::LineSeparator), QString(QChar::Nbsp) + "4",
+                              "\n\n", "1E3"};
+    for (int step = 0; step < 300; ++step) {
+        const int kind = static_cast<int>(rng() % 12);
+        const int blocks = doc->blockCount();
+        QTextCursor c(doc->findBlockByNumber(static_cast<int>(rng() % static_cast<unsigned>(blocks))));
+        c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, static_cast<int>(rng() % 3));
+        if (kind < 5) {
+            c.insertText(pieces[rng() % std::size(pieces)]);
+        } else if (kind < 8) {
+            c.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, static_cast<int>(rng() % 12));
+            c.removeSelectedText();
+        } else if (kind == 8) {
+            list->undo();
+        } else if (kind == 9) {
+            list->redo();
+        } else if (kind == 10) {
+            d.click("bpStatEnter");
+        } else if (step % 7 == 0) {
+            d.click("pnC");
+        }
+        QVERIFY2(inStep().isEmpty(), qPrintable(QString::number(step) + ": " + inStep()));
+    }
+#undef IN_STEP
 }
 
 void WindowTest::menuShortcutsComeBeforeTheFocusedList() {
