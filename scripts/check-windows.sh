@@ -122,3 +122,44 @@ for mode in CurrentUser AllUsers; do
   ! timeout 60 wine reg query "$key" >/dev/null 2>&1 || { echo "the uninstall entry stayed ($mode)"; exit 1; }
   echo "installed ($mode), ran 2 + 3 = (5), uninstalled"
 done
+
+echo "== the installer with a window, a stand-in for the Qt build =="
+# Debian has no MinGW Qt: calvorex-cli.exe stands in for calvorex.exe and a script for windeployqt
+# (it puts the compiler runtime beside the program and a plugin folder), so the deployment step,
+# the installer's window part and its uninstaller list are built and tried all the same.
+standin="$out/standin"
+rm -rf "$standin" && mkdir -p "$standin/bin"
+cp "$build/cli/calvorex-cli.exe" "$standin/calvorex.exe"
+runtime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
+cp "$runtime/libstdc++-6.dll" "$runtime/libgcc_s_seh-1.dll" "$standin/bin/"
+cp "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)" "$standin/bin/" 2>/dev/null ||
+  cp /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$standin/bin/"
+cat >"$standin/windeployqt" <<'DEPLOY'
+#!/usr/bin/env bash
+# windeployqt's part: the compiler runtime and a plugin folder beside the program given last.
+dir="$(dirname "${@: -1}")"
+mkdir -p "$dir/platforms"
+cp "$(dirname "$0")/bin/libstdc++-6.dll" "$dir/"
+cp "$(dirname "$0")/bin/libgcc_s_seh-1.dll" "$dir/platforms/qwindows.dll"
+DEPLOY
+chmod +x "$standin/windeployqt"
+cmake -DSTAGE="$standin/window" -DPROGRAM="$standin/calvorex.exe" -DWINDEPLOYQT="$standin/windeployqt" \
+  -DQT_BIN="$standin/bin" -DSYSTEM_DIR="$drive/windows/system32" -DOBJDUMP="$(command -v x86_64-w64-mingw32-objdump)" \
+  -DLIST="$standin/window-files.nsh" \
+  -P "$root/data/windows/deploy_window.cmake"
+[ -f "$standin/window/libwinpthread-1.dll" ] || { echo "the deployment step missed a DLL that a DLL needs"; exit 1; }
+makensis -V2 -WX -DVERSION=0.0.0 -DOUTFILE="$standin/calvorex-0.0.0-setup.exe" -DCLI_EXE="$build/cli/calvorex-cli.exe" \
+  -DWINDOW_DIR="$standin/window" -DWINDOW_FILES="$standin/window-files.nsh" -DICON="$icon" \
+  "$root/data/windows/calvorex.nsi"
+timeout 120 wine "$standin/calvorex-0.0.0-setup.exe" /S /CurrentUser '/D=C:\CalvorexWindow'
+installed="$drive/CalvorexWindow"
+for f in calvorex.exe calvorex-cli.exe libstdc++-6.dll libwinpthread-1.dll platforms/qwindows.dll uninstall.exe; do
+  [ -f "$installed/$f" ] || { echo "the installer with a window did not install $f"; exit 1; }
+done
+menu="$(ls -d "$drive"/users/*/AppData/Roaming | grep -v /Public/ | head -n 1)/Microsoft/Windows/Start Menu/Programs/Calvorex"
+[ -f "$menu/Calvorex.lnk" ] || { echo "no Start-menu entry for the window"; exit 1; }
+timeout 120 wine "$installed/uninstall.exe" /S /CurrentUser
+timeout 120 wineserver -w
+[ ! -e "$installed" ] || { echo "the uninstaller left $(cd "$installed" && find . -mindepth 1)"; exit 1; }
+[ ! -e "$menu" ] || { echo "the window's Start-menu entry stayed"; exit 1; }
+echo "installed the stand-in window with its DLLs and plugin folder, uninstalled every file"

@@ -1,6 +1,7 @@
 # Gathers the window with everything it needs to run into STAGE, and writes LIST: the NSIS lines
-# that remove exactly those files again. Run as cmake -P with STAGE, PROGRAM, WINDEPLOYQT, QT_BIN
-# and LIST defined.
+# that remove exactly those files again. Run as cmake -P with STAGE, PROGRAM, WINDEPLOYQT, QT_BIN,
+# OBJDUMP (MinGW's, which reads the DLLs a PE file imports) and LIST defined; SYSTEM_DIR, where
+# Windows' own DLLs are (left out), is %SystemRoot%\System32 unless given.
 file(REMOVE_RECURSE ${STAGE})
 file(MAKE_DIRECTORY ${STAGE})
 file(COPY ${PROGRAM} DESTINATION ${STAGE})
@@ -12,23 +13,34 @@ endif()
 
 # windeployqt copies Qt's libraries and plugins; the DLLs a MinGW Qt itself was linked with
 # (ICU, zlib, freetype, ...) come from beside it.
+if(NOT SYSTEM_DIR)
+  file(TO_CMAKE_PATH "$ENV{SystemRoot}/System32" SYSTEM_DIR)
+endif()
 file(GLOB_RECURSE _libraries ${STAGE}/*.dll)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${OBJDUMP})
 file(GET_RUNTIME_DEPENDENCIES
   EXECUTABLES ${STAGE}/${_exe}
   LIBRARIES ${_libraries}
-  DIRECTORIES ${QT_BIN}
+  DIRECTORIES ${QT_BIN} ${SYSTEM_DIR}
   PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-"
-  POST_EXCLUDE_REGEXES "[Ww][Ii][Nn][Dd][Oo][Ww][Ss][/\\\\]"
   RESOLVED_DEPENDENCIES_VAR _needed
   UNRESOLVED_DEPENDENCIES_VAR _missing)
+string(TOLOWER "${SYSTEM_DIR}/" _system)
 foreach(dll IN LISTS _needed)
+  string(TOLOWER "${dll}" _path)
+  string(FIND "${_path}" "${_system}" _at)
+  if(_at EQUAL 0)
+    continue()
+  endif()
   get_filename_component(_name ${dll} NAME)
   if(NOT EXISTS ${STAGE}/${_name})
     file(COPY ${dll} DESTINATION ${STAGE})
   endif()
 endforeach()
 if(_missing)
-  message(WARNING "Not found beside Qt, left to the system: ${_missing}")
+  message(WARNING "Found neither beside Qt nor in the system folder: ${_missing}")
 endif()
 
 # Files first, then their folders, deepest first.
