@@ -106,6 +106,37 @@ struct Big {
         }
         return carry == 0;
     }
+    // a * b, which must fit 256 bits.
+    static Big Product(const Big& a, const Big& b) {
+        Big out;
+        for (int i = 0; i < 4; ++i) {
+            std::uint64_t carry = 0;
+            for (int j = 0; i + j < 4; ++j) {
+                std::uint64_t hi = 0, lo = 0;
+                MulWords(a.W[i], b.W[j], hi, lo);  // a b + carry + word < 2^128: hi cannot overflow
+                lo += carry;
+                if (lo < carry) ++hi;
+                out.W[i + j] += lo;
+                if (out.W[i + j] < lo) ++hi;
+                carry = hi;
+            }
+        }
+        return out;
+    }
+    // v * 2^shift, for shift + 64 <= 256.
+    static Big Shifted(std::uint64_t v, int shift) {
+        Big out;
+        const int w = shift / 64, o = shift % 64;
+        out.W[w] = v << o;
+        if (o != 0 && w + 1 < 4) out.W[w + 1] = v >> (64 - o);
+        return out;
+    }
+    // (a > b) - (a < b)
+    static int Compare(const Big& a, const Big& b) {
+        for (int w = 3; w >= 0; --w)
+            if (a.W[w] != b.W[w]) return a.W[w] > b.W[w] ? 1 : -1;
+        return 0;
+    }
     bool Bit(int i) const { return i >= 0 && i < 256 && ((W[i / 64] >> (i % 64)) & 1U) != 0; }
     int Lead() const {  // the highest set bit, -1 for 0
         for (int w = 3; w >= 0; --w)
@@ -346,7 +377,29 @@ MaybeValue CubeRoot(long double x) {
     const long double y0 = std::cbrt(m);
     const Wide residue = Sub(Mul(TwoProd(y0, y0), y0), {m, 0});
     const Wide y = QuickTwoSum(y0, -residue.hi / (3 * y0 * y0));
-    const long double r = std::ldexp(Round(y), k);
+    // y is within 2^-100 of the root: where that does not decide the rounding, the midpoint M
+    // next to it does, exactly: the root lies above M when m > M^3 (never equal: M^3 has an odd
+    // 196-bit numerator, m not).
+    long double r = 0;
+    if (const auto decided = RoundIfDecided(y, 0x1p-100L, k)) {
+        r = *decided;
+    } else {
+        const long double near = Round(y);
+        const bool up = y.hi - near + y.lo > 0;  // the root's side of near
+        int eR = 0;
+        const auto rm = static_cast<std::uint64_t>(std::ldexp(std::frexp(near, &eR), 64));  // near = rm 2^(eR - 64)
+        // M in units of 2^-65 (near is in [0.79, 1.59], so eR is 0 or 1)
+        Big mid = Big::Shifted(rm, eR + 1);
+        const std::uint64_t half = (eR == 1 && (up || rm != std::uint64_t{1} << 63)) ? 2 : 1;
+        const std::uint64_t low = mid.W[0];
+        mid.W[0] = up ? low + half : low - half;
+        if (up && mid.W[0] < low) ++mid.W[1];
+        if (!up && mid.W[0] > low) --mid.W[1];
+        const Big cube = Big::Product(Big::Product(mid, mid), mid);
+        const auto mm = static_cast<std::uint64_t>(std::ldexp(f, 64));  // m = mm 2^(rest - 64)
+        const int beyond = Big::Compare(Big::Shifted(mm, 131 + rest), cube);
+        r = std::ldexp((beyond > 0) == up ? std::nextafter(near, up ? HUGE_VALL : -HUGE_VALL) : near, k);
+    }
     return x < 0 ? -r : r;
 }
 
