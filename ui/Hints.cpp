@@ -170,8 +170,10 @@ protected:
 void InstallHoverHints(QApplication& app) {
     app.setStyle(new HoverHintStyle(app.style()->name()));
     QToolTip::setFont(DesignFont(FontFace::Arial, 11));
+    // The hints' black text on their own light ground, whatever the desktop's scheme.
     QPalette pal = QToolTip::palette();
     pal.setColor(QPalette::ToolTipText, Qt::black);
+    pal.setColor(QPalette::ToolTipBase, DesignPalette().color(QPalette::ToolTipBase));
     QToolTip::setPalette(pal);
     app.installEventFilter(new HoverHintOpacity(&app));
 }

@@ -9,6 +9,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSystemTrayIcon>
 
@@ -63,12 +64,15 @@ TCalculator::TCalculator(std::unique_ptr<SettingsStore> store, QWidget* parent)
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       store_(std::move(store)) {
     setObjectName("Calculator");
+    UseDesignPalette(this);
     // The application's title is the main window's: a Qt display name would be appended to the
     // title of every dialog ("About — Calvorex"), so none is set.
     setWindowIcon(app_icon::Icon());
     ErrorHint = new TErrorHintWindow();
     BuildControls();
     BuildMenu();
+    // Menus are windows of their own: the window's palette does not reach them by itself.
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) UseDesignPalette(menu);
     retranslate(lang_);
     InstallAccessibility(*this);
     FormCreate();

@@ -88,6 +88,7 @@ void TCalculator::miTapeClick() {
     LoadTape();
     if (!tapeWindow_) {
         tapeWindow_ = new TapeWindow(this, tape_, keepTape_, lang_);
+        UseDesignPalette(tapeWindow_);
         tapeWindow_->Text->setFont(pnOut->font());
         tapeWindow_->OnRecall = [this](const QString& line) { RecallTapeLine(line); };
         tapeWindow_->OnClear = [this] { ClearTape(); };

@@ -160,6 +160,7 @@ TPreForm::TPreForm(Settings& settings, SettingsStore& store, PreferencesTarget& 
                    QWidget* parent)
     : QDialog(parent), settings_(settings), store_(store), target_(target), help_(help) {
     setObjectName(QStringLiteral("TPreForm"));
+    UseDesignPalette(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(DesignSize - DialogFrame);
     move(227, 170);

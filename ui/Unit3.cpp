@@ -110,6 +110,7 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 TAbout::TAbout(const std::string& langName, QWidget* parent) : QDialog(parent), langName_(langName) {
     setObjectName(QStringLiteral("TAbout"));
+    UseDesignPalette(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(Tr(TextId::AboutDesignTitle, LangFromName(langName_)));  // the box's own until shown
     setFixedSize(QSize(294, 149) - DialogFrame);

@@ -54,6 +54,28 @@ void UseDialogFont(QWidget* dialog) {
     dialog->setFont(f);
 }
 
+QPalette DesignPalette() {
+    const QColor face(0xF0, 0xF0, 0xF0), text(Qt::black), white(Qt::white), grey(0x78, 0x78, 0x78);
+    // Window text, button, light, dark, mid, text, bright text, base, window.
+    QPalette pal(text, face, white, QColor(0xA0, 0xA0, 0xA0), QColor(0xC8, 0xC8, 0xC8), text, white, white, face);
+    pal.setColor(QPalette::Midlight, QColor(0xE3, 0xE3, 0xE3));
+    pal.setColor(QPalette::Shadow, QColor(0x69, 0x69, 0x69));
+    pal.setColor(QPalette::AlternateBase, QColor(0xF7, 0xF7, 0xF7));
+    pal.setColor(QPalette::Highlight, QColor(0x00, 0x78, 0xD7));
+    pal.setColor(QPalette::HighlightedText, white);
+    pal.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
+    pal.setColor(QPalette::ToolTipText, text);
+    pal.setColor(QPalette::PlaceholderText, grey);
+    pal.setColor(QPalette::Link, QColor(0, 0, 0xFF));
+    pal.setColor(QPalette::LinkVisited, QColor(0x80, 0, 0x80));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, grey);
+    pal.setColor(QPalette::Disabled, QPalette::Base, face);
+    return pal;
+}
+
+void UseDesignPalette(QWidget* window) { window->setPalette(DesignPalette()); }
+
 void DrawFocusFrame(QWidget& control) {
     QPainter p(&control);
     QStyleOptionFocusRect option;

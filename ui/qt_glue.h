@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QSize>
 #include <QString>
 #include <string_view>
@@ -41,6 +42,12 @@ QFont NamedFont(const QString& name);
 
 // The dialogs were laid out for an 11-pixel sans serif; larger desktop fonts would not fit them.
 void UseDialogFont(QWidget* dialog);
+
+// The light surfaces the windows were designed on: their fixed text colours (navy titles, red and
+// blue key captions) are readable only there, so the windows keep them under any desktop colour
+// scheme. The indicator's colours are the user's preferences and are set apart.
+QPalette DesignPalette();
+void UseDesignPalette(QWidget* window);
 
 // The style's focus frame inside a control that draws itself, so the keyboard's place shows.
 void DrawFocusFrame(QWidget& control);

@@ -1,0 +1,130 @@
+// Under a dark desktop colour scheme the windows keep their designed light surfaces, so every
+// designed colour pair (navy titles, red and blue captions, the dialog's fields) stays readable.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QToolTip>
+#include <QtTest>
+#include <cmath>
+
+#include "Hints.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "ui_test_main.h"
+#include "window_driver.h"
+
+using namespace calvorex;
+using namespace calvorex::testing;
+
+namespace {
+
+// What a dark scheme (qt6ct, a dark style) gives the whole application.
+QPalette DarkScheme() {
+    QPalette dark(QColor(0xE0, 0xE0, 0xE0), QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
+    dark.setColor(QPalette::ToolTipBase, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::ToolTipText, QColor(0xE0, 0xE0, 0xE0));
+    return dark;
+}
+
+double Luminance(const QColor& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// The contrast ratio of two colours, 1 to 21. The designed red on grey is about 3.6; navy on a
+// dark grey, as a dark scheme gives, is 1.5.
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+struct Pair {
+    const char* Control;
+    QPalette::ColorRole Text;
+    QPalette::ColorRole Ground;
+};
+
+void CheckPairs(QWidget* root, std::initializer_list<Pair> pairs) {
+    for (const Pair& p : pairs) {
+        QWidget* w = root->objectName() == p.Control ? root : root->findChild<QWidget*>(p.Control);
+        QVERIFY2(w, p.Control);
+        const QColor text = w->palette().color(p.Text), ground = w->palette().color(p.Ground);
+        QVERIFY2(Contrast(text, ground) >= 3.0, qPrintable(QString("%1: %2 on %3").arg(p.Control, text.name(),
+                                                                                        ground.name())));
+        QVERIFY2(ground.lightness() > 200, qPrintable(QString("%1: ground %2").arg(p.Control, ground.name())));
+    }
+}
+
+}  // namespace
+
+class ColourSchemeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setPalette(DarkScheme()); }
+    void windowKeepsItsDesignedSurfaces();
+    void dialogsKeepTheirDesignedSurfaces();
+    void aSchemeChangedWhileRunningChangesNothing();
+    void hintsStayBlackOnLight();
+};
+
+void ColourSchemeTest::windowKeepsItsDesignedSurfaces() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.key(Qt::Key_F5);
+    d.key(Qt::Key_F6);
+    using R = QPalette;
+    CheckPairs(w.get(), {{"pn7", R::ButtonText, R::Button},   {"pnMinus", R::ButtonText, R::Button},
+                         {"pnC", R::ButtonText, R::Button},   {"bpSin", R::ButtonText, R::Button},
+                         {"rbDegr", R::WindowText, R::Window}, {"rl1", R::WindowText, R::Window},
+                         {"pnConvert", R::WindowText, R::Window}, {"pnM1", R::ButtonText, R::Button},
+                         {"Panel15", R::WindowText, R::Window}, {"cb1", R::Text, R::Base},
+                         {"cbVibor", R::Text, R::Base}});
+    // The painted face of a key is the light one.
+    const QImage face = d.control("pn7")->grab().toImage();
+    QVERIFY(QColor(face.pixel(face.width() / 2, 4)).lightness() > 200);
+    // The menus and the unit list's popup too.
+    for (QAction* item : {w->miEdit, w->miView, w->miHelp})
+        QVERIFY(item->menu()->palette().color(QPalette::Window).lightness() > 200);
+    QVERIFY(w->cb1->view()->palette().color(QPalette::Base).lightness() > 200);
+}
+
+void ColourSchemeTest::dialogsKeepTheirDesignedSurfaces() {
+    auto w = MakeWindow();
+    using R = QPalette;
+    TPreForm& prefs = w->Preferences();
+    prefs.show();
+    CheckPairs(&prefs, {{"lbFont1", R::WindowText, R::Window}, {"ckbThou", R::WindowText, R::Window},
+                        {"cbIndFontName", R::Text, R::Base}, {"spFontSize", R::Text, R::Base},
+                        {"cbLang", R::ButtonText, R::Button}, {"bbOk", R::ButtonText, R::Button},
+                        {"bB", R::WindowText, R::Window}});
+    prefs.reject();
+    TAbout& about = w->AboutBox();
+    about.show();
+    QVERIFY(Contrast(about.RxLabel1->palette().color(QPalette::WindowText), about.palette().color(QPalette::Window)) >= 3.0);
+    CheckPairs(&about, {{"BitBtn1", R::ButtonText, R::Button}});
+    about.reject();
+}
+
+void ColourSchemeTest::aSchemeChangedWhileRunningChangesNothing() {
+    QApplication::setPalette(QPalette(QColor(0xF0, 0xF0, 0xF0)));
+    auto w = MakeWindow();
+    QApplication::setPalette(DarkScheme());
+    QCoreApplication::processEvents();
+    CheckPairs(w.get(), {{"pn7", QPalette::ButtonText, QPalette::Button}, {"Calculator", QPalette::WindowText, QPalette::Window}});
+}
+
+void ColourSchemeTest::hintsStayBlackOnLight() {
+    InstallHoverHints(*qApp);
+    const QPalette tips = QToolTip::palette();
+    QVERIFY(Contrast(tips.color(QPalette::ToolTipText), tips.color(QPalette::ToolTipBase)) >= 4.5);
+    QVERIFY(tips.color(QPalette::ToolTipBase).lightness() > 200);
+}
+
+CALVOREX_UI_TEST_MAIN(ColourSchemeTest)
+#include "test_colour_scheme.moc"
