@@ -73,7 +73,8 @@ TEST(FastKernels, StayInsideTheirErrorBound) {
          [](mpfr_ptr o, mpfr_srcptr x) { mpfr_log(o, x, MPFR_RNDN); }},
         {"log near 1", [](auto& g) { return 1 + (g() & 1 ? -1 : 1) * LogUniform(g, -64, -1); },
          [](long double x) { return fast::Log({x, 0}); }, [](mpfr_ptr o, mpfr_srcptr x) { mpfr_log(o, x, MPFR_RNDN); }},
-        {"log1p", [](auto& g) { return (g() & 1 ? -0.5L : 1) * LogUniform(g, -70, 10); },
+        // below zero only down to -0.5: log1p is defined above -1, and the kernel is not asked beyond
+        {"log1p", [](auto& g) { return g() & 1 ? -0.5L * LogUniform(g, -70, -1) : LogUniform(g, -70, 10); },
          [](long double x) { return fast::Log1p({x, 0}); },
          [](mpfr_ptr o, mpfr_srcptr x) { mpfr_log1p(o, x, MPFR_RNDN); }},
         {"sin", [](auto& g) { return (g() & 1 ? -1 : 1) * LogUniform(g, -40, -1) * 0.79L; },
