@@ -127,6 +127,11 @@ void KeyboardFocusTest::pastingAnEmptyMimeObjectIsRefusedEverywhere() {
     for (QWidget* c : controls) PasteNothingInto(c);
     QCOMPARE(d.control<QPlainTextEdit>("mmStat")->toPlainText(), QString());
 
+    // The tape window's text, read-only as it is.
+    d.key(Qt::Key_F8);
+    QVERIFY(w->TapeBox());
+    for (QWidget* c : TextControls(w->TapeBox())) PasteNothingInto(c);
+
     // The dialogs' controls too, while they are open.
     for (QDialog* dialog : {static_cast<QDialog*>(&w->Preferences()), static_cast<QDialog*>(&w->AboutBox())}) {
         dialog->show();
