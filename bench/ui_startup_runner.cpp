@@ -176,6 +176,9 @@ bool RunOnce(Display* dpy, const char* program, Sample& out, double idleSeconds 
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     XSelectInput(dpy, root, NoEventMask);
+    // The server tears the client's windows down after it exits: let it finish before the next start.
+    XSync(dpy, False);
+    usleep(150000);
     return painted;
 }
 
@@ -246,39 +249,50 @@ int main(int argc, char** argv) {
     }
     XSetErrorHandler(IgnoreXErrors);
 
-    // Steady state: one home per program, kept across its runs (the first run stores the defaults).
-    const Home appHome = MakeHome(), bareHome = MakeHome();
-    std::vector<double> appMs, bareMs, appPss, barePss, appUss, bareUss, appFirst, bareFirst;
+    // Runs a and b in turn, each in its own kept home, runs + 1 times; the first pair warms the
+    // file cache and stores the defaults, and is not counted.
+    struct Series {
+        std::vector<Sample> A, B;
+    };
     bool ok = true;
-    for (int i = 0; i < runs + 1 && ok; ++i) {
-        Sample a, b;
-        EnterHome(appHome);
-        ok = RunOnce(dpy, argv[1], a);
-        EnterHome(bareHome);
-        ok = ok && RunOnce(dpy, argv[2], b);
-        if (i == 0) continue;  // the first pair warms the file cache and stores the defaults
-        appMs.push_back(a.PaintMs);
-        bareMs.push_back(b.PaintMs);
-        appPss.push_back(static_cast<double>(a.Mem.PssKb));
-        barePss.push_back(static_cast<double>(b.Mem.PssKb));
-        appUss.push_back(static_cast<double>(a.Mem.UssKb));
-        bareUss.push_back(static_cast<double>(b.Mem.UssKb));
-    }
-    // The same program with a kept tape, alternating with the plain steady-state runs above.
+    const auto alternate = [&](const char* a, const Home& homeA, const char* b, const Home& homeB) {
+        Series s;
+        for (int i = 0; i < runs + 1 && ok; ++i) {
+            Sample x, y;
+            EnterHome(homeA);
+            ok = RunOnce(dpy, a, x);
+            EnterHome(homeB);
+            ok = ok && RunOnce(dpy, b, y);
+            if (i == 0) continue;
+            s.A.push_back(x);
+            s.B.push_back(y);
+        }
+        return s;
+    };
+    const auto paint = [](const std::vector<Sample>& v) {
+        std::vector<double> out;
+        for (const Sample& x : v) out.push_back(x.PaintMs);
+        return out;
+    };
+    const auto memory = [](const std::vector<Sample>& v, long Memory::*field) {
+        std::vector<double> out;
+        for (const Sample& x : v) out.push_back(static_cast<double>(x.Mem.*field));
+        return out;
+    };
+
+    // Steady state: one home per program, kept across its runs.
+    const Home appHome = MakeHome(), bareHome = MakeHome();
+    const Series steady = alternate(argv[1], appHome, argv[2], bareHome);
+    const std::vector<double> appMs = paint(steady.A), bareMs = paint(steady.B);
+    const std::vector<double> appPss = memory(steady.A, &Memory::PssKb), barePss = memory(steady.B, &Memory::PssKb);
+    const std::vector<double> appUss = memory(steady.A, &Memory::UssKb), bareUss = memory(steady.B, &Memory::UssKb);
+    // The same program with a kept tape, against itself without one.
     const Home tapeHome = MakeHome();
     StoreTape(tapeHome);
-    std::vector<double> tapeMs, plainMs;
-    for (int i = 0; i < runs + 1 && ok; ++i) {
-        Sample a, b;
-        EnterHome(tapeHome);
-        ok = RunOnce(dpy, argv[1], a);
-        EnterHome(appHome);
-        ok = ok && RunOnce(dpy, argv[1], b);
-        if (i == 0) continue;
-        tapeMs.push_back(a.PaintMs);
-        plainMs.push_back(b.PaintMs);
-    }
+    const Series tape = alternate(argv[1], tapeHome, argv[1], appHome);
+    const std::vector<double> tapeMs = paint(tape.A), plainMs = paint(tape.B);
     RemoveHome(tapeHome);
+    std::vector<double> appFirst, bareFirst;
     // First run: a new, empty home for every run of either program.
     for (int i = 0; i < runs && ok; ++i) {
         Sample a, b;
