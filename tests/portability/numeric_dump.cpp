@@ -1,18 +1,24 @@
 // Prints, bit for bit, what the engine computes for a fixed set of arguments: every scientific
-// function in every angle unit, x^y and the logarithm to a base, ParseNumber, and the number
-// formatting. The Linux and the Windows build must print the same text (line endings aside).
+// function in every angle unit, x^y and the logarithm to a base, ParseNumber, the number
+// formatting, the statistics and every unit conversion. The Linux and the Windows build must
+// print the same text (line endings aside).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "Convert.h"
 #include "number_format.h"
 #include "number_parse.h"
 #include "scimath.h"
+#include "session.h"
+#include "statistics.h"
 
 using namespace calvorex;
 
@@ -83,7 +89,7 @@ std::vector<long double> Arguments() {
     return xs;
 }
 
-struct Text {
+struct Dump {
     std::string out;
     void Line(const std::string& a, const std::string& b, const std::string& c, const std::string& d = {}) {
         out += a;
@@ -99,7 +105,7 @@ struct Text {
     }
 };
 
-void Functions(Text& t, const std::vector<long double>& xs) {
+void Functions(Dump& t, const std::vector<long double>& xs) {
     using Angular = MaybeValue (*)(long double, AngleUnit);
     using Plain = MaybeValue (*)(long double);
     const struct { const char* name; Angular f; } angular[] = {
@@ -136,7 +142,7 @@ void Functions(Text& t, const std::vector<long double>& xs) {
 
 std::string Quoted(const std::string& s) { return "[" + s + "]"; }
 
-void Parsing(Text& t) {
+void Parsing(Dump& t) {
     std::vector<std::string> texts = {"", " ", "0", "-0", "+0", "1", "1.", ".5", ".", "-.", "1e", "1e+", "1E-5",
                                       "  12.5  ", "1,5", "1 5", "0x10", "inf", "nan", "1e4932", "1.18973149535723176502e4932",
                                       "1.18973149535723176503e4932", "1e4933", "3.64519953188247460253e-4951",
@@ -176,7 +182,7 @@ void Parsing(Text& t) {
     }
 }
 
-void Formatting(Text& t, const std::vector<long double>& xs) {
+void Formatting(Dump& t, const std::vector<long double>& xs) {
     FormatOptions grouped;
     grouped.Sep = ',';
     grouped.GroupSep = "\xc2\xa0";  // a no-break space: a group separator of two bytes
@@ -195,14 +201,52 @@ void Formatting(Text& t, const std::vector<long double>& xs) {
     }
 }
 
+void Statistics(Dump& t, const std::vector<long double>& xs) {
+    const auto hex = [](const std::optional<long double>& v) { return v ? Hex(*v) : std::string("fault"); };
+    // Runs of arguments of growing length, the tiny and the huge among them.
+    for (std::size_t start = 0, n = 1; start + n <= xs.size(); start += n, n = n % 40 + 1) {
+        const std::span<const long double> x(xs.data() + start, n);
+        const std::string id = std::to_string(start) + "+" + std::to_string(n);
+        t.Line("stat", id, hex(SummaX(x)) + " " + hex(SummaX2(x)), hex(StatMean(x)));
+        t.Line("sigma", id, hex(StatSigma(x, false)), hex(StatSigma(x, true)));
+    }
+}
+
+// Every unit to every unit of its category, through the key session as the window converts.
+void Conversions(Dump& t) {
+    const char* values[] = {"1", "37.5", "-40", "1e300", "0.001", "123456789"};
+    for (int category = 0; category < kCategoryCount; ++category) {
+        for (int from = 0; from < UnitCount(category); ++from) {
+            for (int to = 0; to < UnitCount(category); ++to) {
+                for (const char* value : values) {
+                    Session s;
+                    StartSession(s);
+                    const std::string conv =
+                        "conv:" + std::to_string(category) + ":" + std::to_string(from) + ":" + std::to_string(to);
+                    bool parsed = true;
+                    for (const std::string& token : {std::string("paste:") + value, conv}) {
+                        const auto actions = ParseToken(token);
+                        parsed = parsed && actions;
+                        if (actions)
+                            for (const Action& a : *actions) Apply(s, a);
+                    }
+                    t.Line(conv, value, parsed ? Hex(s.Calc.Reg.CurValue) : "unparsed", Quoted(s.Calc.IndicatorText));
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int main() {
     const std::vector<long double> xs = Arguments();
-    Text t;
+    Dump t;
     Functions(t, xs);
     Parsing(t);
     Formatting(t, xs);
+    Statistics(t, xs);
+    Conversions(t);
     if (std::fwrite(t.out.data(), 1, t.out.size(), stdout) != t.out.size() || std::fflush(stdout) != 0) return 1;
     return 0;
 }
