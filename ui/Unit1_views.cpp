@@ -28,8 +28,10 @@ public:
     explicit FocusKeeper(TCalculator& w) : w_(w), before_(w.focusWidget()) {}
     ~FocusKeeper() {
         QWidget* now = w_.focusWidget();
-        if (!before_ || before_ == &w_) return;
-        if (now != before_ || !InView(*before_, *w_.content)) w_.setFocus(Qt::OtherFocusReason);
+        if (before_ == &w_ && now == &w_) return;
+        // With no control chosen Qt would hand the focus, at the next activation, to the first
+        // control that takes it (a unit list, an angle button): the window keeps it instead.
+        if (!before_ || now != before_ || !InView(*before_, *w_.content)) w_.setFocus(Qt::OtherFocusReason);
     }
     FocusKeeper(const FocusKeeper&) = delete;
     FocusKeeper& operator=(const FocusKeeper&) = delete;
@@ -132,6 +134,7 @@ void TCalculator::FormShow() {
     SetLang(Set.LangName);
     if (!shownOnce_) {
         shownOnce_ = true;
+        setFocus(Qt::OtherFocusReason);  // the keys are the calculator's, no control's
         if (QScreen* screen = this->screen()) {
             const QRect desk = screen->availableGeometry();
             move(desk.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));

@@ -112,6 +112,7 @@ private slots:
     void closedViewsLeaveNoFocusBehind_data();
     void closedViewsLeaveNoFocusBehind();
     void aChoiceGivesTheFocusBack();
+    void activationPicksNoControl();
     void wheelTurnsOnlyAFocusedList();
     void statisticsListTakesTypingOnlyWhenChosen();
     void menuShortcutsWorkInAnInactiveWindow();
@@ -259,6 +260,22 @@ void KeyboardFocusTest::aChoiceGivesTheFocusBack() {
     const int before = w->cb2->currentIndex();
     PlatformKey(*w, Qt::Key_Down);
     QCOMPARE(w->cb2->currentIndex(), before + 1);
+}
+
+void KeyboardFocusTest::activationPicksNoControl() {
+    // Coming back to the window, Qt would give the focus to the first control that takes it (a
+    // unit list, an angle button) when none has it: the window keeps it itself.
+    for (const QList<Qt::Key>& keys : QList<QList<Qt::Key>>{{Qt::Key_F5}, {Qt::Key_F6}, {Qt::Key_F7}, {Qt::Key_F5, Qt::Key_F6}}) {
+        auto w = MakeWindow(false, "English", /*lazyPanels=*/true);
+        Driver d{*w};
+        for (Qt::Key k : keys) PlatformKey(*w, k);
+        Reactivate(*w);
+        QVERIFY2(KeysGoToTheWindow(*w), qPrintable(KeyReceiver(*w)->objectName()));
+        PlatformKeys(*w, "s");
+        if (w->cb1) QCOMPARE(w->cb1->currentIndex(), 0);
+        PlatformKey(*w, Qt::Key_Right);
+        if (w->pnScience) QVERIFY(d.control<QRadioButton>("rbRad")->isChecked());
+    }
 }
 
 void KeyboardFocusTest::wheelTurnsOnlyAFocusedList() {
