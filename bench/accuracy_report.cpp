@@ -18,20 +18,21 @@ int main(int argc, char** argv) {
                 "median", "hard", "hard max", "fast", "err/bound", "limit (ulp)", "worst argument");
     bool ok = true;
     for (const auto& r : rows) {
-        const int all = r.Compared + r.HardCompared;
-        std::printf("%-22s %8d %7d %8.0f %7.0f %6d %8.0f %5.0f%% %9.2g  %-23s ", r.Name.c_str(), r.Compared, r.Faults,
-                    r.MaxUlp, r.MedianUlp, r.HardCompared, r.HardMaxUlp, all > 0 ? 100.0 * r.FastDecided / all : 0.0,
+        const calvorex::accuracy::Tally &s = r.Sweep, &h = r.Hard;
+        const int all = s.Compared + h.Compared;
+        std::printf("%-22s %8d %7d %8.0f %7.0f %6d %8.0f %5.0f%% %9.2g  %-23s ", r.Name.c_str(), s.Compared, r.Faults,
+                    s.MaxUlp, r.MedianUlp, h.Compared, h.MaxUlp, all > 0 ? 100.0 * r.FastDecided / all : 0.0,
                     r.FastErrorShare, r.Limit.c_str());
         const bool two = r.Name == "x^y" || r.Name == "logxy";
-        if (r.MaxUlp == 0 && r.HardMaxUlp == 0) std::printf("-");
-        else if (r.MaxUlp >= r.HardMaxUlp) two ? std::printf("%La, %La", r.WorstX, r.WorstY) : std::printf("%La", r.WorstX);
-        else two ? std::printf("hard %La, %La", r.HardWorstX, r.HardWorstY) : std::printf("hard %La", r.HardWorstX);
-        if (r.Mismatches + r.HardMismatches > 0) std::printf("  (%d fault mismatches)", r.Mismatches + r.HardMismatches);
-        if (r.OverLimit + r.HardOverLimit > 0) std::printf("  (%d over the limit)", r.OverLimit + r.HardOverLimit);
+        if (s.MaxUlp == 0 && h.MaxUlp == 0) std::printf("-");
+        else if (s.MaxUlp >= h.MaxUlp) two ? std::printf("%La, %La", s.WorstX, s.WorstY) : std::printf("%La", s.WorstX);
+        else two ? std::printf("hard %La, %La", h.WorstX, h.WorstY) : std::printf("hard %La", h.WorstX);
+        if (s.Mismatches + h.Mismatches > 0) std::printf("  (%d fault mismatches)", s.Mismatches + h.Mismatches);
+        if (s.OverLimit + h.OverLimit > 0) std::printf("  (%d over the limit)", s.OverLimit + h.OverLimit);
         std::printf("\n");
         if (r.FastErrorShare >= 0.25) std::printf("  (fast error %.2g of its bound at %La, %La)", r.FastErrorShare,
                                                   r.FastWorstX, r.FastWorstY);
-        ok = ok && r.Mismatches == 0 && r.OverLimit == 0 && r.HardMismatches == 0 && r.HardOverLimit == 0 &&
+        ok = ok && s.Mismatches == 0 && s.OverLimit == 0 && h.Mismatches == 0 && h.OverLimit == 0 &&
              r.FastErrorShare < 0.25;
     }
     return ok ? 0 : 1;

@@ -16,18 +16,17 @@ TEST(Accuracy, EveryFunctionWithinItsLimit) {
     ASSERT_FALSE(rows.empty());
     for (const auto& r : rows) {
         SCOPED_TRACE(r.Name);
-        EXPECT_GT(r.Compared, 100);
-        EXPECT_EQ(r.OverLimit, 0) << "worst " << r.MaxUlp << " ulp at " << static_cast<double>(r.WorstX) << ", "
-                                  << static_cast<double>(r.WorstY);
-        EXPECT_EQ(r.Mismatches, 0) << "first at " << static_cast<double>(r.MismatchX) << ", "
-                                   << static_cast<double>(r.MismatchY);
-        EXPECT_EQ(r.HardOverLimit, 0) << "worst hard case " << r.HardMaxUlp << " ulp at " << std::hexfloat
-                                      << r.HardWorstX << ", " << r.HardWorstY;
-        EXPECT_EQ(r.HardMismatches, 0);
+        EXPECT_GT(r.Sweep.Compared, 100);
+        for (const auto& [part, t] : {std::pair{"sweep", &r.Sweep}, std::pair{"hard cases", &r.Hard}}) {
+            SCOPED_TRACE(part);
+            EXPECT_EQ(t->OverLimit, 0) << "worst " << t->MaxUlp << " ulp at " << std::hexfloat << t->WorstX << ", "
+                                       << t->WorstY;
+            EXPECT_EQ(t->Mismatches, 0) << "first at " << std::hexfloat << t->MismatchX << ", " << t->MismatchY;
+        }
         // the fast path proves a rounding only while its error stays inside the bound it claims
         EXPECT_LT(r.FastErrorShare, 0.25) << "at " << std::hexfloat << r.FastWorstX << ", " << r.FastWorstY;
         if (r.LimitUlp == 0 && r.Name.rfind("n!", 0) != 0) {
-            EXPECT_GT(r.HardCompared, 0);
+            EXPECT_GT(r.Hard.Compared, 0);
         }
     }
 }

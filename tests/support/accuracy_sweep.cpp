@@ -186,6 +186,22 @@ MaybeValue RunObserved(Function& f, long double a, long double b, mpfr_srcptr ex
     return got;
 }
 
+// f at (a, b) against the exact value into `tally`; false when both sides fault.
+bool Score(Function& f, long double a, long double b, mpfr_srcptr exact, Row& row, Tally& tally,
+           std::vector<double>* errors) {
+    const long double want = ToExtended(exact);
+    const MaybeValue got = RunObserved(f, a, b, exact, row);
+    const bool wantFault = !std::isfinite(want);
+    if (!got || wantFault) {
+        if (!got != wantFault) tally.Mismatch(a, b);
+        return got || !wantFault;
+    }
+    const double d = UlpDistance(*got, want);
+    if (errors) errors->push_back(d);
+    tally.Record(d, row.LimitUlp, a, b);
+    return true;
+}
+
 Row Compare(Function& f) {
     Row row;
     row.Name = f.Name;
@@ -196,27 +212,7 @@ Row Compare(Function& f) {
         mpfr_set_ld(x, a, MPFR_RNDN);
         mpfr_set_ld(y, b, MPFR_RNDN);
         f.Exact(exact, x, y);
-        const long double want = ToExtended(exact);
-        const MaybeValue got = RunObserved(f, a, b, exact, row);
-        const bool wantFault = !std::isfinite(want);
-        if (!got || wantFault) {
-            if (!got && wantFault) {
-                ++row.Faults;
-            } else if (row.Mismatches++ == 0) {
-                row.MismatchX = a;
-                row.MismatchY = b;
-            }
-            continue;
-        }
-        const double d = UlpDistance(*got, want);
-        errors.push_back(d);
-        if (d > row.MaxUlp || row.Compared == 0) {
-            row.MaxUlp = d;
-            row.WorstX = a;
-            row.WorstY = b;
-        }
-        if (d > row.LimitUlp) ++row.OverLimit;
-        ++row.Compared;
+        if (!Score(f, a, b, exact, row, row.Sweep, &errors)) ++row.Faults;
     }
     if (!errors.empty()) {
         std::nth_element(errors.begin(), errors.begin() + errors.size() / 2, errors.end());
@@ -236,21 +232,8 @@ void CompareHard(Function& f, const std::vector<std::pair<long double, long doub
         mpfr_set_ld(y, b, MPFR_RNDN);
         f.Exact(exact, x, y);
         const long double want = ToExtended(exact);
-        if (!std::isnan(recorded[i]) && std::memcmp(&recorded[i], &want, 10) != 0) ++row.HardOverLimit;
-        const MaybeValue got = RunObserved(f, a, b, exact, row);
-        const bool wantFault = !std::isfinite(want);
-        if (!got || wantFault) {
-            if (!got != wantFault) ++row.HardMismatches;
-            continue;
-        }
-        const double d = UlpDistance(*got, want);
-        if (d > row.HardMaxUlp || row.HardCompared == 0) {
-            row.HardMaxUlp = d;
-            row.HardWorstX = a;
-            row.HardWorstY = b;
-        }
-        if (d > row.LimitUlp) ++row.HardOverLimit;
-        ++row.HardCompared;
+        if (!std::isnan(recorded[i]) && std::memcmp(&recorded[i], &want, 10) != 0) ++row.Hard.OverLimit;
+        Score(f, a, b, exact, row, row.Hard, nullptr);
     }
 }
 
@@ -661,32 +644,25 @@ void AddFactorial(std::vector<Row>& rows) {
         mpfr_fac_ui(truth, static_cast<unsigned long>(n), MPFR_RNDN);
         const MaybeValue got = sci::Factorial(n);
         if (!got) {
-            ++seq.Mismatches;
-            ++exact.Mismatches;
+            seq.Sweep.Mismatch(n, 0);
+            exact.Sweep.Mismatch(n, 0);
             continue;
         }
         const double ds = UlpDistance(*got, mpfr_get_ld(product, MPFR_RNDN));
         const double de = UlpDistance(*got, ToExtended(truth));
-        const auto record = [n](Row& row, std::vector<double>& errs, double d, double limit) {
-            errs.push_back(d);
-            if (d > limit) ++row.OverLimit;
-            if (d > row.MaxUlp) {
-                row.MaxUlp = d;
-                row.WorstX = n;
-            }
-            ++row.Compared;
-        };
-        record(seq, seqErrors, ds, 0);
-        record(exact, exactErrors, de, n > 1 ? n - 1.0 : 0.0);
+        seqErrors.push_back(ds);
+        exactErrors.push_back(de);
+        seq.Sweep.Record(ds, 0, n, 0);
+        exact.Sweep.Record(de, n > 1 ? n - 1.0 : 0.0, n, 0);
     }
     // Rounding to the nearest integer first, ties to even; negative and too large n are faults.
     const std::pair<long double, long double> rounded[] = {{4.5L, 24}, {5.5L, 720}, {2.5L, 2}, {-0.4L, 1}};
     for (auto [x, want] : rounded) {
         const MaybeValue got = sci::Factorial(x);
-        if (!got || *got != want) ++seq.Mismatches;
+        if (!got || *got != want) seq.Sweep.Mismatch(x, 0);
     }
     for (long double x : {-1.0L, -3.0L, 1755.0L, 1e30L}) {
-        if (sci::Factorial(x)) ++seq.Mismatches;
+        if (sci::Factorial(x)) seq.Sweep.Mismatch(x, 0);
         else ++seq.Faults;
     }
     for (auto [row, errs] : {std::pair{&seq, &seqErrors}, std::pair{&exact, &exactErrors}}) {

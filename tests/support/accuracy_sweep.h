@@ -9,18 +9,43 @@
 
 namespace calvorex::accuracy {
 
-struct Row {
-    std::string Name;
-    int Compared = 0;        // arguments with a finite result on both sides
-    int Faults = 0;          // arguments both sides agree are a fault
-    int Mismatches = 0;      // one side faulted and the other did not
-    int OverLimit = 0;       // results further off than the row allows
+// The errors of a set of arguments against the true values.
+struct Tally {
+    int Compared = 0;          // arguments with a finite result on both sides
+    int Mismatches = 0;        // one side faulted and the other did not
+    int OverLimit = 0;         // results further off than the row allows
     double MaxUlp = 0;
-    double MedianUlp = 0;
-    long double WorstX = 0;  // argument of the largest error (and second argument)
+    long double WorstX = 0;    // argument of the largest error (and second argument)
     long double WorstY = 0;
     long double MismatchX = 0;  // the first mismatch
     long double MismatchY = 0;
+
+    void Record(double ulp, double limit, long double x, long double y) {
+        if (ulp > MaxUlp || Compared == 0) {
+            MaxUlp = ulp;
+            WorstX = x;
+            WorstY = y;
+        }
+        if (ulp > limit) ++OverLimit;
+        ++Compared;
+    }
+    void Mismatch(long double x, long double y) {
+        if (Mismatches++ == 0) {
+            MismatchX = x;
+            MismatchY = y;
+        }
+    }
+};
+
+struct Row {
+    std::string Name;
+    int Faults = 0;          // arguments both sides agree are a fault
+    Tally Sweep;
+    double MedianUlp = 0;    // of the sweep
+    // The hard cases: results at or next to a rounding midpoint (the committed table of the
+    // search, the exact-midpoint powers, the arguments next to a tie), held to the same limit;
+    // a table row whose recorded result MPFR no longer gives counts as over the limit.
+    Tally Hard;
     std::string Limit;       // what the row allows, for the printed table
     double LimitUlp = 0;
     // The fast path: how many results it decided, and its largest error as a share of the
@@ -29,14 +54,6 @@ struct Row {
     double FastErrorShare = 0;
     long double FastWorstX = 0;
     long double FastWorstY = 0;
-    // The hard cases: results at or next to a rounding midpoint (the committed table of the
-    // search, the exact-midpoint powers, the arguments next to a tie), held to the same limit.
-    int HardCompared = 0;
-    int HardOverLimit = 0;   // including table rows whose recorded result MPFR no longer gives
-    int HardMismatches = 0;
-    double HardMaxUlp = 0;
-    long double HardWorstX = 0;
-    long double HardWorstY = 0;
 };
 
 // Every function over a fixed, reproducible set of arguments: about `randomCount` spread over
