@@ -7,12 +7,11 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "calculator.h"
-#include "number_format.h"
+#include "stat_lines.h"
 
 using namespace calvorex;
 
@@ -21,32 +20,12 @@ namespace {
 constexpr std::size_t kLines = 100000;
 constexpr double kTarget = 3.0;
 
-// Lines as Enter writes them: general forms of both signs from 1e-6 to 1e9, so fixed and
-// exponent forms both occur.
 const std::vector<std::string>& Lines() {
-    static const std::vector<std::string> lines = [] {
-        std::mt19937_64 rng(4);
-        std::uniform_real_distribution<double> mant(-10, 10);
-        std::uniform_int_distribution<int> ex(-7, 8);
-        std::vector<std::string> v;
-        v.reserve(kLines);
-        for (std::size_t i = 0; i < kLines; ++i) {
-            const long double x = static_cast<long double>(mant(rng)) * std::pow(10.0L, ex(rng)) / 3;
-            v.push_back(FormatGeneral(x, '.'));
-        }
-        return v;
-    }();
+    static const std::vector<std::string> lines = bench::StatLines(kLines);
     return lines;
 }
 
-void Strtold(benchmark::State& st) {
-    const auto& lines = Lines();
-    for (auto _ : st) {
-        long double sum = 0;
-        for (const std::string& l : lines) sum += std::strtold(l.c_str(), nullptr);
-        benchmark::DoNotOptimize(sum);
-    }
-}
+void Strtold(benchmark::State& st) { bench::StrtoldOf(st, Lines()); }
 
 void StatKey(benchmark::State& st, Key k) {
     Calculator c;

@@ -13,13 +13,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "SetParameters.h"
 #include "Unit1.h"
-#include "number_format.h"
+#include "stat_lines.h"
 #include "ratio_reporter.h"
 
 using namespace calvorex;
@@ -28,19 +27,8 @@ namespace {
 
 constexpr std::size_t kLines = 1000000;
 
-// Lines as Enter writes them: general forms of both signs from 1e-6 to 1e9, so fixed and
-// exponent forms both occur.
 const std::vector<std::string>& Lines() {
-    static const std::vector<std::string> lines = [] {
-        std::mt19937_64 rng(4);
-        std::uniform_real_distribution<double> mant(-10, 10);
-        std::uniform_int_distribution<int> ex(-7, 8);
-        std::vector<std::string> v;
-        v.reserve(kLines);
-        for (std::size_t i = 0; i < kLines; ++i)
-            v.push_back(FormatGeneral(static_cast<long double>(mant(rng)) * std::pow(10.0L, ex(rng)) / 3, '.'));
-        return v;
-    }();
+    static const std::vector<std::string> lines = bench::StatLines(kLines);
     return lines;
 }
 
@@ -80,14 +68,7 @@ TButtonPanel* KeyOf(TCalculator& w, Key k) {
     return w.pnStatist->Keys[static_cast<std::size_t>(static_cast<int>(k) - static_cast<int>(Key::StatEnter))];
 }
 
-void Strtold(benchmark::State& st) {
-    const auto& lines = Lines();
-    for (auto _ : st) {
-        long double sum = 0;
-        for (const std::string& l : lines) sum += std::strtold(l.c_str(), nullptr);
-        benchmark::DoNotOptimize(sum);
-    }
-}
+void Strtold(benchmark::State& st) { bench::StrtoldOf(st, Lines()); }
 
 // A statistics key clicked in the window, and the window's events handled.
 void StatKey(benchmark::State& st, Key k) {

@@ -470,6 +470,8 @@ void WindowTest::statisticsListFollowsEveryEdit() {
     d.click("bpStatEnter");
     IN_STEP();
     QVERIFY(!doc->isUndoAvailable());  // an Enter gives the list a new text: nothing before it to undo
+    w->ApplyFontSize(20);  // the preferences relay the list out
+    IN_STEP();
 
     // Edits at random places, undone and redone, with the engine's own Enter and C among them.
     std::mt19937 rng(7);
