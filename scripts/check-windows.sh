@@ -145,7 +145,7 @@ DEPLOY
 chmod +x "$standin/windeployqt"
 cmake -DSTAGE="$standin/window" -DPROGRAM="$standin/calvorex.exe" -DWINDEPLOYQT="$standin/windeployqt" \
   -DQT_BIN="$standin/bin" -DSYSTEM_DIR="$drive/windows/system32" -DOBJDUMP="$(command -v x86_64-w64-mingw32-objdump)" \
-  -DLIST="$standin/window-files.nsh" \
+  -DLIST="$standin/window-files.nsh" -DHELP="$root/help" \
   -P "$root/data/windows/deploy_window.cmake"
 [ -f "$standin/window/libwinpthread-1.dll" ] || { echo "the deployment step missed a DLL that a DLL needs"; exit 1; }
 makensis -V2 -WX -DVERSION=0.0.0 -DOUTFILE="$standin/calvorex-0.0.0-setup.exe" -DCLI_EXE="$build/cli/calvorex-cli.exe" \
@@ -153,7 +153,8 @@ makensis -V2 -WX -DVERSION=0.0.0 -DOUTFILE="$standin/calvorex-0.0.0-setup.exe" -
   "$root/data/windows/calvorex.nsi"
 timeout 120 wine "$standin/calvorex-0.0.0-setup.exe" /S /CurrentUser '/D=C:\CalvorexWindow'
 installed="$drive/CalvorexWindow"
-for f in calvorex.exe calvorex-cli.exe libstdc++-6.dll libwinpthread-1.dll platforms/qwindows.dll uninstall.exe; do
+for f in calvorex.exe calvorex-cli.exe libstdc++-6.dll libwinpthread-1.dll platforms/qwindows.dll help/en/index.html \
+  help/ru/index.html uninstall.exe; do
   [ -f "$installed/$f" ] || { echo "the installer with a window did not install $f"; exit 1; }
 done
 menu="$(ls -d "$drive"/users/*/AppData/Roaming | grep -v /Public/ | head -n 1)/Microsoft/Windows/Start Menu/Programs/Calvorex"
@@ -162,4 +163,4 @@ timeout 120 wine "$installed/uninstall.exe" /S /CurrentUser
 timeout 120 wineserver -w
 [ ! -e "$installed" ] || { echo "the uninstaller left $(cd "$installed" && find . -mindepth 1)"; exit 1; }
 [ ! -e "$menu" ] || { echo "the window's Start-menu entry stayed"; exit 1; }
-echo "installed the stand-in window with its DLLs and plugin folder, uninstalled every file"
+echo "installed the stand-in window with its DLLs, plugin folder and help pages, uninstalled every file"
