@@ -729,10 +729,11 @@ void ExactPowerFamilies(Args& g, ArgList& out) {
 }
 
 // Arguments next to a tie: e^(k 2^-64) = 1 + k 2^-64 + k^2 2^-129 + ... lies just above a midpoint
-// for odd k, sqrt(1 - 2^-64) just below one; likewise the other functions at +-k 2^-64, +-k 2^-65
-// and 1 +- k 2^-64.
+// for odd k, sqrt(1 - 2^-64) just below one, ln(1 - 2^-63) = -2^-63 - 2^-127 - ... beyond one,
+// cos(k 2^-32) = 1 - k^2 2^-65 + ... above one; likewise the other functions at +-k 2^-64,
+// +-k 2^-65, +-k 2^-32 and 1 +- k 2^-64.
 void TieAdjacentFamilies(const std::string& name, ArgList& out) {
-    for (int k = 1; k <= 15; k += 2) {
+    for (int k = 1; k <= 16; ++k) {
         const auto kk = static_cast<long double>(k);
         if (name == "x^y") {
             for (long double y : {0.5L, -0.5L, 1.5L, 2.0L, 3.0L, 0.25L, -2.0L, 1.0L / 3, 2.0L / 3}) {
@@ -747,7 +748,8 @@ void TieAdjacentFamilies(const std::string& name, ArgList& out) {
             out.emplace_back(2, 1 + kk * 0x1p-63L);
             continue;
         }
-        for (long double x : {kk * 0x1p-64L, kk * 0x1p-65L, 1 + kk * 0x1p-63L, 1 - kk * 0x1p-64L}) {
+        for (long double x : {kk * 0x1p-64L, kk * 0x1p-65L, kk * 0x1p-32L, kk * 0x1p-33L, 1 + kk * 0x1p-63L,
+                              1 - kk * 0x1p-64L}) {
             out.emplace_back(x, 0);
             out.emplace_back(-x, 0);
         }
