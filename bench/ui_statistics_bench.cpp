@@ -3,7 +3,9 @@
 // typing 4,000 entries against 1,000. Then the memory of the engine's list (its text, line
 // records and values, buffers' slack included) against the text, and the control's document
 // apart. Prints each ratio with its target; exits 1 when one is missed.
+#ifdef __linux__
 #include <malloc.h>
+#endif
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -121,11 +123,13 @@ void Typing(benchmark::State& st) {
     }
 }
 
+#ifdef __linux__
 // The heap in use, blocks the allocator maps on their own included.
 std::size_t HeapInUse() {
     const struct mallinfo2 m = mallinfo2();
     return m.uordblks + m.hblkhd;
 }
+#endif
 
 }  // namespace
 
@@ -168,6 +172,7 @@ int main(int argc, char** argv) {
     ok = ok && engine <= 3.0;
     std::printf("%-58s %8.3f %8.2f %s\n", "engine's list (text, records, values) / text", engine, 3.0,
                 engine <= 3.0 ? "ok" : "MISSED");
+#ifdef __linux__
     const std::size_t before = HeapInUse();
     {
         QPlainTextEdit control;
@@ -176,5 +181,6 @@ int main(int argc, char** argv) {
         std::printf("%-58s %8.3f %8s (UTF-16 text, blocks and layout; no target)\n", "the control's document / text",
                     document, "-");
     }
+#endif
     return ok ? 0 : 1;
 }
