@@ -86,7 +86,7 @@ public:
     void SetTapeFilePath(const QString& path) { tapeFilePath_ = path; }
 
     // View state.
-    QSize DesignSize() const { return design_; }  // on the designed platform: content + MainWindowFrame
+    QSize DesignSize() const { return design_; }  // on the designed platform: content + view::DesignFrame
     bool SideViewOpen = false;                    // the scientific or the statistics view
 
     // The conversion and side panels are built when their view first opens; this builds them now.

@@ -53,7 +53,7 @@ void Put(QWidget* w, const view::Placed& p) {
 
 void TCalculator::SetDesignSize(int width, int height) {
     design_ = QSize(width, height);
-    content->setFixedSize(QSize(width, height) - MainWindowFrame);
+    content->setFixedSize(width - view::DesignFrame.Width, height - view::DesignFrame.Height);
     // The window follows its content at once, so the next step sees the new size; before the
     // first showing the show itself lays the window out.
     if (shownOnce_) layout()->activate();

@@ -27,9 +27,8 @@ inline std::uint32_t FromQColor(const QColor& c) {
 }
 
 // The designed sizes are outer sizes; the borders and title bar of the designed platform took
-// this much of them (the main window's menu bar too).
+// this much of them (the main window's, menu bar included, is view::DesignFrame).
 inline constexpr QSize DialogFrame{7, 27};
-inline constexpr QSize MainWindowFrame{7, 46};
 
 enum class FontFace { SansSerif, TimesNewRoman, Arial };
 
