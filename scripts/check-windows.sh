@@ -35,6 +35,12 @@ cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_TOOLCHAIN_FILE="$root/cma
   -DCALVOREX_MPFR_TESTS=OFF -DCALVOREX_GTEST_SOURCE=/usr/src/googletest/googletest \
   -DCALVOREX_WINDOWS_ICON="$icon" -DCALVOREX_WINDOWS_INSTALLER=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
+# A clean Windows has only its own DLLs: the program must ask for no other.
+imports="$(x86_64-w64-mingw32-objdump -p "$build/cli/calvorex-cli.exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')"
+if grep -vxE 'kernel32\.dll|msvcrt\.dll|shell32\.dll|user32\.dll|advapi32\.dll' <<<"$imports"; then
+  echo "calvorex-cli.exe needs the DLLs above, which a clean Windows does not have"
+  exit 1
+fi
 setup="$(ls "$build"/calvorex-*-setup.exe)"
 echo "Windows build: $build/cli/calvorex-cli.exe, installer $setup"
 [ $wine -eq 1 ] || exit 0
