@@ -1,8 +1,9 @@
 // The statistics list through the real window (offscreen): each statistic over 1,000,000 lines
 // against strtold of the same lines once; an Enter at 1,000,000 lines against an Enter at 10;
-// typing 4,000 entries against 1,000. Then the memory of the engine's list (its text, line
-// records and values, buffers' slack included) against the text, and the control's document
-// apart. Prints each ratio with its target; exits 1 when one is missed.
+// typing 4,000 entries against 1,000; an edit in the middle of the long list (no target). Then
+// the memory of the engine's list (its text, line records and values, buffers' slack included)
+// against the text, and the control's document apart. Prints each ratio with its target; exits
+// 1 when one is missed.
 #ifdef __linux__
 #include <malloc.h>
 #endif
@@ -105,6 +106,24 @@ void Enter(benchmark::State& st, TCalculator* w) {
     if (w->Calc.StatLines.Count() != n) st.SkipWithError("the list did not keep its length");
 }
 
+// An edit typed in the middle of the long list, undone untimed: a digit, or a break that
+// splits the line in two.
+void EditInTheMiddle(benchmark::State& st, const char* typed) {
+    QPlainTextEdit* list = large->pnStatist->mmStat;
+    const QTextBlock middle = list->document()->findBlockByNumber(static_cast<int>(kLines / 2));
+    for (auto _ : st) {
+        QTextCursor at(middle);
+        at.movePosition(QTextCursor::Right);
+        at.insertText(typed);
+        QApplication::processEvents();
+        st.PauseTiming();
+        at.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor);
+        at.removeSelectedText();
+        st.ResumeTiming();
+    }
+    if (large->Calc.StatLines.Count() != kLines) st.SkipWithError("the list did not keep its length");
+}
+
 // Entries typed one after another into an empty list: number, Enter.
 void Typing(benchmark::State& st) {
     const int entries = static_cast<int>(st.range(0));
@@ -153,6 +172,8 @@ int main(int argc, char** argv) {
     for (const auto& [name, k] : keys) benchmark::RegisterBenchmark(name, StatKey, k)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("EnterAt10", Enter, small)->Unit(benchmark::kMicrosecond)->Iterations(2000);
     benchmark::RegisterBenchmark("EnterAt1000000", Enter, large)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+    benchmark::RegisterBenchmark("DigitInTheMiddle", EditInTheMiddle, "5")->Unit(benchmark::kMicrosecond)->Iterations(200);
+    benchmark::RegisterBenchmark("BreakInTheMiddle", EditInTheMiddle, "\n")->Unit(benchmark::kMicrosecond)->Iterations(200);
     benchmark::RegisterBenchmark("Typing", Typing)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1);
     bench::InitializeWithRepetitions(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
