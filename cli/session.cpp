@@ -127,7 +127,8 @@ void Apply(Session& s, const Action& a) {
 
 std::string TraceLine(const Session& s, const Action& a) {
     const Calculator& c = s.Calc;
-    std::string line = a.Label;
+    // A token read from the input may hold control characters or bytes that are no UTF-8.
+    std::string line = utf8::Escaped(a.Label);
     line += '\t';
     line += c.IndicatorText;
     line += '\t';

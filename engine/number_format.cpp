@@ -128,6 +128,9 @@ void GeneralLayout(const DecimalRecord& d, int precision, char sep, TextBuf& b) 
 struct Raw18 {
     std::uint64_t N;  // 10^17 <= N < 10^18
     int E;
+    // Which way N was rounded from the exact digits: +1 up, -1 down, 0 exact (or not known).
+    // A later rounding to fewer digits needs it where N ends in 5 and zeros.
+    int Dir = 0;
 };
 
 __extension__ typedef unsigned __int128 U128;  // GCC and Clang, also MinGW
@@ -141,7 +144,7 @@ constexpr auto kPow10U128 = [] {
 
 // round(mant * 10^k / 2^sh), ties to even, exactly, for 0 <= k <= 38 and 0 <= sh <= 127 when the
 // result fits 64 bits.
-std::uint64_t ScaledRound(std::uint64_t mant, int k, int sh) {
+std::uint64_t ScaledRound(std::uint64_t mant, int k, int sh, int& dir) {
     const U128 t = kPow10U128[static_cast<std::size_t>(k)];
     const U128 lo = static_cast<U128>(mant) * static_cast<std::uint64_t>(t);
     const U128 hi = static_cast<U128>(mant) * static_cast<std::uint64_t>(t >> 64);
@@ -150,25 +153,34 @@ std::uint64_t ScaledRound(std::uint64_t mant, int k, int sh) {
     const auto p1 = static_cast<std::uint64_t>(mid);
     const auto p2 = static_cast<std::uint64_t>(mid >> 64) + static_cast<std::uint64_t>(hi >> 64);
     std::uint64_t q;
-    bool above, tie;
+    bool above, tie, inexact;
+    dir = 0;
     if (sh == 0) return p0;
     if (sh < 64) {
         q = (p0 >> sh) | (p1 << (64 - sh));
         const std::uint64_t rem = p0 & ((std::uint64_t{1} << sh) - 1), half = std::uint64_t{1} << (sh - 1);
         above = rem > half;
         tie = rem == half;
+        inexact = rem != 0;
     } else if (sh == 64) {
         q = p1;
         above = p0 > (std::uint64_t{1} << 63);
         tie = p0 == (std::uint64_t{1} << 63);
+        inexact = p0 != 0;
     } else {
         const int s2 = sh - 64;
         q = (p1 >> s2) | (p2 << (64 - s2));
         const std::uint64_t remHi = p1 & ((std::uint64_t{1} << s2) - 1), halfHi = std::uint64_t{1} << (s2 - 1);
         above = remHi > halfHi || (remHi == halfHi && p0 != 0);
         tie = remHi == halfHi && p0 == 0;
+        inexact = remHi != 0 || p0 != 0;
     }
-    if (above || (tie && (q & 1))) ++q;
+    if (above || (tie && (q & 1))) {
+        ++q;
+        dir = 1;
+    } else if (inexact) {
+        dir = -1;
+    }
     return q;
 }
 
@@ -176,30 +188,39 @@ std::uint64_t ScaledRound(std::uint64_t mant, int k, int sh) {
 // them back from the value costs a trip through memory.
 // |x| x 10^(18 - E) rounded to an integer (nearest, ties to even). For ordinary magnitudes the
 // product is formed exactly in integers, which is also faster than the extended arithmetic.
-std::uint64_t Scaled18(long double ax, long long e, std::uint64_t mant, int E) {
+std::uint64_t Scaled18(long double ax, long long e, std::uint64_t mant, int E, int& dir) {
     const int k = 18 - E, sh = 63 - static_cast<int>(e);
-    return (k >= 0 && k <= 38 && sh >= 0 && sh <= 127) ? ScaledRound(mant, k, sh)
+    dir = 0;
+    return (k >= 0 && k <= 38 && sh >= 0 && sh <= 127) ? ScaledRound(mant, k, sh, dir)
                                                        : RoundToInteger(ScaleByPow10(ax, k));
 }
 
 Raw18 Convert18(long double ax, long long e, std::uint64_t mant) {
     Raw18 r;
     int E = FloorDiv(e * 19728, 65536) + 1;
-    std::uint64_t N = Scaled18(ax, e, mant, E);
+    int dir = 0;
+    std::uint64_t N = Scaled18(ax, e, mant, E, dir);
     // The estimate of log10 2 is a little low, so far below 1 the estimate of E can be one too
     // large; N then has 17 digits and would lead with a zero.
-    if (N < 100000000000000000ull) N = Scaled18(ax, e, mant, --E);
-    // One short (far above 1, or rounded up to 10^18): divide by ten, rounded the same way.
+    if (N < 100000000000000000ull) N = Scaled18(ax, e, mant, --E, dir);
+    // One short (far above 1, or rounded up to 10^18): divide by ten, rounded the same way; a
+    // last digit 5 is a tie only if N itself was exact.
     if (N >= 1000000000000000000ull) {
         std::uint64_t q = N / 10;
         const unsigned rem = static_cast<unsigned>(N % 10);
-        if (rem > 5 || (rem == 5 && (q & 1))) ++q;
+        if (rem > 5 || (rem == 5 && (dir < 0 || (dir == 0 && (q & 1))))) {
+            ++q;
+            dir = 1;
+        } else if (rem != 0) {
+            dir = -1;
+        }
         N = q;
         ++E;
         if (N >= 1000000000000000000ull) { N /= 10; ++E; }  // 999...95 rounding up to 10^18
     }
     r.N = N;
     r.E = E;
+    r.Dir = dir;
     return r;
 }
 
@@ -253,7 +274,15 @@ DecimalRecord DecimalConvert(const long double& x, int precision, int decimals) 
     if (keep > 18) keep = 18;
     int k = static_cast<int>(keep);
 
-    if (k < 18 && all[k] >= '5') {
+    // Half up, on the exact digits: where the 18 end in 5 and zeros, the way they were rounded
+    // tells on which side of the half the value lies (no second rounding at the half).
+    bool up = k < 18 && all[k] >= '5';
+    if (up && all[k] == '5' && raw.Dir > 0) {
+        int j = k + 1;
+        while (j < 18 && all[j] == '0') ++j;
+        up = j < 18;
+    }
+    if (up) {
         int i = k - 1;
         while (i >= 0 && all[i] == '9') { all[i] = '0'; --i; }
         if (i < 0) {

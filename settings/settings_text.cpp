@@ -15,6 +15,17 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// What QSettings trims around a name: every ASCII space character.
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::string_view TrimmedName(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
 bool IsHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -240,12 +251,23 @@ DecodedValue DecodeValue(std::string_view raw) {
 StoredValue TypedValue(std::string text) {
     if (text.size() > 1 && text[0] == '@') {
         if (text.back() == ')') {
-            static constexpr std::string_view Opaque[] = {"@ByteArray(", "@Variant(", "@DateTime(",
-                                                          "@Rect(",      "@Size(",    "@Point("};
+            static constexpr std::string_view Opaque[] = {"@ByteArray(", "@Variant(", "@DateTime("};
             for (const std::string_view prefix : Opaque)
                 if (text.starts_with(prefix)) return OpaqueValue{std::move(text)};
             if (text == "@Invalid()") return OpaqueValue{std::move(text)};
             if (text.starts_with("@String(")) return text.substr(8, text.size() - 9);
+            // A rectangle, size or point with the right number of fields; any other stays text.
+            struct Geometry {
+                std::string_view Prefix;
+                std::size_t Fields;
+            };
+            static constexpr Geometry Geometries[] = {{"@Rect(", 4}, {"@Size(", 2}, {"@Point(", 2}};
+            for (const Geometry& g : Geometries) {
+                if (!text.starts_with(g.Prefix)) continue;
+                std::size_t fields = 1;
+                for (std::size_t k = g.Prefix.size(); k + 1 < text.size(); ++k) fields += text[k] == ' ';
+                if (fields == g.Fields) return OpaqueValue{std::move(text)};
+            }
         }
         if (text[1] == '@') return text.substr(1);
     }
@@ -258,6 +280,7 @@ struct Line {
     std::size_t Begin = 0;  // first byte of the line
     std::size_t End = 0;    // end of its content, continuation lines included
     std::size_t Next = 0;   // first byte after its line break
+    std::size_t Equals = 0;  // the '=' of an entry
     LineKind Kind = LineKind::Blank;
     bool TopLevel = false;  // an entry at top level, or a section line that opens it
     std::string Key;
@@ -281,7 +304,8 @@ void ScanLines(std::string_view text, F&& f) {
         std::size_t comment = std::string_view::npos;
         while (i < text.size()) {
             const char c = text[i];
-            if (c == '\\' && i + 1 < text.size()) {
+            // After a comment starts nothing in the line is special any more.
+            if (c == '\\' && comment == std::string_view::npos && i + 1 < text.size()) {
                 const char e = text[i + 1];
                 i += 2;
                 if (e == '\n' || e == '\r') {
@@ -292,11 +316,13 @@ void ScanLines(std::string_view text, F&& f) {
             }
             if (c == '\n' || c == '\r') break;
             if (c == '"' && comment == std::string_view::npos) inQuotes = !inQuotes;
-            else if (c == '=' && equals == std::string_view::npos) equals = i;
+            else if (c == '=' && !inQuotes && comment == std::string_view::npos && equals == std::string_view::npos)
+                equals = i;
             else if (c == ';' && !inQuotes && comment == std::string_view::npos) comment = i;
             ++i;
         }
         line.End = i;
+        line.Equals = equals;
         if (i < text.size()) i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
         line.Next = i;
         pos = i;
@@ -308,15 +334,23 @@ void ScanLines(std::string_view text, F&& f) {
             line.Kind = LineKind::Blank;
         } else if (content.front() == ';') {
             line.Kind = LineKind::Comment;
+        } else if (inQuotes) {
+            line.Kind = LineKind::Bad;
+            line.Problem = where + " has a quote that is not closed";
+            if (content.front() == '[') section = Section::Unknown;
         } else if (content.front() == '[') {
-            const std::size_t close = content.find(']');
+            // A comment ends a section line too.
+            const std::string_view header =
+                comment == std::string_view::npos ? content : Trimmed(text.substr(line.Begin, comment - line.Begin));
+            const std::size_t close = header.find(']');
             if (close == std::string_view::npos) {
                 line.Kind = LineKind::BadSection;
                 line.Problem = where + " opens a section without \"]\" (its lines are left out)";
                 section = Section::Unknown;
             } else {
                 line.Kind = LineKind::Section;
-                std::string name = UnescapedKey(Trimmed(content.substr(1, close - 1)));
+                // "general" in any case, as written: an escaped spelling names a group of its own.
+                std::string name(TrimmedName(header.substr(1, close - 1)));
                 for (char& ch : name)
                     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
                 section = name == "general" ? Section::Top : Section::Other;
@@ -327,13 +361,10 @@ void ScanLines(std::string_view text, F&& f) {
             line.Problem = where + " has no \"=\"";
         } else {
             const std::size_t keyEnd = equals - line.Begin;
-            line.Key = UnescapedKey(Trimmed(raw.substr(0, keyEnd)));
+            line.Key = UnescapedKey(TrimmedName(raw.substr(0, keyEnd)));
             if (line.Key.empty()) {
                 line.Kind = LineKind::Bad;
                 line.Problem = where + " has no name before \"=\"";
-            } else if (inQuotes) {
-                line.Kind = LineKind::Bad;
-                line.Problem = where + " has a quote that is not closed";
             } else if (section == Section::Unknown) {
                 line.Kind = LineKind::Bad;  // reported with its section line
             } else {
@@ -346,7 +377,7 @@ void ScanLines(std::string_view text, F&& f) {
 }
 
 std::string_view ValueText(std::string_view text, const Line& line, std::size_t comment) {
-    const std::size_t from = text.find('=', line.Begin) + 1;
+    const std::size_t from = line.Equals + 1;
     const std::size_t to = comment == std::string_view::npos ? line.End : comment;
     return text.substr(from, to - from);
 }
@@ -354,12 +385,17 @@ std::string_view ValueText(std::string_view text, const Line& line, std::size_t 
 StoredValue ValueOf(std::string_view raw) {
     DecodedValue d = DecodeValue(raw);
     if (!d.List) return TypedValue(std::move(d.Items.front()));
+    // A list is text only while no item is a typed value: "@@" stands for one '@', any other
+    // item beginning with '@' makes the whole list a list of values.
     std::string joined;
     for (std::size_t k = 0; k < d.Items.size(); ++k) {
+        std::string_view item = d.Items[k];
+        if (!item.empty() && item[0] == '@') {
+            if (item.size() < 2 || item[1] != '@') return OpaqueValue{std::string(raw)};
+            item.remove_prefix(1);
+        }
         if (k) joined += ", ";
-        const StoredValue item = TypedValue(std::move(d.Items[k]));
-        if (const auto* t = std::get_if<std::string>(&item)) joined += *t;
-        else return OpaqueValue{std::string(raw)};
+        joined += item;
     }
     return joined;
 }
@@ -385,6 +421,8 @@ ParsedSettingsText ParseSettingsText(std::string_view bytes) {
     ScanLines(bytes, [&](const Line& line, std::size_t comment) {
         if (!line.Problem.empty()) out.Problems.push_back(line.Problem);
         if (line.Kind == LineKind::Bad || line.Kind == LineKind::BadSection) return;
+        // A line that begins with the bytes of a byte-order mark must not become the first.
+        if (out.Clean.empty() && bytes.substr(line.Begin).starts_with(Bom)) out.Clean += '\n';
         out.Clean.append(bytes.substr(line.Begin, line.Next - line.Begin));
         if (line.Kind == LineKind::Entry && line.TopLevel)
             out.Values.insert_or_assign(line.Key, ValueOf(ValueText(bytes, line, comment)));
@@ -439,7 +477,7 @@ std::string EncodeSettingsValue(const StoredValue& value) {
                     out += Digits[u & 0xF];
                     hex = true;
                 } else {
-                    if (c == ',' || c == ';') needsQuotes = true;
+                    if (c == ',' || c == ';' || c == '=') needsQuotes = true;
                     out += c;
                 }
         }
@@ -507,7 +545,15 @@ std::string WithValues(std::string_view text, const std::vector<std::pair<std::s
             }
         } else {
             out.append(text.substr(l.Begin, l.Next - l.Begin));
-            if (insertAfter && k == *insertAfter && lineBreak.empty() && !added.empty()) out += breakText;
+            if (insertAfter && k == *insertAfter && lineBreak.empty() && !added.empty()) {
+                // A last line ending in a lone backslash, or in a continued line break, would take
+                // the next line as its own continuation: an empty line ends it first.
+                std::size_t slashes = 0;
+                while (slashes < l.End - l.Begin && text[l.End - 1 - slashes] == '\\') ++slashes;
+                const char last = text[l.End - 1];
+                if (slashes % 2 == 1 || last == '\r' || last == '\n') out += breakText;
+                out += breakText;
+            }
         }
         if (insertAfter && k == *insertAfter) out += added;
     }

@@ -119,6 +119,15 @@ TEST(Cli, HelpNamesEveryKeyOptionAndStatus) {
         EXPECT_LE(end - start, 79u) << r.Out.substr(start, end - start);
 }
 
+// The trace repeats each token: one holding a terminal escape or bytes that are no UTF-8 is
+// shown escaped, never written raw.
+TEST(Cli, TraceShowsATokenEscaped) {
+    const Ran r = RunInProcess({"--trace", std::string("paste:\x1b[2J\xad", 11)});
+    EXPECT_EQ(r.Out.find('\x1b'), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Out.find('\xad'), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Out.substr(0, 20), "paste:\\x1b[2J\\xad\t0\t") << r.Out;
+}
+
 TEST(UnitNames, EveryNameOfTheCatalogueFindsItsUnitInAnyCase) {
     const auto variants = [](std::string_view name) {
         std::string upper(name), padded = "  " + std::string(name) + "\t";

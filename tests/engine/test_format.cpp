@@ -107,6 +107,28 @@ TEST(DecimalConvert, EighteenDigitsRoundedHalfAway) {
     EXPECT_EQ(r.E, 1);
 }
 
+// Fewer digits are rounded from the exact value, not from its 18 digits: a value whose 18 digits
+// end in 5 and zeros only by rounding up lies below the half and rounds down.
+TEST(DecimalConvert, NoSecondRoundingAtTheHalf) {
+    struct Row {
+        const char* Value;
+        const char* General;
+    };
+    const Row rows[] = {
+        {"0.1234567890123444998", "0.123456789012344"},  // its 18 digits: ...4450 rounded up
+        {"0.1234567890123445002", "0.123456789012345"},
+        {"0.1234567890123445", "0.123456789012345"},  // the half itself (as near as held) rounds away
+    };
+    for (const Row& r : rows) EXPECT_EQ(FormatGeneral(V(r.Value), '.'), r.General) << r.Value;
+    FormatOptions opt;
+    opt.ThouSepOn = true;
+    opt.GroupSep = " ";
+    opt.Sep = ',';
+    // A typed entry of 20 characters gets 18 characters of precision: 7 decimals.
+    EXPECT_EQ(Indicate(ParseNumber("6100050051,421044045", ',').Value, "6100050051,421044045", true, opt),
+              "6 100 050 051,4210440");
+}
+
 // Far below 1 the estimate of the decimal exponent can be one too large; the digits must still
 // start with a nonzero one (9.16e-4374 once showed as "0.916203452915E-4373").
 TEST(DecimalConvert, FirstDigitIsNeverZeroOverTheRange) {

@@ -62,7 +62,9 @@ const KeyCase kEntry[] = {
     {"paste:-12345678.12345678", "-12345678.12345678"},  // 18 characters are kept as pasted
     {"paste:-123456789.12345678", "-123456789.123457"},
     {"paste:1.5e3", "1500"},
-    {"1 paste:1.5e3 5", "15005"},  // typing goes on from the general form
+    {"1 paste:1.5e3 5", "15005"},  // typing goes on from a general form that holds the value
+    {"1 paste:1.2345678901234567e3 5", "5"},  // one that does not is held as a result
+    {"2 + 3 paste:1.2345678901234567e3 =", "1236.56789012346"},
     {"1 paste:.5 . 2", "0.52"},     // ".5" is held as "0.5", whose separator refuses another
     {"5 / 0 = +/-", "0", {.Red = true}},
     {"5 / 0 = .", "0.", {.Red = true}},

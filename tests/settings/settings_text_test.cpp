@@ -111,6 +111,8 @@ TEST(SettingsText, SavingEditsTheTextInPlace) {
         {"CRLF and a last line without a break", "[General]\r\nA=1", {{"B", 2}}, "[General]\r\nA=1\r\nB=2\r\n"},
         {"the last of two values for a name", "", {{"A", 1}, {"A", 2}}, "[General]\nA=2\n"},
         {"names escaped as QSettings does", "", {{"a b/c", 1}}, "[General]\na%20b\\c=1\n"},
+        {"a last line ending in a backslash does not swallow the next", "A=x\\", {{"B", 2}}, "A=x\\\n\nB=2\n"},
+        {"nor one ending in a continued break", "A=x\\\r", {{"B", 2}}, "A=x\\\r\n\nB=2\n"},
     };
     for (const Row& r : rows) EXPECT_EQ(WithValues(r.Before, r.Values), r.After) << r.Title;
 }

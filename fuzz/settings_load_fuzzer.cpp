@@ -1,0 +1,94 @@
+// The start-up load rule over an in-memory store holding anything: whatever it holds, the nine
+// settings come out usable, every one exists afterwards, and the next start-up reads the same
+// settings and writes nothing.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <string>
+
+#include "SetParameters.h"
+#include "fuzz_check.h"
+
+namespace {
+
+using namespace calvorex;
+
+std::string Describe(const Settings& s) {
+    return "ThouSepOn=" + std::to_string(s.ThouSepOn) + " IndColor=" + std::to_string(s.IndColor) +
+           " IndFontColor=" + std::to_string(s.IndFontColor) + " MinToTray=" + std::to_string(s.MinToTray) +
+           " StayOnTop=" + std::to_string(s.StayOnTop) + " LangName=" + fuzz::Shown(s.LangName) +
+           " IndFontSize=" + std::to_string(s.IndFontSize) + " IndFontStyle=" + std::to_string(s.IndFontStyle) +
+           " IndFontName=" + fuzz::Shown(s.IndFontName);
+}
+
+// A store that counts the writes that reach it.
+class Counting final : public SettingsStore {
+public:
+    explicit Counting(MemorySettingsStore& inner) : m_inner(inner) {}
+    bool Open() override { return m_inner.Open(); }
+    bool ValueExists(std::string_view n) const override { return m_inner.ValueExists(n); }
+    std::optional<std::int32_t> ReadInteger(std::string_view n) const override { return m_inner.ReadInteger(n); }
+    std::optional<std::string> ReadString(std::string_view n) const override { return m_inner.ReadString(n); }
+    bool WriteInteger(std::string_view n, std::int32_t v) override {
+        ++Writes;
+        return m_inner.WriteInteger(n, v);
+    }
+    bool WriteString(std::string_view n, std::string_view v) override {
+        ++Writes;
+        return m_inner.WriteString(n, v);
+    }
+    void BeginBatch() override { m_inner.BeginBatch(); }
+    bool CommitBatch() override { return m_inner.CommitBatch(); }
+    bool CanKeep() const override { return m_inner.CanKeep(); }
+    int Writes = 0;
+
+private:
+    MemorySettingsStore& m_inner;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    MemorySettingsStore store;
+    const bool refuseOpen = in.ConsumeIntegralInRange(0, 15) == 0;
+    const bool refuseWrites = in.ConsumeIntegralInRange(0, 15) == 0;
+    while (in.remaining_bytes() > 0) {
+        const bool ours = in.ConsumeBool();
+        const std::string name = ours ? std::string(SettingTable[in.ConsumeIntegralInRange<std::size_t>(0, 8)].Name)
+                                      : in.ConsumeRandomLengthString(12);
+        switch (in.ConsumeIntegralInRange(0, 3)) {
+            case 0: store.Put(name, in.ConsumeIntegral<std::int32_t>()); break;
+            case 1:
+                store.Put(name, static_cast<std::int32_t>(StandardColours[in.ConsumeIntegralInRange<std::size_t>(0, 15)]));
+                break;
+            case 2: store.Put(name, in.ConsumeRandomLengthString(24)); break;
+            default: store.Put(name, OpaqueValue{in.ConsumeRandomLengthString(8)}); break;
+        }
+    }
+    store.RefuseOpen(refuseOpen);
+    store.RefuseWrites(refuseWrites);
+
+    Settings s;
+    int warnings = 0;
+    const StartupReport report = LoadStartupSettings(store, s, {}, [&](std::string_view) { ++warnings; });
+    FUZZ_CHECK(report.Opened == !refuseOpen, Describe(s));
+    FUZZ_CHECK(s.IndFontSize >= 1, Describe(s));
+    if (!report.Opened) {
+        FUZZ_CHECK(!s.ThouSepOn && s.IndColor == 0 && s.IndFontColor == 0 && !s.MinToTray, Describe(s));
+        return 0;
+    }
+    FUZZ_CHECK(StandardColourIndex(s.IndColor) && StandardColourIndex(s.IndFontColor), Describe(s));
+    int replaced = 0;
+    for (const LoadOutcome o : report.Outcome) replaced += o == LoadOutcome::Replaced;
+    FUZZ_CHECK(warnings == replaced, Describe(s));
+    if (refuseWrites) return 0;
+
+    // Everything settled is in the store: the next start-up finds the same and writes nothing.
+    for (const SettingInfo& info : SettingTable) FUZZ_CHECK(store.ValueExists(info.Name), std::string(info.Name));
+    Counting again(store);
+    Settings t;
+    LoadStartupSettings(again, t, {}, {});
+    FUZZ_CHECK(Describe(t) == Describe(s), Describe(s) + " then " + Describe(t));
+    FUZZ_CHECK(again.Writes == 0, Describe(s));
+    return 0;
+}
