@@ -40,6 +40,9 @@ struct Digits {
             if (HeadDigits > 0) ++Zeros;
         } else if (HeadDigits + Zeros + 1 > 19) {
             Fits = false;
+            // Head takes the zeros it has room for, so that Head and Tail hold the leading 38
+            // digits: with the zeros all in Tail, a digit after 19 of them was counted as beyond.
+            for (; Zeros > 0 && HeadDigits < 19; --Zeros, ++HeadDigits) Head *= 10;
             for (; Zeros > 0; --Zeros) More(0);
             More(d);
         } else {

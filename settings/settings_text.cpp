@@ -93,8 +93,10 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
-// A key or section name as QSettings escapes it: %XX and %UXXXX, '\' for '/'.
+// A key or section name as QSettings escapes it: %XX and %UXXXX, '\' for '/'. Its UTF-8
+// decoding drops a byte-order mark at the start.
 std::string UnescapedKey(std::string_view key) {
+    if (key.starts_with(Bom)) key.remove_prefix(Bom.size());
     std::string out;
     for (std::size_t i = 0; i < key.size(); ++i) {
         const char c = key[i];
@@ -170,6 +172,7 @@ DecodedValue DecodeValue(std::string_view raw) {
     std::string cur;
     bool inQuotes = false;
     bool quoted = false;
+    bool firstChunk = true;
     std::size_t i = 0;
     const auto skipBlanks = [&] {
         while (i < raw.size() && IsBlank(raw[i])) ++i;
@@ -236,7 +239,12 @@ DecodedValue DecodeValue(std::string_view raw) {
         } else {
             std::size_t j = i + 1;
             while (j < raw.size() && raw[j] != '\\' && raw[j] != '"' && raw[j] != ',') ++j;
-            cur.append(raw.substr(i, j - i));
+            std::string_view chunk = raw.substr(i, j - i);
+            // QSettings decodes the text of a value as one UTF-8 stream, which drops a
+            // byte-order mark at its start.
+            if (firstChunk && chunk.starts_with(Bom)) chunk.remove_prefix(Bom.size());
+            firstChunk = false;
+            cur.append(chunk);
             i = j;
         }
     }
@@ -507,14 +515,14 @@ std::string WithValues(std::string_view text, const std::vector<std::pair<std::s
     }();
 
     // The last value given for a name is the one kept.
-    std::map<std::string_view, const StoredValue*, std::less<>> last;
-    for (const auto& [name, value] : values) last[name] = &value;
+    std::map<std::string_view, const StoredValue*, std::less<>> lastValue;
+    for (const auto& [name, value] : values) lastValue[name] = &value;
 
     std::vector<std::optional<std::string>> replacement(lines.size());
     std::string added;
     for (const auto& [name, value] : values) {
-        const auto final = last.find(name);
-        if (final == last.end() || final->second != &value) continue;
+        const auto final = lastValue.find(name);
+        if (final == lastValue.end() || final->second != &value) continue;
         const std::string entry = EscapedKey(name) + "=" + EncodeSettingsValue(value);
         const auto it = at.find(name);
         if (it == at.end()) {

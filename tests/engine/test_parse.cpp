@@ -114,6 +114,19 @@ TEST(ParseNumber, IsCorrectlyRoundedEverywhere) {
     }
 }
 
+// A nonzero digit after a run of zeros that leaves the first 19 digits: the digits kept for the
+// fast conversion must still be the leading 38 ("1", 19 zeros, "8..." was read as 1e37).
+TEST(ParseNumber, ZerosInsideALongMantissaKeepItsLeadingDigits) {
+    for (int zeros = 1; zeros <= 40; ++zeros) {
+        for (const char* rest : {"8", "800000030568145625", "5", "49999999999999999999999"}) {
+            const std::string text = "1" + std::string(static_cast<std::size_t>(zeros), '0') + rest;
+            const ParseResult r = ParseNumber(text, '.');
+            ASSERT_TRUE(r.ok()) << text;
+            EXPECT_EQ(r.Value, Nearest(text)) << text;
+        }
+    }
+}
+
 // Texts exactly at a midpoint between two extended values (ties to even) and a hair above or below
 // one (10^-150 of it, in 200 digits): long mantissas whose last digits decide the rounding.
 TEST(ParseNumber, RoundsTextsAtAndNextToATie) {
