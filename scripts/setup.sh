@@ -14,7 +14,7 @@ test_packages=(
   qt6-base-private-dev libx11-dev
   xvfb xauth xdotool x11-utils imagemagick openbox
   dbus dbus-x11 at-spi2-core python3 python3-pyatspi
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev xclip
 )
 
 case "${1:-test}" in
