@@ -175,8 +175,11 @@ TEST(OperationState, ErrorsRaiseTheOperationKeys) {
 // A hint, raised keys and a list change belong to the command that made them: every kind of
 // command starts from an empty report, so the window never shows a stale hint again.
 TEST(OperationState, EveryCommandStartsFromAnEmptyReport) {
-    const Command next[] = {Command::Press(Key::D1), Command::Paste("7"), Command::Paste("abc"),
-                            Command::StatLine("2"), Command::ConvertUp(), Command::ConvertDown()};
+    const std::string edit[] = {"3", "4"};
+    // An edit of the list comes from the window's list, which shows it already: no change to report.
+    const Command next[] = {Command::Press(Key::D1), Command::Paste("7"),       Command::Paste("abc"),
+                            Command::StatLine("2"),  Command::StatEdit(0, 1, edit), Command::ConvertUp(),
+                            Command::ConvertDown()};
     for (const char* before : {"5 / 0 =", "C"}) {
         for (const Command& cmd : next) {
             Session s = RunSession(before);
