@@ -13,6 +13,7 @@
 #include "session.h"
 #include "unit_names.h"
 #include "utf8.h"
+#include "windows_console.h"
 
 namespace calvorex {
 
@@ -25,7 +26,7 @@ class Output {
 public:
     explicit Output(std::FILE* f) : f_(f) {}
     void Write(std::string_view s) {
-        if (!failed_ && !s.empty() && std::fwrite(s.data(), 1, s.size(), f_) != s.size()) failed_ = true;
+        if (!failed_ && !WriteText(f_, s)) failed_ = true;
     }
     bool Flush() {
         if (!failed_ && std::fflush(f_) != 0) failed_ = true;
@@ -43,7 +44,7 @@ void Say(std::FILE* err, std::string_view message) {
     line += ": ";
     line += message;
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), err);
+    WriteText(err, line);
     std::fflush(err);
 }
 

@@ -2,8 +2,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <io.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -12,12 +14,9 @@ namespace calvorex {
 
 namespace {
 
-UINT savedOutput = 0, savedInput = 0;
+UINT savedInput = 0;
 
-void RestoreCodePages() {
-    SetConsoleOutputCP(savedOutput);
-    SetConsoleCP(savedInput);
-}
+void RestoreCodePage() { SetConsoleCP(savedInput); }
 
 std::string Utf8(const wchar_t* wide) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
@@ -28,16 +27,22 @@ std::string Utf8(const wchar_t* wide) {
     return text;
 }
 
+// The console behind stream, or nullptr when it is a file, a pipe or nothing.
+HANDLE ConsoleOf(std::FILE* stream) {
+    const int fd = _fileno(stream);
+    if (fd < 0) return nullptr;
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
+}
+
 }  // namespace
 
 void UseUtf8Console(int& argc, char**& argv) {
-    // Both are 0 when there is no console (output to a file or a pipe): nothing to switch then.
-    savedOutput = GetConsoleOutputCP();
-    savedInput = GetConsoleCP();
-    if (savedOutput != 0 && savedInput != 0) {
-        SetConsoleOutputCP(CP_UTF8);
+    savedInput = GetConsoleCP();  // 0 when the process has no console
+    if (savedInput != 0) {
         SetConsoleCP(CP_UTF8);
-        std::atexit(RestoreCodePages);
+        std::atexit(RestoreCodePage);
     }
 
     int count = 0;
@@ -55,6 +60,27 @@ void UseUtf8Console(int& argc, char**& argv) {
     argv = pointers.data();
 }
 
+bool WriteText(std::FILE* stream, std::string_view text) {
+    if (text.empty()) return true;
+    const HANDLE console = ConsoleOf(stream);
+    if (!console) return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    if (std::fflush(stream) != 0) return false;  // what went through the stream before
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    if (size <= 0) return false;
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    // In pieces a console takes at once, never between the two halves of a surrogate pair.
+    for (std::size_t at = 0; at < wide.size();) {
+        std::size_t piece = std::min<std::size_t>(wide.size() - at, 8192);
+        if (piece > 1 && at + piece < wide.size() && IS_HIGH_SURROGATE(wide[at + piece - 1])) --piece;
+        DWORD written = 0;
+        if (!WriteConsoleW(console, wide.data() + at, static_cast<DWORD>(piece), &written, nullptr) || written == 0)
+            return false;
+        at += written;
+    }
+    return true;
+}
+
 }  // namespace calvorex
 
 #else
@@ -62,6 +88,10 @@ void UseUtf8Console(int& argc, char**& argv) {
 namespace calvorex {
 
 void UseUtf8Console(int&, char**&) {}
+
+bool WriteText(std::FILE* stream, std::string_view text) {
+    return text.empty() || std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}
 
 }  // namespace calvorex
 

@@ -104,6 +104,18 @@ WRAPPER
 chmod +x "$out/calvorex-cli-wine"
 timeout 600 "$linux/tests/cli/calvorex_transcript" --windows "$out/calvorex-cli-wine" "$root"/tests/cli/transcripts/*.txt
 
+echo "== what a console shows (wine's console on a pseudo-terminal) =="
+# Through a console the text goes as UTF-16: the Russian hint and the division sign must show as
+# the Linux program prints them, not as the bytes read in another code page.
+hint="$("$linux/cli/calvorex-cli" --lang ru 1 / 0 = 2>&1 >/dev/null || true)"
+shown="$(timeout 60 script -qfc "wine '$build/cli/calvorex-cli.exe' --lang ru --trace 1 / 0 =" /dev/null </dev/null |
+  sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g' | tr -d '\r')"
+if ! grep -qF "$hint" <<<"$shown" || ! grep -qF "÷" <<<"$shown"; then
+  printf 'the console showed:\n%s\ninstead of a trace with ÷ and:\n%s\n' "$shown" "$hint"
+  exit 1
+fi
+echo "the console shows: $hint"
+
 echo "== the installer under wine =="
 drive="$prefix/drive_c"
 for mode in CurrentUser AllUsers; do
