@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,20 @@ constexpr long double kExactPow10[] = {
 constexpr bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 constexpr bool IsDigit(char ch) { return static_cast<unsigned char>(ch - '0') < 10; }
 
+// The eight characters at p as a number, when they are all digits: their bytes in one word,
+// checked and combined pairwise (two digits, four, eight) by multiplications.
+bool EightDigits(const char* p, std::uint64_t& value) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, 8);
+    if (((w & 0xF0F0F0F0F0F0F0F0U) | (((w + 0x0606060606060606U) & 0xF0F0F0F0F0F0F0F0U) >> 4)) !=
+        0x3333333333333333U)
+        return false;
+    w = ((w & 0x0F0F0F0F0F0F0F0FU) * 2561) >> 8;
+    w = ((w & 0x00FF00FF00FF00FFU) * 6553601) >> 16;
+    value = ((w & 0x0000FFFF0000FFFFU) * 42949672960001U) >> 32;
+    return true;
+}
+
 // The significant digits of a text: the first up to 19 in Head while they fit (trailing zeros
 // counted apart, so that "1000" stays one digit with a scale), the next up to 19 in Tail, and a
 // count of the rest.
@@ -32,11 +47,10 @@ struct Digits {
     long long Beyond = 0;
     bool Fits = true;  // every digit is in Head and Zeros
 
+    // One digit while they fit.
     void Take(char ch) {
         const int d = ch - '0';
-        if (!Fits) {
-            More(d);
-        } else if (d == 0) {
+        if (d == 0) {
             if (HeadDigits > 0) ++Zeros;
         } else if (HeadDigits + Zeros + 1 > 19) {
             Fits = false;
@@ -51,11 +65,24 @@ struct Digits {
             Head = Head * 10 + static_cast<std::uint64_t>(d);
         }
     }
-    // The digits from p on once they no longer fit, without the checks of Take.
+    // The digits from p on once they no longer fit, eight at a time where they can be.
     void Rest(const char*& p, const char* end) {
-        for (; p < end && IsDigit(*p) && TailDigits < 19; ++p, ++TailDigits)
-            Tail = Tail * 10 + static_cast<std::uint64_t>(*p - '0');
-        for (; p < end && IsDigit(*p); ++p) ++Beyond;
+        const char* q = p;
+        std::uint64_t tail = Tail, eight = 0;
+        int count = TailDigits;
+        while (count <= 11 && end - q >= 8 && EightDigits(q, eight)) {
+            tail = tail * 100000000 + eight;
+            count += 8;
+            q += 8;
+        }
+        for (; q < end && IsDigit(*q) && count < 19; ++q, ++count) tail = tail * 10 + static_cast<std::uint64_t>(*q - '0');
+        const char* const first = q;
+        while (end - q >= 8 && EightDigits(q, eight)) q += 8;
+        while (q < end && IsDigit(*q)) ++q;
+        Tail = tail;
+        TailDigits = count;
+        Beyond += q - first;
+        p = q;
     }
     void More(int d) {
         if (TailDigits < 19) {
@@ -113,8 +140,9 @@ long double SlowConvert(std::string_view intPart, std::string_view fracPart, lon
 }
 
 // The value of the digits times 10^exponent (the digits' value times 10^s on the fast path);
-// false when the digits read as one integer overflow.
-bool Convert(const Digits& d, long long s, std::string_view intPart, std::string_view fracPart, long long exponent,
+// false when the digits read as one integer overflow. The digits come by value: a Digits whose
+// address never escapes stays in registers while ParseNumber reads the text.
+bool Convert(Digits d, long long s, std::string_view intPart, std::string_view fracPart, long long exponent,
              long double& value) {
     if (const auto v = FastConvert(d, s)) {
         value = *v;
@@ -138,7 +166,7 @@ ParseResult ParseNumber(std::string_view s, char sep) {
     Digits digits;
     const char* intBegin = p;
     while (p < end && IsDigit(*p) && digits.Fits) digits.Take(*p++);
-    digits.Rest(p, end);
+    if (!digits.Fits) digits.Rest(p, end);
     const char* intEnd = p;
     const char* fracBegin = p;
     const char* fracEnd = p;
@@ -148,7 +176,7 @@ ParseResult ParseNumber(std::string_view s, char sep) {
         sawMantissa = true;
         fracBegin = p;
         while (p < end && IsDigit(*p) && digits.Fits) digits.Take(*p++);
-        digits.Rest(p, end);
+        if (!digits.Fits) digits.Rest(p, end);
         fracEnd = p;
     }
     if (!sawMantissa) return bad;
