@@ -21,8 +21,9 @@ constexpr long double kExactPow10[] = {
 constexpr bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 constexpr bool IsDigit(char ch) { return static_cast<unsigned char>(ch - '0') < 10; }
 
-// The eight characters at p as a number, when they are all digits: their bytes in one word,
-// checked and combined pairwise (two digits, four, eight) by multiplications.
+// The eight characters at p as a number, when they are all digits: their bytes in one word
+// (little-endian, as on every machine with the x87 format), checked and combined pairwise (two
+// digits, four, eight) by multiplications.
 bool EightDigits(const char* p, std::uint64_t& value) {
     std::uint64_t w = 0;
     std::memcpy(&w, p, 8);

@@ -167,14 +167,18 @@ long double RoundExact(const Big& v, long long scale) {
 }
 
 // a^y computed exactly and rounded once, for the powers whose true value is an integer of at most
-// 256 bits times a power of two: y = p / 2^k with k <= 6, the odd part of a a perfect 2^k-th
-// power, and p >= 0 unless a is a power of two. Every representable result and every result
-// half-way between two extended values is among them, so a close approximation never has to
-// decide such a tie ((t^2)^1.5 = t^3 with 65 bits, 7^23, (m 2^-8223)^2 between two subnormals).
+// 256 bits times a power of two: y = p / 2^k, the odd part of a a perfect 2^k-th power (so k <= 5,
+// or k <= 14 when a is a power of two), and p >= 0 unless a is a power of two. Every
+// representable result and every result half-way between two extended values is among them, so
+// a close approximation never has to decide such a tie ((t^2)^1.5 = t^3 with 65 bits, 7^23,
+// (m 2^-8223)^2 between two subnormals, (2^-768)^(2741/128) = 2^-16446 between 0 and the smallest).
 std::optional<long double> ExactPower(long double a, long double y) {
-    int k = 0;
-    while (k <= 6 && RoundToInteger(std::ldexp(y, k)) != std::ldexp(y, k)) ++k;
-    if (k > 6) return std::nullopt;
+    if (!std::isfinite(y)) return std::nullopt;
+    // y = p 2^-k with p odd (or k = 0)
+    int ey = 0;
+    const auto ym = static_cast<std::uint64_t>(std::ldexp(std::fabs(std::frexp(y, &ey)), 64));
+    const int k = std::max(0, 64 - ey - std::countr_zero(ym));
+    if (k > 14) return std::nullopt;
     const long double pl = std::ldexp(y, k);
     if (std::fabs(pl) > 0x1p40L) return std::nullopt;
     const auto p = static_cast<long long>(pl);
@@ -187,7 +191,7 @@ std::optional<long double> ExactPower(long double a, long double y) {
     e += zeros;
     // a = m 2^e with m odd; its 2^k-th root needs a root of m and an exponent divisible by 2^k.
     for (int i = 0; i < k; ++i) {
-        const auto r = static_cast<std::uint64_t>(std::nearbyint(std::sqrt(static_cast<long double>(m))));
+        const auto r = static_cast<std::uint64_t>(RoundToInteger(std::sqrt(static_cast<long double>(m))));
         if (r * r != m) return std::nullopt;  // r < 2^32: the square is exact
         m = r;
     }

@@ -318,6 +318,7 @@ TEST(ExactResults, AreNotANeighbour) {
         // exact midpoints: a 65-bit cube through a rational exponent, a subnormal square
         {"(t^2)^1.5, a tie to even", Power(0x9.1edce87c31p+80L, 1.5L), 0xd.c5ac718e5a98bacp+121L},
         {"(m 2^-8223)^2 between subnormals", Power(0xa.0d1a1e5p-8195L, 2), 0xa.0d1a1e5p-8195L * 0xa.0d1a1e5p-8195L},
+        {"2^-16446 between 0 and the smallest subnormal", Power(0x1p-768L, 2741.0L / 128), 0},
         // next to a midpoint: the part beyond the pair decides
         {"e^(2^-64) just above a tie", sci::Exp(0x1p-64L), 1 + 0x1p-63L},
         {"(1 - 2^-64)^0.5 just below a tie", Power(1 - 0x1p-64L, 0.5L), 1 - 0x1p-64L},
