@@ -37,7 +37,10 @@ int HexValue(char c) {
 }
 
 void AppendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;  // a lone UTF-16 half, as Qt shows it
+    if (cp >= 0xD800 && cp <= 0xDFFF) {
+        out += '?';  // a lone UTF-16 half, as Qt writes it in UTF-8
+        return;
+    }
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -173,6 +176,24 @@ DecodedValue DecodeValue(std::string_view raw) {
     bool inQuotes = false;
     bool quoted = false;
     bool firstChunk = true;
+    // Escapes give UTF-16 code units; two halves in a row are one character.
+    std::uint32_t high = 0;
+    const auto flushHigh = [&] {
+        if (high) cur += '?';
+        high = 0;
+    };
+    const auto unit = [&](std::uint32_t u) {
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            flushHigh();
+            high = u;
+        } else if (u >= 0xDC00 && u <= 0xDFFF && high) {
+            AppendUtf8(cur, 0x10000 + ((high - 0xD800) << 10) + (u - 0xDC00));
+            high = 0;
+        } else {
+            flushHigh();
+            AppendUtf8(cur, u);
+        }
+    };
     std::size_t i = 0;
     const auto skipBlanks = [&] {
         while (i < raw.size() && IsBlank(raw[i])) ++i;
@@ -185,6 +206,7 @@ DecodedValue DecodeValue(std::string_view raw) {
             ++i;
             if (i >= raw.size()) break;
             const char e = raw[i++];
+            if (std::string_view("abfnrtv\"?'\\").find(e) != std::string_view::npos) flushHigh();
             switch (e) {
                 case 'a': cur += '\a'; break;
                 case 'b': cur += '\b'; break;
@@ -201,7 +223,7 @@ DecodedValue DecodeValue(std::string_view raw) {
                     if (i < raw.size() && IsHex(raw[i])) {
                         std::uint32_t v = 0;
                         while (i < raw.size() && IsHex(raw[i])) v = ((v << 4) + static_cast<std::uint32_t>(HexValue(raw[i++]))) & 0xFFFF;
-                        AppendUtf8(cur, v);
+                        unit(v);
                     }
                     break;
                 case '\n':
@@ -214,13 +236,14 @@ DecodedValue DecodeValue(std::string_view raw) {
                         std::uint32_t v = static_cast<std::uint32_t>(e - '0');
                         while (i < raw.size() && raw[i] >= '0' && raw[i] <= '7')
                             v = ((v << 3) + static_cast<std::uint32_t>(raw[i++] - '0')) & 0xFFFF;
-                        AppendUtf8(cur, v);
+                        unit(v);
                     }
                     break;  // any other escaped character is dropped
             }
             chop = cur.size();
         } else if (c == '"') {
             ++i;
+            flushHigh();
             quoted = true;
             inQuotes = !inQuotes;
             if (!inQuotes) {
@@ -228,6 +251,7 @@ DecodedValue DecodeValue(std::string_view raw) {
                 chop = cur.size();
             }
         } else if (c == ',' && !inQuotes) {
+            flushHigh();
             if (!quoted) ChopBlanks(cur, chop);
             d.List = true;
             d.Items.push_back(std::move(cur));
@@ -240,14 +264,23 @@ DecodedValue DecodeValue(std::string_view raw) {
             std::size_t j = i + 1;
             while (j < raw.size() && raw[j] != '\\' && raw[j] != '"' && raw[j] != ',') ++j;
             std::string_view chunk = raw.substr(i, j - i);
+            flushHigh();
             // QSettings decodes the text of a value as one UTF-8 stream, which drops a
-            // byte-order mark at its start.
-            if (firstChunk && chunk.starts_with(Bom)) chunk.remove_prefix(Bom.size());
+            // byte-order mark at its start. An escape that took the lead byte of a character
+            // leaves its continuation bytes, each read as a replacement character.
+            bool orphans = false;
+            while (!chunk.empty() && (static_cast<unsigned char>(chunk.front()) & 0xC0) == 0x80) {
+                cur += "\xEF\xBF\xBD";
+                chunk.remove_prefix(1);
+                orphans = true;
+            }
+            if (firstChunk && !orphans && chunk.starts_with(Bom)) chunk.remove_prefix(Bom.size());
             firstChunk = false;
             cur.append(chunk);
             i = j;
         }
     }
+    flushHigh();
     if (!quoted) ChopBlanks(cur, chop);
     d.Items.push_back(std::move(cur));
     d.QuoteOpen = inQuotes;

@@ -74,6 +74,9 @@ TEST(SettingsText, WhatQSettingsMakesOfALine) {
         {"K=one\\\ntwo", "onetwo"},  // continued on the next line
         {"K=\xD0\xA8\xD1\x80\xD0\xB8\xD1\x84\xD1\x82", "\xD0\xA8\xD1\x80\xD0\xB8\xD1\x84\xD1\x82"},
         {"K=@ByteArray(\\x1\\x2)", "<opaque>"},
+        {"K=\\xd83d\\xde00 \\xd800", "\xF0\x9F\x98\x80 ?"},  // UTF-16 halves: a pair is one character
+        {"K=\\\xC3\xA9x", "\xEF\xBF\xBDx"},  // an escaped lead byte leaves a replacement character
+        {"K=\xEF\xBB\xBFx", "x"},               // a byte-order mark opening the value is dropped
     };
     for (const Row& r : rows) {
         const ParsedSettingsText p = ParseSettingsText("[General]\n" + r.Line + "\n");
