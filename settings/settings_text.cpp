@@ -204,7 +204,10 @@ DecodedValue DecodeValue(std::string_view raw) {
         const char c = raw[i];
         if (c == '\\') {
             ++i;
-            if (i >= raw.size()) break;
+            if (i >= raw.size()) {
+                chop = cur.size();  // a backslash that ends the value keeps the blanks before it
+                break;
+            }
             const char e = raw[i++];
             if (std::string_view("abfnrtv\"?'\\").find(e) != std::string_view::npos) flushHigh();
             switch (e) {

@@ -77,6 +77,7 @@ TEST(SettingsText, WhatQSettingsMakesOfALine) {
         {"K=\\xd83d\\xde00 \\xd800", "\xF0\x9F\x98\x80 ?"},  // UTF-16 halves: a pair is one character
         {"K=\\\xC3\xA9x", "\xEF\xBF\xBDx"},  // an escaped lead byte leaves a replacement character
         {"K=\xEF\xBB\xBFx", "x"},               // a byte-order mark opening the value is dropped
+        {"K=a \\", "a "},                          // a last backslash keeps the blank before it
     };
     for (const Row& r : rows) {
         const ParsedSettingsText p = ParseSettingsText("[General]\n" + r.Line + "\n");
