@@ -328,6 +328,7 @@ bool SplitLine(std::string_view line, std::vector<std::string>& tokens) {
 
 // One line of the input without its end; false at the end of the input or on a read error.
 bool ReadLine(std::FILE* in, std::string& line, int& readError) {
+    if (IsConsole(in)) return ReadConsoleLine(in, line, readError);
     line.clear();
     int ch;
     while ((ch = std::getc(in)) != EOF) {

@@ -6,7 +6,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -14,16 +14,13 @@ namespace calvorex {
 
 namespace {
 
-UINT savedInput = 0;
-
-void RestoreCodePage() { SetConsoleCP(savedInput); }
-
-std::string Utf8(const wchar_t* wide) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return {};
+std::string Utf8(std::wstring_view wide) {
+    if (wide.empty()) return {};
+    const int length = static_cast<int>(wide.size());
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return {};
     std::string text(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
-    text.pop_back();  // the terminating NUL
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, text.data(), size, nullptr, nullptr);
     return text;
 }
 
@@ -39,12 +36,6 @@ HANDLE ConsoleOf(std::FILE* stream) {
 }  // namespace
 
 void UseUtf8Console(int& argc, char**& argv) {
-    savedInput = GetConsoleCP();  // 0 when the process has no console
-    if (savedInput != 0) {
-        SetConsoleCP(CP_UTF8);
-        std::atexit(RestoreCodePage);
-    }
-
     int count = 0;
     LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!wide) return;  // keep the runtime's argv
@@ -58,6 +49,41 @@ void UseUtf8Console(int& argc, char**& argv) {
     pointers.push_back(nullptr);
     argc = count;
     argv = pointers.data();
+}
+
+bool IsConsole(std::FILE* stream) { return ConsoleOf(stream) != nullptr; }
+
+bool ReadConsoleLine(std::FILE* stream, std::string& line, int& readError) {
+    static std::wstring pending;  // read from the console, not handed on yet
+    static bool ended = false;
+    const HANDLE console = ConsoleOf(stream);
+    while (true) {
+        const std::size_t end = pending.find_first_of(L"\n\x1a");
+        if (end != std::wstring::npos || ended) {
+            const bool last = end == std::wstring::npos || pending[end] == L'\x1a';
+            std::wstring_view text(pending.data(), end == std::wstring::npos ? pending.size() : end);
+            if (!text.empty() && text.back() == L'\r') text.remove_suffix(1);
+            line = Utf8(text);
+            if (last) {
+                // Ctrl+Z ends the input, as it does for the C runtime; a last line without its
+                // line end still counts.
+                ended = true;
+                pending.clear();
+                return !line.empty();
+            }
+            pending.erase(0, end + 1);
+            return true;
+        }
+        wchar_t buffer[4096];
+        DWORD got = 0;
+        if (!console || !ReadConsoleW(console, buffer, 4096, &got, nullptr)) {
+            line.clear();
+            readError = EIO;
+            return false;
+        }
+        if (got == 0) ended = true;
+        pending.append(buffer, got);
+    }
 }
 
 bool WriteText(std::FILE* stream, std::string_view text) {
@@ -92,6 +118,10 @@ void UseUtf8Console(int&, char**&) {}
 bool WriteText(std::FILE* stream, std::string_view text) {
     return text.empty() || std::fwrite(text.data(), 1, text.size(), stream) == text.size();
 }
+
+bool IsConsole(std::FILE*) { return false; }
+
+bool ReadConsoleLine(std::FILE*, std::string&, int&) { return false; }
 
 }  // namespace calvorex
 
