@@ -54,12 +54,14 @@ bool Paste(Calculator& c, std::string_view text) {
         c.Reg.PointEntered = false;
     } else {
         // Any other number text becomes the general form of its value, as a result does. Typing
-        // goes on from it only when it holds the whole value; otherwise the value is held as a
-        // result is, and the next digit starts a new number.
+        // goes on from it only when it holds the whole value and is a text typing could have
+        // made (a digit after 1.5E-32 would land in the exponent); otherwise the value is held as
+        // a result is, and the next digit starts a new number.
         c.Reg.PointEntered = false;
         ShowComputed(c, parsed.Value);
         const ParseResult general = ParseNumber(c.Reg.EntryText, c.Format.Sep);
-        if (!general.ok() || general.Value != parsed.Value) EndTyping(c.Reg);
+        if (!general.ok() || general.Value != parsed.Value || !ShowsAsTyped(c.Reg.EntryText, c.Format.Sep))
+            EndTyping(c.Reg);
     }
     // While typing, typing goes on from the pasted text, so a second separator must be refused;
     // when idle the next digit or separator starts a new number, which must take one.

@@ -64,6 +64,9 @@ const KeyCase kEntry[] = {
     {"paste:1.5e3", "1500"},
     {"1 paste:1.5e3 5", "15005"},  // typing goes on from a general form that holds the value
     {"1 paste:1.2345678901234567e3 5", "5"},  // one that does not is held as a result
+    {"1 paste:878.46171262E-38 1", "1"},  // so is an exponent form: a digit would join the exponent
+    {"1 paste:4.62185431e-32 5 + 1 =", "6"},
+    {"1 paste:0.000012300000000000000 5", "5"},  // its general form 1.23E-5 is one too
     {"2 + 3 paste:1.2345678901234567e3 =", "1236.56789012346"},
     {"1 paste:.5 . 2", "0.52"},     // ".5" is held as "0.5", whose separator refuses another
     {"5 / 0 = +/-", "0", {.Red = true}},
