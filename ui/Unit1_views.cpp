@@ -17,7 +17,9 @@ namespace {
 // view only narrows the window and leaves its panel outside, still "visible" to Qt.
 bool InView(const QWidget& control, const QWidget& content) {
     if (!control.isVisibleTo(content.window())) return false;
-    if (&control == content.window()) return true;
+    // The window itself, its menu bar (focused by Alt) and the tape window lie outside the
+    // views, so no view change hides them; mapping them into the content has no answer.
+    if (!content.isAncestorOf(&control)) return true;
     return content.rect().contains(QRect(control.mapTo(&content, QPoint(0, 0)), control.size()));
 }
 

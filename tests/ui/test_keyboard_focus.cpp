@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -111,6 +112,7 @@ private slots:
     void everyControlsKeysArePreviewed();
     void closedViewsLeaveNoFocusBehind_data();
     void closedViewsLeaveNoFocusBehind();
+    void viewKeysWhileTheMenuBarHasTheFocus();
     void aChoiceGivesTheFocusBack();
     void activationPicksNoControl();
     void wheelTurnsOnlyAFocusedList();
@@ -238,6 +240,24 @@ void KeyboardFocusTest::closedViewsLeaveNoFocusBehind() {
     QCOMPARE(w->cb1->currentIndex(), unit);
     Reactivate(*w);
     QVERIFY(KeysGoToTheWindow(*w));
+}
+
+void KeyboardFocusTest::viewKeysWhileTheMenuBarHasTheFocus() {
+    // A press and release of Alt gives the focus to the menu bar, which lies outside the views;
+    // a view key then must change the view, not end the program.
+    auto w = MakeWindow();
+    Driver d{*w};
+    QMenuBar* bar = w->menuBar();
+    for (Qt::Key k : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F5, Qt::Key_F7, Qt::Key_F4, Qt::Key_F4}) {
+        bar->setFocus(Qt::MenuBarFocusReason);
+        QCOMPARE(w->focusWidget(), bar);
+        PlatformKey(*w, k);
+    }
+    QVERIFY(!w->miConvert->isChecked() && !w->miScience->isChecked() && !w->miStatist->isChecked());
+    QVERIFY(w->miMax->isChecked());
+    w->setFocus();
+    PlatformKeys(*w, "12+3=");
+    QCOMPARE(d.indicator(), QString("15"));
 }
 
 void KeyboardFocusTest::aChoiceGivesTheFocusBack() {
