@@ -6,7 +6,8 @@
 //   first   the same paint time with an empty home folder (nothing stored yet);
 //   idle    wake-ups per second of all the program's threads while it sits idle;
 //   tape    calvorex's paint time with a 1,000-entry tape kept, against calvorex without one.
-// The two programs alternate run by run so drifts of the machine hit both alike; medians.
+// The two programs alternate run by run so drifts of the machine hit both alike; medians. A bare
+// window started first holds Qt's libraries throughout (see main).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dirent.h>
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,18 +58,31 @@ Memory MemoryOf(pid_t pid) {
     return m;
 }
 
-// Voluntary and involuntary context switches of every thread: each is a wake-up.
-long long SwitchesOf(pid_t pid) {
-    long long total = 0;
+// Voluntary and involuntary context switches of every thread, by thread: each is a wake-up.
+std::map<std::string, long long> SwitchesOf(pid_t pid) {
+    std::map<std::string, long long> byThread;
     const std::string dir = "/proc/" + std::to_string(pid) + "/task";
     std::error_code ec;
     for (const auto& task : std::filesystem::directory_iterator(dir, ec)) {
         std::ifstream status(task.path() / "status");
         std::string line;
+        long long n = 0;
         while (std::getline(status, line)) {
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                total += std::strtoll(line.c_str() + line.find(':') + 1, nullptr, 10);
+                n += std::strtoll(line.c_str() + line.find(':') + 1, nullptr, 10);
         }
+        byThread[task.path().filename().string()] = n;
+    }
+    return byThread;
+}
+
+// Wake-ups between two readings: a thread that ended meanwhile takes its count with it, so only
+// what each thread added is summed (a new thread from zero).
+long long WakeupsBetween(const std::map<std::string, long long>& before, const std::map<std::string, long long>& after) {
+    long long total = 0;
+    for (const auto& [tid, n] : after) {
+        const auto was = before.find(tid);
+        total += n - (was == before.end() ? 0 : was->second);
     }
     return total;
 }
@@ -169,9 +184,9 @@ bool RunOnce(Display* dpy, const char* program, Sample& out, double idleSeconds 
     out.Mem = MemoryOf(pid);
     if (painted && idleSeconds > 0 && wakeups) {
         usleep(1000000);
-        const long long before = SwitchesOf(pid);
+        const auto before = SwitchesOf(pid);
         usleep(static_cast<useconds_t>(idleSeconds * 1e6));
-        *wakeups = static_cast<double>(SwitchesOf(pid) - before) / idleSeconds;
+        *wakeups = static_cast<double>(WakeupsBetween(before, SwitchesOf(pid))) / idleSeconds;
     }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
@@ -248,6 +263,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     XSetErrorHandler(IgnoreXErrors);
+    // Qt's libraries stay mapped by one more process for the whole run, as on a desktop where
+    // another Qt program runs: pages they share then count alike in every run of either program,
+    // whatever else the machine starts meanwhile, and USS is what each program adds of its own.
+    const Home holderHome = MakeHome();
+    EnterHome(holderHome);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        execl(argv[2], argv[2], static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    usleep(500000);
 
     // Runs a and b in turn, each in its own kept home, runs + 1 times; the first pair warms the
     // file cache and stores the defaults, and is not counted.
@@ -317,6 +343,9 @@ int main(int argc, char** argv) {
     }
     RemoveHome(appHome);
     RemoveHome(bareHome);
+    kill(holder, SIGTERM);
+    waitpid(holder, nullptr, 0);
+    RemoveHome(holderHome);
     XCloseDisplay(dpy);
     stopXvfb();
     if (!ok) {

@@ -85,6 +85,7 @@ TCalculator::TCalculator(std::unique_ptr<SettingsStore> store, QWidget* parent)
 }
 
 TCalculator::~TCalculator() {
+    KeepStartupValues();
     qApp->removeEventFilter(this);
     qApp->removeEventFilter(&helpDesk_);
     delete ErrorHint;
@@ -222,6 +223,10 @@ void TCalculator::FormCreate() {
     if (Calc.Format.GroupSep.empty()) Calc.Format.GroupSep = " ";
 
     helpDesk_.HelpFile = std::string(Text(TextId::StartHelpFile, lang_));
+    // The defaults a first run writes back are kept once the first frame is up: an outer batch
+    // holds them (reads see them at once), so the file's sync does not delay the window.
+    store_->BeginBatch();
+    startupBatchOpen_ = true;
     const StartupReport report = LoadStartupSettings(*store_, Set, [this](SettingId id) { ApplySetting(id); });
     storeOpened_ = report.Opened;
     if (!storeOpened_) {
@@ -244,7 +249,10 @@ void TCalculator::paintEvent(QPaintEvent* event) {
     if (firstPaintDone_) return;
     firstPaintDone_ = true;
     // Asking the desktop for a notification area takes a round trip: not before the first frame.
-    QTimer::singleShot(0, this, [this] { CreateTrayIcon(); });
+    QTimer::singleShot(0, this, [this] {
+        KeepStartupValues();
+        CreateTrayIcon();
+    });
 }
 
 void TCalculator::CreateTrayIcon() {
@@ -432,7 +440,14 @@ void TCalculator::miPasteClick() {
     Perform(Command::Paste(text));
 }
 
+void TCalculator::KeepStartupValues() {
+    if (!startupBatchOpen_) return;
+    startupBatchOpen_ = false;
+    store_->CommitBatch();
+}
+
 TPreForm& TCalculator::Preferences() {
+    KeepStartupValues();  // the dialog's OK keeps its own batch
     if (!preForm_) preForm_ = new TPreForm(Set, *store_, *this, helpDesk_, this);
     return *preForm_;
 }

@@ -196,6 +196,8 @@ private:
     TapeWindow* tapeWindow_ = nullptr;
     TPreForm* preForm_ = nullptr;
     bool firstPaintDone_ = false;
+    bool startupBatchOpen_ = false;
+    void KeepStartupValues();  // commits the start-up's write-back, once
     TAbout* about_ = nullptr;
     HelpDesk helpDesk_;
     Lang lang_ = Lang::English;

@@ -58,6 +58,7 @@ void TCalculator::SetKeepTape(bool keep) {
     LoadTape();
     if (keep == keepTape_) return;
     keepTape_ = keep;
+    KeepStartupValues();
     store_->WriteInteger(kKeepTapeValue, keep ? 1 : 0);
     if (tapeWindow_) tapeWindow_->SetKeep(keep);
     if (keep) {

@@ -105,6 +105,15 @@ void WindowTest::startUpBuildsNoDialogAndStartsNoTimer() {
     QCOMPARE(&w->Preferences(), first);
     QCOMPARE(w->findChildren<TPreForm*>().size(), 1);
     QCOMPARE(&w->AboutBox(), &w->AboutBox());
+
+    // A first run's defaults reach the store together, once the first frame is up.
+    auto* store = new MemorySettingsStore();
+    TCalculator fresh{std::unique_ptr<SettingsStore>(store)};
+    QCOMPARE(store->Commits(), 0);
+    QVERIFY(store->ValueExists("RLangName"));  // already there for every reader
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    QTRY_COMPARE(store->Commits(), 1);
 }
 
 void WindowTest::viewSequences_data() {
