@@ -50,6 +50,8 @@ prefix="$(mktemp -d)"
 cleanup() { WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true; rm -rf "$prefix"; }
 trap cleanup EXIT
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPATH=""
+# wine reads the arguments (UTF-8 key lines) in the locale's character set: a runner may have none set.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 timeout 120 wineboot -i >/dev/null 2>&1 || true
 
 echo "== Windows tests under wine =="
