@@ -185,6 +185,7 @@ private:
     void RecordTape();
     void LoadTape();
     void SaveTapeSoon();
+    void PlaceTapeWindow();
     bool IsOwnWindow(const QWidget* w) const;  // the main window or the tape window
     Tape tape_;
     bool tapeLoaded_ = false;

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QHideEvent>
+#include <QScreen>
 #include <QTimer>
 
 #include "Unit1.h"
@@ -96,12 +97,27 @@ void TCalculator::miTapeClick() {
         tapeWindow_->OnKeepChanged = [this](bool keep) { SetKeepTape(keep); };
         tapeWindow_->OnClosed = [this] { miTape->setChecked(false); };
         tapeWindow_->setWindowFlag(Qt::WindowStaysOnTopHint, Set.StayOnTop);
-        // Beside the main window, on its right.
-        tapeWindow_->move(frameGeometry().topRight() + QPoint(4, 0));
+        PlaceTapeWindow();
     }
     tapeWindow_->show();
     tapeWindow_->raise();
     miTape->setChecked(true);
+}
+
+// Beside the main window, on its right where there is room, and never off the desktop. Not yet
+// shown, the tape window has no frame: the main window's tells its size.
+void TCalculator::PlaceTapeWindow() {
+    const QRect owner = frameGeometry();
+    const QSize frame = tapeWindow_->size() + owner.size() - size();
+    QPoint at(owner.x() + owner.width() + 4, owner.y());
+    if (QScreen* s = screen()) {
+        const QRect desk = s->availableGeometry();
+        const view::Point p = view::PlaceBeside({owner.x(), owner.y(), owner.width(), owner.height()},
+                                                {frame.width(), frame.height()}, 4,
+                                                {desk.x(), desk.y(), desk.width(), desk.height()});
+        at = QPoint(p.X, p.Y);
+    }
+    tapeWindow_->move(at);
 }
 
 // The tape window goes to the notification area with the main window and comes back with it.

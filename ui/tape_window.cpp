@@ -151,9 +151,11 @@ void TapeWindow::retranslate(Lang lang) {
     KeepAction->setText(Tr(T::TapeKeep, lang));
 }
 
+// The newest entry is shown from its start: a line read from the middle shows another sum.
 void TapeWindow::Append(const std::string& line) {
     Text->appendPlainText(Q(line));
     Text->verticalScrollBar()->setValue(Text->verticalScrollBar()->maximum());
+    Text->horizontalScrollBar()->setValue(0);
 }
 
 void TapeWindow::Reload(const Tape& tape) {
@@ -163,8 +165,11 @@ void TapeWindow::Reload(const Tape& tape) {
         all += Q(l);
     }
     Text->setPlainText(all);
+    // At the start of the last line: the end of a long one would scroll every line's start away.
     Text->moveCursor(QTextCursor::End);
+    Text->moveCursor(QTextCursor::StartOfBlock);
     Text->verticalScrollBar()->setValue(Text->verticalScrollBar()->maximum());
+    Text->horizontalScrollBar()->setValue(0);
 }
 
 void TapeWindow::SetKeep(bool keep) { KeepAction->setChecked(keep); }

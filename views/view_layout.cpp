@@ -146,6 +146,13 @@ Point KeepOnDesktop(Point p, Size frame, const Rect& desk) {
     return p;
 }
 
+Point PlaceBeside(const Rect& owner, Size frame, int gap, const Rect& desk) {
+    Point p{owner.X + owner.Width + gap, owner.Y};
+    const int left = owner.X - gap - frame.Width;
+    if (p.X + frame.Width > desk.X + desk.Width && left >= desk.X) p.X = left;
+    return KeepOnDesktop(p, frame, desk);
+}
+
 Point PlaceAfterViewChange(Point frame, int shiftBefore, int shiftAfter, Size frameSize, const Rect& desktop,
                            PlacementMemory& memory) {
     Point meant = frame;

@@ -86,6 +86,10 @@ struct PlacementMemory {
 // top left corner (the title and the menu bar) on it.
 Point KeepOnDesktop(Point frame, Size frameSize, const Rect& desktop);
 
+// Where a window of the given frame size goes beside the owner's frame: on its right, on its left
+// where the right has no room, and kept on the desktop whatever the room.
+Point PlaceBeside(const Rect& owner, Size frameSize, int gap, const Rect& desktop);
+
 // Where the frame goes after a view change that took the views' shift from shiftBefore to
 // shiftAfter. A push by the desktop's edges is taken back when the window has not moved since,
 // so a cycle of view changes brings the window back to where it was.

@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
@@ -48,6 +50,7 @@ private slots:
     void opensWithF8AndShowsEachStep();
     void copiesWithTheUsualKeysNotTheMemoryKey();
     void doubleClickRecallsTheResult();
+    void opensWhereEveryEntryReadsFromItsStart();
     void switchesLanguageWithTheWindow();
     void keptAcrossTwoRunsUnlessTurnedOff();
     void damagedFileOrUnwritableFolderNeverStopsIt();
@@ -122,6 +125,30 @@ void TapeTest::doubleClickRecallsTheResult() {
     // An entry that ended in an error recalls nothing.
     QTest::mouseDClick(text->viewport(), Qt::LeftButton, {}, lineAt(1));
     QCOMPARE(d.indicator(), QString("0.333333333333333"));
+}
+
+void TapeTest::opensWhereEveryEntryReadsFromItsStart() {
+    auto w = WindowWithTape(dir_.filePath("place.txt"));
+    Driver d{*w};
+    // The main window at the desktop's right edge: the tape opens on its left, on the desktop.
+    const QRect desk = w->screen()->availableGeometry();
+    w->move(desk.right() + 1 - w->frameGeometry().width(), desk.top() + 40);
+    QTRY_COMPARE(w->frameGeometry().right(), desk.right());
+    // The last entry, an error hint, is wider than the tape: the lines still show from their start.
+    d.type("12+3=");
+    d.type("5/0=");
+    d.key(Qt::Key_F8);
+    TapeWindow* tape = w->TapeBox();
+    QVERIFY(QTest::qWaitForWindowExposed(tape));
+    QVERIFY2(desk.contains(tape->frameGeometry()), "the tape window is off the desktop");
+    QVERIFY(!tape->frameGeometry().intersects(w->frameGeometry()));
+    QPlainTextEdit* text = tape->Text;
+    QVERIFY(text->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(text->horizontalScrollBar()->value(), 0);
+    d.key(Qt::Key_Escape);
+    d.type("7+8=");
+    QCOMPARE(Shown(*w).back(), QString("7 + 8 = 15"));
+    QCOMPARE(text->horizontalScrollBar()->value(), 0);
 }
 
 void TapeTest::switchesLanguageWithTheWindow() {

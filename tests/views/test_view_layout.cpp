@@ -205,5 +205,23 @@ TEST(Placement, KeepOnDesktopMovesTheLeastNeeded) {
     EXPECT_EQ(KeepOnDesktop({0, 0}, {248, 218}, RightScreen), (Point{1280, 24}));
 }
 
+TEST(Placement, BesideTheOwnerOnTheDesktop) {
+    struct Case {
+        const char* Name;
+        Rect Owner;
+        Rect Desk;
+        Point Expected;
+    };
+    const Size tape{262, 346};
+    for (const Case& c : {
+             Case{"room on the right", {400, 300, 248, 218}, Desk, {652, 300}},
+             Case{"at the right edge it goes on the left", {776, 300, 248, 218}, Desk, {510, 300}},
+             Case{"no room on either side: on the desktop, over the owner", {100, 300, 800, 218}, Desk, {762, 300}},
+             Case{"near the bottom it rises", {400, 600, 248, 218}, Desk, {652, 422}},
+             Case{"a screen to the right, its own edges", {1800, 100, 248, 218}, RightScreen, {1534, 100}},
+         })
+        EXPECT_EQ(PlaceBeside(c.Owner, tape, 4, c.Desk), c.Expected) << c.Name;
+}
+
 }  // namespace
 }  // namespace calvorex::view
