@@ -8,6 +8,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 PID = int(sys.argv[1])
 DEADLINE = 20.0  # seconds for any one thing to appear
@@ -162,6 +163,28 @@ try:
     xdotool("type", "--delay", "80", "7*6=")
     wait_indicator("42")
     print("keys reach the calculator after the lists, F2 and Escape")
+
+    # The tape: its entries read as text, and a new one announced as inserted text.
+    inserted = []
+    pyatspi.Registry.registerEventListener(lambda e: inserted.append(str(e.any_data)),
+                                           "object:text-changed:insert")
+    key("F8")
+    tape = wait_for("the tape", lambda: find(app, lambda a: a.getRole() == pyatspi.ROLE_TEXT and a.name == "Tape"
+                                             and showing(a)))
+    if "7 \u00d7 6 = 42" not in text_of(tape):
+        fail("the tape reads %r" % text_of(tape))
+    xdotool("type", "--delay", "80", "+1=")
+    wait_indicator("43")
+
+    def announced():
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+        return True if any("42 + 1 = 43" in t for t in inserted) else None
+    wait_for("the new tape entry announced", announced)
+    if not text_of(tape).rstrip().endswith("42 + 1 = 43"):
+        fail("the tape's last entry reads %r" % text_of(tape))
+    print("the tape reads its entries and announces a new one")
 finally:
     wm.terminate()
     wm.wait(timeout=10)
