@@ -229,6 +229,7 @@ QWidget* TPreForm::MakeControl(const PrefControl& c) {
         case PrefKind::Colours:
         case PrefKind::List: {
             auto* list = new QComboBox(panel);
+            UseDesignPaletteInPopup(list);
             if (c.K == PrefKind::Colours) AddSwatches(list);
             connect(list, &QComboBox::activated, this, c.OnUse);
             w = list;

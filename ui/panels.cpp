@@ -302,7 +302,10 @@ void MemoryStrip::ShowSelected(int cell) {
     for (int i = 0; i < 10; ++i) Cells[static_cast<std::size_t>(i)]->SetLowered(i + 1 == cell);
 }
 
-ConversionList::ConversionList(QWidget* parent) : QComboBox(parent) { setFocusPolicy(Qt::StrongFocus); }
+ConversionList::ConversionList(QWidget* parent) : QComboBox(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    UseDesignPaletteInPopup(this);
+}
 
 void ConversionList::showPopup() {
     QComboBox::showPopup();

@@ -1,5 +1,7 @@
 #include "qt_glue.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -75,6 +77,8 @@ QPalette DesignPalette() {
 }
 
 void UseDesignPalette(QWidget* window) { window->setPalette(DesignPalette()); }
+
+void UseDesignPaletteInPopup(QComboBox* list) { list->view()->setPalette(DesignPalette()); }
 
 void DrawFocusFrame(QWidget& control) {
     QPainter p(&control);

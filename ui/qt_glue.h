@@ -11,6 +11,7 @@
 
 #include "texts.h"
 
+class QComboBox;
 class QWidget;
 
 namespace calvorex {
@@ -47,6 +48,9 @@ void UseDialogFont(QWidget* dialog);
 // scheme. The indicator's colours are the user's preferences and are set apart.
 QPalette DesignPalette();
 void UseDesignPalette(QWidget* window);
+// A drop-down's open list is a window of its own, and a style that draws it as a menu fills every
+// colour the list does not set itself from the desktop's menu colours.
+void UseDesignPaletteInPopup(QComboBox* list);
 
 // The style's focus frame inside a control that draws itself, so the keyboard's place shows.
 void DrawFocusFrame(QWidget& control);

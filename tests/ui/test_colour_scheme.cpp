@@ -43,6 +43,18 @@ double Contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// The ground of an unchosen row, as the open drop-down paints it: a style that draws the list as
+// a menu takes the scheme's menu colours for every role the list does not set itself.
+QColor OpenListGround(QComboBox* list) {
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    if (!QTest::qWaitFor([view] { return view->isVisible(); })) return {};
+    const QRect row = view->visualRect(view->model()->index(list->currentIndex() == 0 ? 1 : 0, 0));
+    const QImage shown = view->viewport()->grab().toImage();
+    list->hidePopup();
+    return QColor(shown.pixel(std::min(row.right(), shown.width() - 1) - 4, row.center().y()));
+}
+
 struct Pair {
     const char* Control;
     QPalette::ColorRole Text;
@@ -92,6 +104,9 @@ void ColourSchemeTest::windowKeepsItsDesignedSurfaces() {
     for (QAction* item : {w->miEdit, w->miView, w->miHelp})
         QVERIFY(item->menu()->palette().color(QPalette::Window).lightness() > 200);
     QVERIFY(w->cb1->view()->palette().color(QPalette::Base).lightness() > 200);
+    // As the open lists paint themselves.
+    for (QComboBox* list : {static_cast<QComboBox*>(w->cb1), d.control<QComboBox>("cbVibor")})
+        QVERIFY2(OpenListGround(list).lightness() > 200, qPrintable(list->objectName()));
 }
 
 void ColourSchemeTest::dialogsKeepTheirDesignedSurfaces() {
@@ -103,6 +118,10 @@ void ColourSchemeTest::dialogsKeepTheirDesignedSurfaces() {
                         {"cbIndFontName", R::Text, R::Base}, {"spFontSize", R::Text, R::Base},
                         {"cbLang", R::ButtonText, R::Button}, {"bbOk", R::ButtonText, R::Button},
                         {"bB", R::WindowText, R::Window}});
+    for (const char* name : {"cbLang", "cbIndFontName"}) {
+        auto* list = prefs.findChild<QComboBox*>(name);
+        QVERIFY2(list && OpenListGround(list).lightness() > 200, name);
+    }
     prefs.reject();
     TAbout& about = w->AboutBox();
     about.show();
