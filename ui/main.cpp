@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral("A desktop calculator on 80-bit extended values."));
     const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
+    // -V as well, as calvorex-cli takes it.
+    const QCommandLineOption version({"v", "V", "version"}, QStringLiteral("Displays version information."));
+    parser.addOption(version);
     // --help and --version are answered before the window system is reached, so they work
     // without a display. Qt's own options (-platform, -style, ...) are not known yet: errors wait.
     QStringList args;
