@@ -10,6 +10,8 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(parse session console statistics settings_load settings_file)
 build="${CALVOREX_FUZZ_DIR:-$root/build-fuzz}"
+# CMake, clang and its libFuzzer, installed when missing (a quick look when they are there).
+bash "$root/scripts/setup.sh"
 
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
