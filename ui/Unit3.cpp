@@ -31,7 +31,9 @@ QPixmap ProgramPicture(QSize size, qreal dpr) {
     p.drawRect(screen);
     p.setPen(QColor(0x00, 0x00, 0x80));
     p.setFont(DesignFont(FontFace::TimesNewRoman, 9, true));
-    p.drawText(screen.adjusted(0, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("2.00"));
+    // The version on its screen.
+    p.drawText(screen.adjusted(0, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter,
+               Tr(TextId::AboutVersion, Lang::English));
     const int cols = 4, rows = 4;
     const qreal gap = 2;
     const qreal top = screen.bottom() + 4;
