@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "pow10_table.h"
 
@@ -128,9 +129,11 @@ void GeneralLayout(const DecimalRecord& d, int precision, char sep, TextBuf& b) 
 struct Raw18 {
     std::uint64_t N;  // 10^17 <= N < 10^18
     int E;
-    // Which way N was rounded from the exact digits: +1 up, -1 down, 0 exact (or not known).
-    // A later rounding to fewer digits needs it where N ends in 5 and zeros.
+    // Which way N was rounded from the exact digits: +1 up, -1 down, 0 exact. A later rounding
+    // to fewer digits needs it where N ends in 5 and zeros. Known is false where N came from
+    // extended arithmetic (far from 1): it may then also be one unit off.
     int Dir = 0;
+    bool Known = true;
 };
 
 __extension__ typedef unsigned __int128 U128;  // GCC and Clang, also MinGW
@@ -188,21 +191,40 @@ std::uint64_t ScaledRound(std::uint64_t mant, int k, int sh, int& dir) {
 // them back from the value costs a trip through memory.
 // |x| x 10^(18 - E) rounded to an integer (nearest, ties to even). For ordinary magnitudes the
 // product is formed exactly in integers, which is also faster than the extended arithmetic.
-std::uint64_t Scaled18(long double ax, long long e, std::uint64_t mant, int E, int& dir) {
+std::uint64_t Scaled18(long double ax, long long e, std::uint64_t mant, int E, int& dir, bool& known) {
     const int k = 18 - E, sh = 63 - static_cast<int>(e);
     dir = 0;
-    return (k >= 0 && k <= 38 && sh >= 0 && sh <= 127) ? ScaledRound(mant, k, sh, dir)
-                                                       : RoundToInteger(ScaleByPow10(ax, k));
+    known = true;
+    if (k >= 0 && k <= 38 && sh >= 0 && sh <= 127) return ScaledRound(mant, k, sh, dir);
+    // Above 10^18 and below 2^127: mant 2^-sh / 10^-k as one exact division of 128-bit integers.
+    if (k < 0 && k >= -38 && sh >= -63 && sh <= 8) {
+        const U128 num = sh <= 0 ? static_cast<U128>(mant) << -sh : static_cast<U128>(mant);
+        const U128 den = sh <= 0 ? kPow10U128[static_cast<std::size_t>(-k)] : kPow10U128[static_cast<std::size_t>(-k)] << sh;
+        if (sh <= 0 || den >> sh == kPow10U128[static_cast<std::size_t>(-k)]) {
+            auto q = static_cast<std::uint64_t>(num / den);
+            const U128 rem = num % den, twice = rem * 2;
+            if (twice > den || (twice == den && (q & 1))) {
+                ++q;
+                dir = 1;
+            } else if (rem != 0) {
+                dir = -1;
+            }
+            return q;
+        }
+    }
+    known = false;
+    return RoundToInteger(ScaleByPow10(ax, k));
 }
 
 Raw18 Convert18(long double ax, long long e, std::uint64_t mant) {
     Raw18 r;
     int E = FloorDiv(e * 19728, 65536) + 1;
     int dir = 0;
-    std::uint64_t N = Scaled18(ax, e, mant, E, dir);
+    bool known = true;
+    std::uint64_t N = Scaled18(ax, e, mant, E, dir, known);
     // The estimate of log10 2 is a little low, so far below 1 the estimate of E can be one too
     // large; N then has 17 digits and would lead with a zero.
-    if (N < 100000000000000000ull) N = Scaled18(ax, e, mant, --E, dir);
+    if (N < 100000000000000000ull) N = Scaled18(ax, e, mant, --E, dir, known);
     // One short (far above 1, or rounded up to 10^18): divide by ten, rounded the same way; a
     // last digit 5 is a tie only if N itself was exact.
     if (N >= 1000000000000000000ull) {
@@ -221,6 +243,7 @@ Raw18 Convert18(long double ax, long long e, std::uint64_t mant) {
     r.N = N;
     r.E = E;
     r.Dir = dir;
+    r.Known = known;
     return r;
 }
 
@@ -255,6 +278,63 @@ const Raw18& CachedConvert18(long double ax, const Bits& bits) {
 
 bool IsZero(long double x) { return std::fabs(x) <= LDBL_TRUE_MIN; }
 
+namespace {
+
+// A nonnegative integer of any size, for the rare exact comparison below.
+struct BigNat {
+    std::vector<std::uint32_t> W;  // least significant first
+    explicit BigNat(std::uint64_t v) : W{static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(v >> 32)} {}
+    void Mul(std::uint32_t f) {
+        std::uint64_t carry = 0;
+        for (std::uint32_t& w : W) {
+            const std::uint64_t t = std::uint64_t{w} * f + carry;
+            w = static_cast<std::uint32_t>(t);
+            carry = t >> 32;
+        }
+        if (carry) W.push_back(static_cast<std::uint32_t>(carry));
+    }
+    void MulPow5(int n) {
+        for (; n >= 13; n -= 13) Mul(1220703125u);  // 5^13
+        std::uint32_t f = 1;
+        for (; n > 0; --n) f *= 5;
+        Mul(f);
+    }
+    void Shl(int bits) {
+        W.insert(W.begin(), static_cast<std::size_t>(bits / 32), 0u);
+        if (const int r = bits % 32) {
+            std::uint32_t carry = 0;
+            for (std::uint32_t& w : W) {
+                const std::uint32_t next = w >> (32 - r);
+                w = (w << r) | carry;
+                carry = next;
+            }
+            if (carry) W.push_back(carry);
+        }
+    }
+    friend int Compare(BigNat a, BigNat b) {
+        while (!a.W.empty() && a.W.back() == 0) a.W.pop_back();
+        while (!b.W.empty() && b.W.back() == 0) b.W.pop_back();
+        if (a.W.size() != b.W.size()) return a.W.size() < b.W.size() ? -1 : 1;
+        for (std::size_t i = a.W.size(); i-- > 0;)
+            if (a.W[i] != b.W[i]) return a.W[i] < b.W[i] ? -1 : 1;
+        return 0;
+    }
+};
+
+// The sign of |x| - (P + 1/2) 10^m, exactly, for |x| = mant 2^b: mant 2^(b - m + 1) against
+// (2P + 1) 5^m 2^m... with the powers of five and two moved to whichever side keeps them whole.
+int SideOfHalf(std::uint64_t mant, int b, std::uint64_t p, int m) {
+    BigNat lhs(mant), rhs(2 * p + 1);
+    if (m < 0) lhs.MulPow5(-m);
+    else rhs.MulPow5(m);
+    const int s = b - m + 1;
+    if (s >= 0) lhs.Shl(s);
+    else rhs.Shl(-s);
+    return Compare(lhs, rhs);
+}
+
+}  // namespace
+
 DecimalRecord DecimalConvert(const long double& x, int precision, int decimals) {
     DecimalRecord d;
     const Bits bits = BitsOf(x);
@@ -275,12 +355,21 @@ DecimalRecord DecimalConvert(const long double& x, int precision, int decimals) 
     int k = static_cast<int>(keep);
 
     // Half up, on the exact digits: where the 18 end in 5 and zeros, the way they were rounded
-    // tells on which side of the half the value lies (no second rounding at the half).
+    // tells on which side of the half the value lies (no second rounding at the half). Where
+    // that way is not known and the digits lie within a unit of the half, the value itself is
+    // compared with the half.
     bool up = k < 18 && all[k] >= '5';
-    if (up && all[k] == '5' && raw.Dir > 0) {
-        int j = k + 1;
-        while (j < 18 && all[j] == '0') ++j;
-        up = j < 18;
+    if (k < 18) {
+        std::uint64_t tail = 0, half = 5, p = 0;
+        for (int i = k; i < 18; ++i) tail = tail * 10 + static_cast<std::uint64_t>(all[i] - '0');
+        for (int i = k + 1; i < 18; ++i) half *= 10;
+        if (raw.Known) {
+            if (tail == half && raw.Dir > 0) up = false;
+        } else if (tail + 1 >= half && tail <= half + 1) {
+            for (int i = 0; i < k; ++i) p = p * 10 + static_cast<std::uint64_t>(all[i] - '0');
+            const int b = static_cast<int>(bits.SignExp & 0x7FFF) - 16383 - 63;
+            up = SideOfHalf(bits.Mant, b, p, E - k) >= 0;
+        }
     }
     if (up) {
         int i = k - 1;

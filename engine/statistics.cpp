@@ -100,17 +100,20 @@ std::optional<long double> Deviation(std::span<const long double> values, bool s
 std::optional<long double> StatSigma(std::span<const long double> x, bool sample) {
     const std::size_t n = x.size();
     if (n == 0 || (sample && n < 2)) return std::nullopt;
-    if (const auto r = Deviation(x, sample)) return r;
-
-    // An intermediate left the range. Scale the entries by a power of two (exact) so that the
-    // largest lies near the square root of the range less N: no sum of N squared deviations
-    // can then overflow, and only entries below 2^-8000 of the largest, which change no digit
-    // of the result, lose bits.
     long double largest = 0;
     for (long double v : x) largest = std::fmax(largest, std::fabs(v));
+    // Below 2^-8000 the squared deviations fall among the subnormals and lose their digits.
+    const bool tiny = largest != 0 && std::ilogb(largest) < -8000;
+    if (!tiny)
+        if (const auto r = Deviation(x, sample)) return r;
+
+    // An intermediate would leave the range. Scale the entries by a power of two (exact): large
+    // ones so that the largest lies near the square root of the range less N, where no sum of
+    // N squared deviations can overflow (only entries below 2^-8000 of the largest, which
+    // change no digit of the result, lose bits); tiny ones up to about 1.
     const int room = (std::numeric_limits<long double>::max_exponent - std::ilogb(static_cast<long double>(n)) - 8) / 2;
-    const int shift = std::ilogb(largest) - room;
-    if (shift <= 0) return std::nullopt;  // not a matter of range
+    const int shift = tiny ? std::ilogb(largest) : std::ilogb(largest) - room;
+    if (!tiny && shift <= 0) return std::nullopt;  // not a matter of range
     std::vector<long double> scaled(x.begin(), x.end());
     for (long double& v : scaled) v = std::ldexp(v, -shift);
     const auto r = Deviation(scaled, sample);

@@ -118,6 +118,8 @@ TEST(DecimalConvert, NoSecondRoundingAtTheHalf) {
         {"0.1234567890123444998", "0.123456789012344"},  // its 18 digits: ...4450 rounded up
         {"0.1234567890123445002", "0.123456789012345"},
         {"0.1234567890123445", "0.123456789012345"},  // the half itself (as near as held) rounds away
+        {"4444444444444449999", "4.44444444444445E18"},  // above 10^18 too
+        {"4444444444444444999", "4.44444444444444E18"},
     };
     for (const Row& r : rows) EXPECT_EQ(FormatGeneral(V(r.Value), '.'), r.General) << r.Value;
     FormatOptions opt;
@@ -127,6 +129,19 @@ TEST(DecimalConvert, NoSecondRoundingAtTheHalf) {
     // A typed entry of 20 characters gets 18 characters of precision: 7 decimals.
     EXPECT_EQ(Indicate(ParseNumber("6100050051,421044045", ',').Value, "6100050051,421044045", true, opt),
               "6 100 050 051,4210440");
+    EXPECT_EQ(ExponentForm(V("4444444444444499999"), '.'), "4.444444444444E+18");
+    // Far from 1, where the 18 digits come from extended arithmetic, the value itself decides.
+    // The values lie 3e-19 of themselves from the half: farther than the spacing of extended
+    // values, nearer than a unit of the 18th digit.
+    const Row far[] = {
+        {"1.2345678901234449996E-300", "1.23456789012344E-300"},
+        {"1.2345678901234450004E-300", "1.23456789012345E-300"},
+        {"1.2345678901234449996E300", "1.23456789012344E300"},
+        {"1.2345678901234450004E300", "1.23456789012345E300"},
+        {"7.7777777777777449997E-4000", "7.77777777777774E-4000"},
+        {"7.7777777777777450003E4000", "7.77777777777775E4000"},
+    };
+    for (const Row& r : far) EXPECT_EQ(FormatGeneral(V(r.Value), '.'), r.General) << r.Value;
 }
 
 // Far below 1 the estimate of the decimal exponent can be one too large; the digits must still

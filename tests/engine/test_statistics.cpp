@@ -261,6 +261,8 @@ TEST(StatRange, MeanAndDeviationsThatFitAreGiven) {
         {"1E4932", "1E4932", "-1E4932", "-1E4932", "8"},  // the small entry still counts
         {"1E2500", "3E2500", "-2E2500"},                  // squares beyond the range
         {"1.18E4932", "1.18E4932", "1.18E4932", "1.17E4932"},
+        {"1E-4000", "3E-4000"},  // squares below the range
+        {"6E-4963", "1E-2468"},  // squares among the subnormals
     };
     for (const auto& lines : lists) {
         SCOPED_TRACE(List(lines));
