@@ -132,7 +132,7 @@ PASTES = [None, "", "12.5", "-3,25", "abc", "1e4932", "000000000000000012.5", " 
 KEYS = list("0123456789") + ["plus", "minus", "asterisk", "slash", "equal", "Return", "period", "comma",
                              "BackSpace", "Delete", "Escape", "percent", "r", "s", "q", "at", "numbersign",
                              "KP_Add", "KP_5", "Up", "Down", "Tab", "space", "ctrl+m", "ctrl+r", "ctrl+p",
-                             "ctrl+1", "ctrl+0", "ctrl+c"]
+                             "ctrl+1", "ctrl+0", "ctrl+c", "alt", "alt+e", "alt+v"]  # Alt: the menu bar's focus
 VIEWS = ["F4", "F5", "F6", "F7", "F8"]
 
 
