@@ -1,4 +1,5 @@
 // The views of the main window: basic, conversion, the two side views, compact and the memory row.
+#include <QApplication>
 #include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
@@ -153,8 +154,10 @@ void TCalculator::showEvent(QShowEvent* event) {
 }
 
 void TCalculator::CalcMinimize() {
-    // Without a notification area the window would be lost: minimize as usual then.
-    if (storeOpened_ && Set.MinToTray && RxTrayIcon1 && RxTrayIcon1->isVisible() && TrayAvailable())
+    // Without a notification area the window would be lost: minimize as usual then. So too under
+    // a modal dialog, which blocks the icon's double-click until it is closed, hidden with us.
+    if (storeOpened_ && Set.MinToTray && RxTrayIcon1 && RxTrayIcon1->isVisible() && TrayAvailable() &&
+        !QApplication::activeModalWidget())
         QTimer::singleShot(0, this, [this] {
             hide();
             // Qt tells nobody when the notification area goes away (its program ended or

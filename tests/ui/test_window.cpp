@@ -54,6 +54,7 @@ private slots:
     void overflowBecomesAHintNotACrash();
     void minimizeWithoutNotificationAreaKeepsWindow();
     void windowComesBackWhenTheNotificationAreaGoes();
+    void minimizedUnderADialogItIsNotHidden();
     void restoreFromNotificationAreaAppliesLanguageAgain();
     void russianTextsComeFromTheLanguageTable();
     void lettersWorkInAnyLayout();
@@ -646,6 +647,38 @@ void WindowTest::windowComesBackWhenTheNotificationAreaGoes() {
     w.showMinimized();
     QTest::qWait(50);
     QVERIFY(!w.isHidden());
+}
+
+void WindowTest::minimizedUnderADialogItIsNotHidden() {
+    // A modal dialog blocks the notification-area icon's double-click as it blocks the window:
+    // hidden there, the window could not come back while the dialog waits, hidden with it.
+    auto store = std::make_unique<MemorySettingsStore>();
+    store->Put("RMinToTray", 1);
+    store->Put("RLangName", std::string("English"));
+    TCalculator w(std::move(store));
+    w.TrayAvailable = [] { return true; };
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(w.RxTrayIcon1 && w.RxTrayIcon1->isVisible());
+    for (QAction* open : {w.miPrefer, w.miAbout}) {
+        bool sawDialog = false, hiddenUnderIt = true;
+        QTimer::singleShot(0, &w, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            sawDialog = dialog != nullptr;
+            w.showMinimized();
+            QTest::qWait(50);
+            hiddenUnderIt = w.isHidden();
+            if (auto* d = qobject_cast<QDialog*>(dialog)) d->reject();
+        });
+        open->trigger();
+        QVERIFY(sawDialog);
+        QVERIFY(!hiddenUnderIt);
+        w.showNormal();
+        QTRY_VERIFY(!w.isMinimized());
+    }
+    // Without a dialog it goes to the notification area as before.
+    w.showMinimized();
+    QTRY_VERIFY(w.isHidden());
 }
 
 void WindowTest::restoreFromNotificationAreaAppliesLanguageAgain() {
