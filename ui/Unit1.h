@@ -185,6 +185,9 @@ private:
     void RecordTape();
     void LoadTape();
     void SaveTapeSoon();
+    void SaveTapeNow();
+    std::vector<std::string> unsavedTape_;  // lines not yet in the file
+    bool tapeReplace_ = false;              // the file gets this tape whole
     void PlaceTapeWindow();
     bool IsOwnWindow(const QWidget* w) const;  // the main window or the tape window
     Tape tape_;

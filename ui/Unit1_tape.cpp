@@ -39,20 +39,28 @@ void TCalculator::RecordTape() {
     LoadTape();
     for (std::string& line : TapeLines(Calc.Report, lang_, Calc.Format.Sep)) {
         if (tapeWindow_) tapeWindow_->Append(line);
+        if (keepTape_) unsavedTape_.push_back(line);
         tape_.Add(std::move(line));
     }
     SaveTapeSoon();
 }
 
-// The file is replaced once the key's frame is painted, and once for keys that come in a burst.
+// The file is written once the key's frame is painted, and once for keys that come in a burst.
 void TCalculator::SaveTapeSoon() {
     if (!keepTape_ || tapeSavePending_) return;
     tapeSavePending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        if (!tapeSavePending_) return;
-        tapeSavePending_ = false;
-        tapeFile_->Save(tape_);
-    });
+    QTimer::singleShot(0, this, [this] { SaveTapeNow(); });
+}
+
+// New lines are added to what the file holds now, so a second calculator's lines are kept too;
+// a cleared tape, or one kept again, replaces the file with this tape.
+void TCalculator::SaveTapeNow() {
+    if (!tapeSavePending_) return;
+    tapeSavePending_ = false;
+    if (tapeReplace_) tapeFile_->Save(tape_);
+    else tapeFile_->Append(unsavedTape_);
+    tapeReplace_ = false;
+    unsavedTape_.clear();
 }
 
 void TCalculator::SetKeepTape(bool keep) {
@@ -62,7 +70,9 @@ void TCalculator::SetKeepTape(bool keep) {
     KeepStartupValues();
     store_->WriteInteger(kKeepTapeValue, keep ? 1 : 0);
     if (tapeWindow_) tapeWindow_->SetKeep(keep);
+    unsavedTape_.clear();
     if (keep) {
+        tapeReplace_ = true;
         SaveTapeSoon();
     } else {
         tapeSavePending_ = false;
@@ -73,6 +83,8 @@ void TCalculator::SetKeepTape(bool keep) {
 void TCalculator::ClearTape() {
     LoadTape();
     tape_.Clear();
+    unsavedTape_.clear();
+    tapeReplace_ = true;
     if (tapeWindow_) tapeWindow_->Reload(tape_);
     SaveTapeSoon();
 }
@@ -129,10 +141,7 @@ void TCalculator::hideEvent(QHideEvent* event) {
 }
 
 void TCalculator::closeEvent(QCloseEvent* event) {
-    if (tapeSavePending_) {
-        tapeSavePending_ = false;
-        tapeFile_->Save(tape_);
-    }
+    SaveTapeNow();
     if (tapeWindow_) tapeWindow_->close();
     QMainWindow::closeEvent(event);
 }

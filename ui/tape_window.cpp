@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSaveFile>
@@ -57,6 +58,24 @@ std::vector<std::string> TapeFile::Load() const {
 }
 
 bool TapeFile::Save(const Tape& tape) {
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    QLockFile lock(path_ + ".lock");
+    lock.tryLock(200);  // a writer that died leaves a stale lock, which QLockFile takes over
+    return Write(tape);
+}
+
+bool TapeFile::Append(const std::vector<std::string>& lines) {
+    if (lines.empty()) return true;
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    QLockFile lock(path_ + ".lock");
+    lock.tryLock(200);
+    Tape merged;
+    for (std::string& l : Load()) merged.Add(std::move(l));
+    for (const std::string& l : lines) merged.Add(l);
+    return Write(merged);
+}
+
+bool TapeFile::Write(const Tape& tape) {
     QString why;
     if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
         why = "cannot make the folder";

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tape.h"
 #include "texts.h"
@@ -22,10 +23,14 @@ public:
     explicit TapeFile(QString path);
     static QString DefaultPath();  // <AppDataLocation>/tape.txt
     std::vector<std::string> Load() const;
-    bool Save(const Tape& tape);
+    bool Save(const Tape& tape);  // the file holds exactly this tape
+    // Adds lines to what the file holds now (another calculator may have written it meanwhile),
+    // keeping its last entries; a lock beside it keeps two writers apart.
+    bool Append(const std::vector<std::string>& lines);
     const QString& Path() const { return path_; }
 
 private:
+    bool Write(const Tape& tape);
     QString path_;
     bool failureReported_ = false;
 };

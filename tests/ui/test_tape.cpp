@@ -53,6 +53,7 @@ private slots:
     void opensWhereEveryEntryReadsFromItsStart();
     void switchesLanguageWithTheWindow();
     void keptAcrossTwoRunsUnlessTurnedOff();
+    void twoCalculatorsKeepEachOthersLines();
     void damagedFileOrUnwritableFolderNeverStopsIt();
 
 private:
@@ -184,6 +185,25 @@ void TapeTest::keptAcrossTwoRunsUnlessTurnedOff() {
         QVERIFY(!QFile::exists(path));
         QCOMPARE(w->TapeRecord().Lines.size(), std::size_t{2});  // it goes on in memory
     }
+}
+
+void TapeTest::twoCalculatorsKeepEachOthersLines() {
+    const QString path = dir_.filePath("shared/tape.txt");
+    auto a = WindowWithTape(path);
+    Driver da{*a};
+    da.type("1+1=");
+    QTRY_COMPARE(FileText(path), QByteArray("1 + 1 = 2\n"));
+    auto b = WindowWithTape(path);
+    Driver db{*b};
+    db.type("2+2=");
+    QTRY_COMPARE(FileText(path), QByteArray("1 + 1 = 2\n2 + 2 = 4\n"));
+    da.type("3+3=");
+    QTRY_COMPARE(FileText(path), QByteArray("1 + 1 = 2\n2 + 2 = 4\n3 + 3 = 6\n"));
+    db.type("4+4=");
+    QTRY_COMPARE(FileText(path), QByteArray("1 + 1 = 2\n2 + 2 = 4\n3 + 3 = 6\n4 + 4 = 8\n"));
+    // Clear empties the kept tape, whoever wrote it.
+    a->ClearTape();
+    QTRY_COMPARE(FileText(path), QByteArray());
 }
 
 void TapeTest::damagedFileOrUnwritableFolderNeverStopsIt() {
