@@ -2,6 +2,7 @@
 
 #include "Convert.h"
 #include "key_table.h"
+#include "utf8.h"
 
 namespace calvorex {
 
@@ -85,30 +86,11 @@ std::string UnitName(int category, int unit, Lang lang) {
     return std::string(Trimmed(lang == Lang::Russian ? u.Russian : u.English));
 }
 
+// A stored line is an entry only if it is valid UTF-8 without control characters.
 bool ValidUtf8Text(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b < 0x20 || b == 0x7F) return false;  // control characters belong to no entry
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t n = 0;
-        char32_t cp = 0;
-        if (b >= 0xC2 && b <= 0xDF) n = 1, cp = b & 0x1F;
-        else if (b >= 0xE0 && b <= 0xEF) n = 2, cp = b & 0x0F;
-        else if (b >= 0xF0 && b <= 0xF4) n = 3, cp = b & 0x07;
-        else return false;
-        if (i + n >= s.size()) return false;
-        for (std::size_t k = 1; k <= n; ++k) {
-            const auto cb = static_cast<unsigned char>(s[i + k]);
-            if ((cb & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cb & 0x3F);
-        }
-        if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += n + 1;
+    for (std::size_t i = 0, n = 0; i < s.size(); i += n) {
+        const auto cp = utf8::Decode(s, i, n);
+        if (!cp || utf8::IsControl(*cp)) return false;
     }
     return true;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "utf8.h"
+
 namespace calvorex {
 
 namespace {
@@ -41,21 +43,7 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
         out += '?';  // a lone UTF-16 half, as Qt writes it in UTF-8
         return;
     }
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    utf8::Append(out, cp);
 }
 
 // Decodes one UTF-8 sequence at text[i]; nullopt for an overlong form, a surrogate, a value

@@ -1,5 +1,6 @@
-// The few UTF-8 steps the console front end needs: strict decoding, escaping for an echo,
-// and the case folding of unit names (Latin and Cyrillic, the catalogue's two alphabets).
+// The UTF-8 steps the console front end, the settings file and the tape share: strict decoding,
+// encoding, escaping for an echo, and the case folding of unit names (Latin and Cyrillic, the
+// catalogue's two alphabets).
 #pragma once
 #include <cstddef>
 #include <optional>
@@ -12,6 +13,9 @@ namespace calvorex::utf8 {
 // character (a stray continuation byte, a truncated sequence, an overlong form, a surrogate,
 // anything beyond U+10FFFF).
 std::optional<char32_t> Decode(std::string_view s, std::size_t pos, std::size_t& n);
+
+// Appends the UTF-8 form of the code point cp (not a surrogate, at most U+10FFFF).
+void Append(std::string& out, char32_t cp);
 
 // C0 and C1 controls and DEL.
 bool IsControl(char32_t cp);

@@ -6,7 +6,9 @@ namespace {
 
 bool Continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
-void AppendUtf8(std::string& out, char32_t cp) {
+}  // namespace
+
+void Append(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -23,8 +25,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
-
-}  // namespace
 
 std::optional<char32_t> Decode(std::string_view s, std::size_t pos, std::size_t& n) {
     n = 1;
@@ -88,7 +88,7 @@ std::string Folded(std::string_view s) {
             if (*cp >= 'A' && *cp <= 'Z') *cp += 0x20;
             else if (*cp >= 0x410 && *cp <= 0x42F) *cp += 0x20;  // А..Я
             else if (*cp >= 0x400 && *cp <= 0x40F) *cp += 0x50;  // Ѐ..Џ, Ё among them
-            AppendUtf8(out, *cp);
+            Append(out, *cp);
         }
         i += n;
     }
