@@ -13,20 +13,13 @@
 
 #include "SetParameters.h"
 #include "fuzz_check.h"
+#include "settings_shown.h"
 #include "qt_settings_store.h"
 #include "settings_text.h"
 
 namespace {
 
 using namespace calvorex;
-
-std::string Describe(const Settings& s) {
-    return "ThouSepOn=" + std::to_string(s.ThouSepOn) + " IndColor=" + std::to_string(s.IndColor) +
-           " IndFontColor=" + std::to_string(s.IndFontColor) + " MinToTray=" + std::to_string(s.MinToTray) +
-           " StayOnTop=" + std::to_string(s.StayOnTop) + " LangName=" + fuzz::Shown(s.LangName) +
-           " IndFontSize=" + std::to_string(s.IndFontSize) + " IndFontStyle=" + std::to_string(s.IndFontStyle) +
-           " IndFontName=" + fuzz::Shown(s.IndFontName);
-}
 
 std::string ReadAll(const QString& path) {
     QFile f(path);
@@ -100,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LoadStartupSettings(store, t, {}, [&](std::string_view line) { more.emplace_back(line); });
     }
     FUZZ_CHECK(more.empty(), fuzz::Shown(bytes) + ": " + (more.empty() ? std::string() : more[0]));
-    FUZZ_CHECK(Describe(s) == Describe(t), Describe(s) + " then " + Describe(t));
+    FUZZ_CHECK(fuzz::ShownSettings(s) == fuzz::ShownSettings(t),
+               fuzz::ShownSettings(s) + " then " + fuzz::ShownSettings(t));
     FUZZ_CHECK(ReadAll(path) == after, fuzz::Shown(after) + " rewritten");
     QDir(folder).removeRecursively();
     return 0;

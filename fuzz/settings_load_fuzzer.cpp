@@ -7,18 +7,11 @@
 
 #include "SetParameters.h"
 #include "fuzz_check.h"
+#include "settings_shown.h"
 
 namespace {
 
 using namespace calvorex;
-
-std::string Describe(const Settings& s) {
-    return "ThouSepOn=" + std::to_string(s.ThouSepOn) + " IndColor=" + std::to_string(s.IndColor) +
-           " IndFontColor=" + std::to_string(s.IndFontColor) + " MinToTray=" + std::to_string(s.MinToTray) +
-           " StayOnTop=" + std::to_string(s.StayOnTop) + " LangName=" + fuzz::Shown(s.LangName) +
-           " IndFontSize=" + std::to_string(s.IndFontSize) + " IndFontStyle=" + std::to_string(s.IndFontStyle) +
-           " IndFontName=" + fuzz::Shown(s.IndFontName);
-}
 
 // A store that counts the writes that reach it.
 class Counting final : public SettingsStore {
@@ -71,16 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Settings s;
     int warnings = 0;
     const StartupReport report = LoadStartupSettings(store, s, {}, [&](std::string_view) { ++warnings; });
-    FUZZ_CHECK(report.Opened == !refuseOpen, Describe(s));
-    FUZZ_CHECK(s.IndFontSize >= 1, Describe(s));
+    FUZZ_CHECK(report.Opened == !refuseOpen, fuzz::ShownSettings(s));
+    FUZZ_CHECK(s.IndFontSize >= 1, fuzz::ShownSettings(s));
     if (!report.Opened) {
-        FUZZ_CHECK(!s.ThouSepOn && s.IndColor == 0 && s.IndFontColor == 0 && !s.MinToTray, Describe(s));
+        FUZZ_CHECK(!s.ThouSepOn && s.IndColor == 0 && s.IndFontColor == 0 && !s.MinToTray,
+                   fuzz::ShownSettings(s));
         return 0;
     }
-    FUZZ_CHECK(StandardColourIndex(s.IndColor) && StandardColourIndex(s.IndFontColor), Describe(s));
+    FUZZ_CHECK(StandardColourIndex(s.IndColor) && StandardColourIndex(s.IndFontColor), fuzz::ShownSettings(s));
     int replaced = 0;
     for (const LoadOutcome o : report.Outcome) replaced += o == LoadOutcome::Replaced;
-    FUZZ_CHECK(warnings == replaced, Describe(s));
+    FUZZ_CHECK(warnings == replaced, fuzz::ShownSettings(s));
     if (refuseWrites) return 0;
 
     // Everything settled is in the store: the next start-up finds the same and writes nothing.
@@ -88,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Counting again(store);
     Settings t;
     LoadStartupSettings(again, t, {}, {});
-    FUZZ_CHECK(Describe(t) == Describe(s), Describe(s) + " then " + Describe(t));
-    FUZZ_CHECK(again.Writes == 0, Describe(s));
+    FUZZ_CHECK(fuzz::ShownSettings(t) == fuzz::ShownSettings(s),
+               fuzz::ShownSettings(s) + " then " + fuzz::ShownSettings(t));
+    FUZZ_CHECK(again.Writes == 0, fuzz::ShownSettings(s));
     return 0;
 }

@@ -8,49 +8,14 @@ import sys
 import time
 
 import pyatspi
+from atspi_tools import DEADLINE, application, fail, find, wait_for
 from gi.repository import GLib
 
 PID = int(sys.argv[1])
-DEADLINE = 20.0  # seconds for any one thing to appear
 
 
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
 
 
-def wait_for(what, probe):
-    end = time.monotonic() + DEADLINE
-    while time.monotonic() < end:
-        try:
-            found = probe()
-        except Exception:  # the tree changes while it is walked
-            found = None
-        if found is not None:
-            return found
-        time.sleep(0.2)
-    fail("timed out waiting for " + what)
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.get_process_id() == PID:
-            return app
-    return None
-
-
-def find(root, test):
-    if test(root):
-        return root
-    for i in range(root.childCount):
-        child = root.getChildAtIndex(i)
-        if child is not None:
-            hit = find(child, test)
-            if hit is not None:
-                return hit
-    return None
 
 
 def text_of(acc):
@@ -72,7 +37,7 @@ def type_into_window(keys):
     xdotool("type", "--delay", "80", keys)
 
 
-app = wait_for("calvorex on the AT-SPI bus", application)
+app = wait_for("calvorex on the AT-SPI bus", lambda: application(PID))
 indicator = wait_for("the indicator",
                      lambda: find(app, lambda a: a.getRole() == pyatspi.ROLE_LABEL and a.description == "Indicator"))
 plus = wait_for("the plus key",

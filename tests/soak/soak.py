@@ -13,17 +13,15 @@ import time
 
 import pyatspi
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from atspi_tools import DEADLINE, application, fail, find, wait_for  # noqa: E402
+
 PID = int(sys.argv[1])
 DURATION = float(sys.argv[2])
 WARMUP = float(sys.argv[3])
 ALLOWED_GROWTH = 2 * 1024 * 1024
-DEADLINE = 20.0
 rng = random.Random(int(os.environ.get("CALVOREX_SOAK_SEED", "20261224")))
 
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
 
 
 def alive():
@@ -43,26 +41,6 @@ def rss():
     fail("no VmRSS for the process")
 
 
-def wait_for(what, probe):
-    end = time.monotonic() + DEADLINE
-    while time.monotonic() < end:
-        try:
-            found = probe()
-        except Exception:  # the tree changes while it is walked
-            found = None
-        if found is not None:
-            return found
-        time.sleep(0.2)
-    fail("timed out waiting for " + what)
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.get_process_id() == PID:
-            return app
-    return None
 
 
 def walk(root, out):
@@ -73,12 +51,6 @@ def walk(root, out):
             walk(child, out)
     return out
 
-
-def find(root, test):
-    for acc in walk(root, []):
-        if test(acc):
-            return acc
-    return None
 
 
 def showing(acc):
@@ -168,7 +140,7 @@ def one_action(app):
         key("Escape", "Escape")
 
 
-app = wait_for("calvorex on the AT-SPI bus", application)
+app = wait_for("calvorex on the AT-SPI bus", lambda: application(PID))
 indicator = wait_for("the indicator", lambda: find(app, lambda a: a.getRole() == pyatspi.ROLE_LABEL
                                                      and a.description == "Indicator"))
 window = run("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(PID), capture_output=True,
