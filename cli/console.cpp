@@ -272,8 +272,6 @@ std::string HelpText() {
 
 // ---- units ------------------------------------------------------------------------------
 
-std::string_view LangName(Lang l) { return l == Lang::Russian ? "Russian" : "English"; }
-
 std::string_view Trimmed(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -289,7 +287,7 @@ bool ListUnits(const Options& o, std::string& text, std::string& error) {
         text += '\n';
     };
     if (!o.CategoryGiven) {
-        for (int c = 0; c < kCategoryCount; ++c) line(c, CategoryCaption(c, LangName(o.Language)));
+        for (int c = 0; c < kCategoryCount; ++c) line(c, CategoryCaption(c, NameOfLang(o.Language)));
         return true;
     }
     const NameMatch m = FindCategory(o.Category);
@@ -298,7 +296,7 @@ bool ListUnits(const Options& o, std::string& text, std::string& error) {
                 utf8::Escaped(o.Category) + "' (--list-units)";
         return false;
     }
-    const auto names = UnitNames(m.Index, LangName(o.Language));
+    const auto names = UnitNames(m.Index, NameOfLang(o.Language));
     for (std::size_t u = 0; u < names.size(); ++u) line(static_cast<int>(u), names[u]);
     return true;
 }

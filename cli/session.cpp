@@ -48,8 +48,6 @@ std::optional<Action> ParseConvToken(std::string_view token, std::string* why) {
     return a;
 }
 
-std::string_view SessionLangName(const Session& s) { return s.Language == Lang::Russian ? "Russian" : "English"; }
-
 }  // namespace
 
 std::optional<std::vector<Action>> ParseToken(std::string_view token, std::string* why) {
@@ -107,7 +105,7 @@ std::optional<std::vector<Action>> ParseToken(std::string_view token, std::strin
 
 void StartSession(Session& s) {
     StartUp(s.Calc);
-    SelectCategory(s.Conv, 0, SessionLangName(s));
+    SelectCategory(s.Conv, 0, NameOfLang(s.Language));
 }
 
 void Apply(Session& s, const Action& a) {
@@ -116,7 +114,7 @@ void Apply(Session& s, const Action& a) {
         case Action::Kind::StatLine: Perform(s.Calc, s.Conv, Command::StatLine(a.Text)); break;
         case Action::Kind::Paste: Perform(s.Calc, s.Conv, Command::Paste(a.Text)); break;
         case Action::Kind::Convert:
-            SelectCategory(s.Conv, a.Category, SessionLangName(s));
+            SelectCategory(s.Conv, a.Category, NameOfLang(s.Language));
             s.Conv.Cb1Index = a.From;
             s.Conv.Cb2Index = a.To;
             Perform(s.Calc, s.Conv, Command::ConvertDown());
