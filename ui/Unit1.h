@@ -189,6 +189,7 @@ private:
     std::vector<std::string> unsavedTape_;  // lines not yet in the file
     bool tapeReplace_ = false;              // the file gets this tape whole
     void PlaceTapeWindow();
+    void KeepTapeBeside();
     bool IsOwnWindow(const QWidget* w) const;  // the main window or the tape window
     Tape tape_;
     bool tapeLoaded_ = false;

@@ -132,6 +132,13 @@ void TCalculator::PlaceTapeWindow() {
     tapeWindow_->move(at);
 }
 
+// A view change that grows or moves the main window over the tape window puts the tape beside
+// it again: as the main window's tool window it would stand on top and hide the panels.
+void TCalculator::KeepTapeBeside() {
+    if (tapeWindow_ && tapeWindow_->isVisible() && tapeWindow_->frameGeometry().intersects(frameGeometry()))
+        PlaceTapeWindow();
+}
+
 // The tape window goes to the notification area with the main window and comes back with it.
 void TCalculator::hideEvent(QHideEvent* event) {
     QMainWindow::hideEvent(event);

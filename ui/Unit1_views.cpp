@@ -70,6 +70,7 @@ void TCalculator::ChangeView(view::Command command) {
     if (view_.SideView != view::Side::None) EnsureSidePanels();
     ApplyView();
     PlaceOnDesktop(before);
+    KeepTapeBeside();
 }
 
 void TCalculator::ApplyView() {

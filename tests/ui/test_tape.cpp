@@ -150,6 +150,10 @@ void TapeTest::opensWhereEveryEntryReadsFromItsStart() {
     d.type("7+8=");
     QCOMPARE(Shown(*w).back(), QString("7 + 8 = 15"));
     QCOMPARE(text->horizontalScrollBar()->value(), 0);
+    // The conversion view grows the main window to the left, over the tape: the tape moves aside.
+    d.key(Qt::Key_F5);
+    QVERIFY(!tape->frameGeometry().intersects(w->frameGeometry()));
+    QVERIFY2(desk.contains(tape->frameGeometry()), "the tape window is off the desktop");
 }
 
 void TapeTest::switchesLanguageWithTheWindow() {
