@@ -272,18 +272,12 @@ std::string HelpText() {
 
 // ---- units ------------------------------------------------------------------------------
 
-std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    return s;
-}
-
 // The categories, or the units of one, "INDEX<tab>NAME" a line; false for an unknown category.
 bool ListUnits(const Options& o, std::string& text, std::string& error) {
     const auto line = [&text](int index, std::string_view name) {
         text += std::to_string(index);
         text += '\t';
-        text += Trimmed(name);
+        text += WithoutBlanks(name);
         text += '\n';
     };
     if (!o.CategoryGiven) {

@@ -80,6 +80,12 @@ std::vector<std::string_view> UnitNames(int category, std::string_view LangName)
     return names;
 }
 
+std::string_view WithoutBlanks(std::string_view name) {
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    return name;
+}
+
 int UnitCount(int category) {
     const UnitCategory* cat = CategoryAt(category);
     return cat ? static_cast<int>(cat->Units.size()) : 0;

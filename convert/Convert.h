@@ -34,6 +34,8 @@ std::span<const UnitCategory> Catalogue();
 std::string_view CategoryCaption(int category, std::string_view LangName);
 std::vector<std::string_view> UnitNames(int category, std::string_view LangName);
 int UnitCount(int category);  // 0 outside 0..9
+// A display name without the blanks around it, as a line of text writes it.
+std::string_view WithoutBlanks(std::string_view name);
 
 // The temperature units in their list order; Celsius is the base unit.
 enum TempUnit : int { kCelsius, kKelvin, kFahrenheit, kReaumur, kRankine, kTempUnitCount };

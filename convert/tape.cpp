@@ -71,19 +71,13 @@ std::string FunctionSide(const TapeStep& s, char sep) {
     return std::string(KeyName(s.K)) + "(" + arg + ")";
 }
 
-std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 std::string UnitName(int category, int unit, Lang lang) {
     const auto cats = Catalogue();
     if (category < 0 || category >= static_cast<int>(cats.size())) return {};
     const auto units = cats[static_cast<std::size_t>(category)].Units;
     if (unit < 0 || unit >= static_cast<int>(units.size())) return {};
     const Unit& u = units[static_cast<std::size_t>(unit)];
-    return std::string(Trimmed(lang == Lang::Russian ? u.Russian : u.English));
+    return std::string(WithoutBlanks(lang == Lang::Russian ? u.Russian : u.English));
 }
 
 // A stored line is an entry only if it is valid UTF-8 without control characters.
