@@ -394,8 +394,7 @@ public:
 
 private:
     void ReportError(const Action& a) {
-        const KeyReport& r = s_.Calc.Report;
-        const Msg m = r.Hint != Msg::None ? r.Hint : r.Unshown;
+        const Msg m = s_.Calc.Report.Error();
         if (m == Msg::None) return;
         std::string text;
         if (m == Msg::InvalidOperation) text = utf8::Escaped(a.Label) + ": ";

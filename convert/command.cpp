@@ -16,8 +16,6 @@ bool IsFunctionKey(Key k) {
 
 bool IsMemoryKey(Key k) { return k == Key::MPlus || k == Key::MMinus || k == Key::MR || k == Key::MC; }
 
-Msg ErrorOf(const KeyReport& r) { return r.Hint != Msg::None ? r.Hint : r.Unshown; }
-
 }  // namespace
 
 bool Perform(Calculator& c, ConvState& conv, const Command& cmd) {
@@ -31,7 +29,7 @@ bool Perform(Calculator& c, ConvState& conv, const Command& cmd) {
             Press(c, cmd.K);
             if (IsFunctionKey(cmd.K)) {
                 c.Report.AddTape({.Type = TapeStep::Kind::Function, .K = cmd.K, .Angle = c.Angle, .A = before,
-                                  .R = c.Reg.CurValue, .Error = ErrorOf(c.Report)});
+                                  .R = c.Reg.CurValue, .Error = c.Report.Error()});
             } else if (IsMemoryKey(cmd.K)) {
                 c.Report.AddTape({.Type = TapeStep::Kind::Memory, .K = cmd.K, .Cell = cell, .A = cellBefore,
                                   .B = c.Reg.CurValue, .R = c.Mem.MemCells[cell - 1], .Error = c.Report.Hint});
@@ -51,7 +49,7 @@ bool Perform(Calculator& c, ConvState& conv, const Command& cmd) {
             else ConvertDown(c, conv);
             if (conv.Category >= 0 && from >= 0 && to >= 0)
                 c.Report.AddTape({.Type = TapeStep::Kind::Conversion, .Category = conv.Category, .From = from, .To = to,
-                                  .A = before, .R = c.Reg.CurValue, .Error = ErrorOf(c.Report)});
+                                  .A = before, .R = c.Reg.CurValue, .Error = c.Report.Error()});
             return true;
         }
     }

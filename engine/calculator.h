@@ -49,6 +49,7 @@ struct KeyReport {
     // An error the window shows without a hint: FloatOverflow for red digits, InvalidOperation
     // for a key a fault abandoned with no sign at all. A console has to say it in words.
     Msg Unshown = Msg::None;
+    Msg Error() const { return Hint != Msg::None ? Hint : Unshown; }  // the error, shown or not
     std::uint32_t RaiseKeys = 0;   // keypad keys to show raised (KeyBit mask)
     MemRowRequest MemRow = MemRowRequest::None;  // MemIndOpen / MemIndClose
     bool StatListChanged = false;  // an entry was appended to StatLines, or they were emptied
