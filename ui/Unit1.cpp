@@ -649,7 +649,6 @@ void TCalculator::EnsureSidePanels() {
     if (Calc.StatLines.Count() > 0) pnStatist->ShowList(Calc.StatLines);
     ApplyIndColor(background_);
     ApplyIndFontColor(digits_);
-    Peredvizka();
 }
 
 void TCalculator::SetTopMost() {

@@ -139,7 +139,7 @@ private:
     void miMaxClick() { MaxMinClick(); }
     void miMinClick() { MaxMinClick(); }
     void MaxMinClick();  // toggles compact (indicator only) and full size
-    void Peredvizka();  // moves the side panels to the right of the keypad
+    void Peredvizka(const view::ViewLayout& l);  // moves the side panels to the right of the keypad
     // Every view change: the new state, its sizes and places, the focus and the window's place.
     void ChangeView(view::Command command);
     void ApplyView();
@@ -169,6 +169,7 @@ private:
     void Render(const KeyReport& report);
     void PaintIndicatorColours();
     void FillUnitCombos();
+    // Build a view's panels on first use; ApplyView, which follows each, places them.
     void EnsureSidePanels();
     void EnsureConversionPanel();
     void CreateTrayIcon();

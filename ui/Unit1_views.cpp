@@ -87,7 +87,7 @@ void TCalculator::ApplyView() {
     Put(pnConvert, l.Conversion);
     Put(cb1, l.UpperUnits);
     Put(cb2, l.LowerUnits);
-    Peredvizka();
+    Peredvizka(l);
     SetDesignSize(l.Window.Width, l.Window.Height);
 
     SideViewOpen = view_.SideView != view::Side::None;
@@ -101,8 +101,7 @@ void TCalculator::ApplyView() {
     miMin->setEnabled(sizing);
 }
 
-void TCalculator::Peredvizka() {
-    const view::ViewLayout l = view::LayoutOf(view_);
+void TCalculator::Peredvizka(const view::ViewLayout& l) {
     Put(pnScience, l.Science);
     Put(pnStatist, l.Statistics);
     Put(pnMemory, l.Cells);
