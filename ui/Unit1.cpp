@@ -652,13 +652,12 @@ void TCalculator::EnsureSidePanels() {
 }
 
 void TCalculator::SetTopMost() {
-    const bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, Set.StayOnTop);
-    if (visible) show();
-    if (tapeWindow_) {
-        const bool tapeVisible = tapeWindow_->isVisible();
-        tapeWindow_->setWindowFlag(Qt::WindowStaysOnTopHint, Set.StayOnTop);
-        if (tapeVisible) tapeWindow_->show();
+    // A changed window flag hides the window: one in sight is shown again.
+    for (QWidget* w : std::initializer_list<QWidget*>{this, tapeWindow_}) {
+        if (!w) continue;
+        const bool visible = w->isVisible();
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, Set.StayOnTop);
+        if (visible) w->show();
     }
 }
 
