@@ -3,11 +3,9 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QPainter>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
-#include <QWidget>
-
-#include <QStringList>
 #include <QWidget>
 
 namespace calvorex {
