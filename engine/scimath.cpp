@@ -43,19 +43,15 @@ struct Fast {
     static Wide Div(Wide a, Wide b) { return fast::Div(a, b); }
 };
 
-// What the formulas on the fast kernels keep to: kKernelError for each kernel, a few of them in
-// a row, none amplified by cancellation.
-constexpr long double kFastError = 0x1p-74L;
-
 // formula(Fast{}) when its rounding is decided, else formula(Accurate{}); negated for `negative`.
 template <class Formula>
 MaybeValue Proven(bool negative, Formula formula) {
-    if (const auto r = RoundIfDecided(formula(Fast{}), kFastError)) return negative ? -*r : *r;
+    if (const auto r = RoundIfDecided(formula(Fast{}), fast::kFormulaError)) return negative ? -*r : *r;
     return Signed(negative, formula(Accurate{}));
 }
 
 // e^x rounded once; infinite on overflow.
-long double ExpOf(Wide x, long double fastError = kFastError) {
+long double ExpOf(Wide x, long double fastError = fast::kFormulaError) {
     if (std::fabs(x.hi) < 11000) {
         int k = 0;
         const Wide m = fast::ExpParts(x, k);
@@ -234,7 +230,7 @@ MaybeValue Power(long double base, long double exponent) {
         if (std::fabs(rough) < 11000) {
             const long double y = std::fabs(exponent);
             const long double logError = std::fabs(l.hi) < 0x1p-8L ? fast::kKernelError * std::fabs(l.hi) : 0x1p-87L;
-            const long double bound = 4 * (fast::kKernelError + y * logError) + kFastError;
+            const long double bound = 4 * (fast::kKernelError + y * logError) + fast::kFormulaError;
             int k = 0;
             const Wide m = fast::ExpParts(Mul(l, exponent), k);
             if (const auto r = RoundIfDecided(m, bound, k)) return negative ? -*r : *r;

@@ -37,12 +37,8 @@ const Turn& TurnOf(AngleUnit u) {
 struct SinCos {
     Wide S, C;
     int SExp = 0, CExp = 0;
-    bool Fast = false;  // from the fast kernels, to within kFastError
+    bool Fast = false;  // from the fast kernels, to within fast::kFormulaError
 };
-
-// What the fast kernels and the short formulas built on them keep to: kKernelError for each
-// kernel, a few of them in a row, none amplified by cancellation.
-constexpr long double kFastError = 0x1p-74L;
 
 constexpr int kTinyScale = 256;
 
@@ -115,7 +111,7 @@ long double FromRad(Wide a, AngleUnit u, int e = 0) {
 
 // An angle from the fast kernels in unit u, if its rounding is decided.
 std::optional<long double> FastFromRad(Wide a, AngleUnit u) {
-    return RoundIfDecided(u == AngleUnit::Radians ? a : Mul(a, TurnOf(u).FromRad), kFastError);
+    return RoundIfDecided(u == AngleUnit::Radians ? a : Mul(a, TurnOf(u).FromRad), fast::kFormulaError);
 }
 
 enum class Part { Sin, Cos, One };
@@ -129,7 +125,8 @@ MaybeValue Trig(long double x, AngleUnit u, Part num, Part den) {
     const SinCos f = SinCosOf(x, u, true);
     if (f.Fast) {
         const Wide n = PartOf(f, num);
-        if (const auto r = RoundIfDecided(den == Part::One ? n : fast::Div(n, PartOf(f, den)), kFastError)) return *r;
+        const Wide q = den == Part::One ? n : fast::Div(n, PartOf(f, den));
+        if (const auto r = RoundIfDecided(q, fast::kFormulaError)) return *r;
     }
     const SinCos sc = f.Fast ? SinCosOf(x, u) : f;
     if (den == Part::One) return Rounded(PartOf(sc, num), ExpOf(sc, num));

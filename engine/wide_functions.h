@@ -50,6 +50,9 @@ Wide Atan(long double t);
 namespace fast {
 
 inline constexpr long double kKernelError = 0x1p-79L;
+// What a short formula on the fast kernels keeps to: kKernelError for each kernel, a few of
+// them in a row, none amplified by cancellation.
+inline constexpr long double kFormulaError = 0x1p-74L;
 
 struct LogEntry {
     long double R;   // near 1 / the centre of its bin, 1 for the bins next to 1
