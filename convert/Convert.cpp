@@ -4,11 +4,13 @@
 
 #include <cmath>
 
+#include "texts.h"
+
 namespace calvorex {
 
 namespace {
 
-bool Russian(std::string_view LangName) { return LangName == "Russian"; }
+bool Russian(std::string_view LangName) { return LangFromName(LangName) == Lang::Russian; }
 
 const UnitCategory* CategoryAt(int category) {
     if (category < 0 || category >= kCategoryCount) return nullptr;
