@@ -341,6 +341,7 @@ public:
         s_.Calc.Format.Sep = o.Sep;
         s_.Calc.Format.GroupSep = o.Group;
         s_.Calc.Format.ThouSepOn = o.Grouping;
+        s_.KeepsTape = o.Tape;
         StartSession(s_);
     }
 

@@ -120,7 +120,8 @@ void Apply(Session& s, const Action& a) {
             Perform(s.Calc, s.Conv, Command::ConvertDown());
             break;
     }
-    for (std::string& line : TapeLines(s.Calc.Report, s.Language, s.Calc.Format.Sep)) s.Tape.Add(std::move(line));
+    if (s.KeepsTape)
+        for (std::string& line : TapeLines(s.Calc.Report, s.Language, s.Calc.Format.Sep)) s.Tape.Add(std::move(line));
 }
 
 std::string TraceLine(const Session& s, const Action& a) {

@@ -25,7 +25,8 @@ struct Session {
     Calculator Calc;
     Lang Language = Lang::English;
     ConvState Conv;  // the conversion panel's lists and state
-    calvorex::Tape Tape;  // every computed step, as the window's tape shows it
+    calvorex::Tape Tape;      // every computed step, as the window's tape shows it
+    bool KeepsTape = true;    // off: no line is made (the console without --tape)
 };
 
 // The actions one token stands for (a digit token is one press per character);
