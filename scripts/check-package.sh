@@ -5,6 +5,7 @@
 # and apt-get remove leaving none of its files behind. Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+. "$root/scripts/xvfb.sh"
 build="${CALVOREX_PACKAGE_BUILD_DIR:-$root/build-deb}"
 app_id=org.example.calvorex
 
@@ -68,11 +69,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb "$work" 1024x768 || fail "no X display"
 mkdir -m 700 "$work/home" "$work/config" "$work/data" "$work/runtime" "$work/bin"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
 # The help page opens in whatever xdg-open starts: here, a note of what was asked for.

@@ -3,6 +3,7 @@
 # AT-SPI bus, typed into with xdotool, read through pyatspi. Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+. "$root/scripts/xvfb.sh"
 build="${CALVOREX_BUILD_DIR:-$root/build}"
 app="$build/ui/calvorex"
 
@@ -24,13 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display nobody else uses: Xvfb picks it and tells.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb "$work" 1024x768
 
 # Nothing from the user's session: own settings folder, runtime folder, locale.
 mkdir -m 700 "$work/config" "$work/data" "$work/runtime"

@@ -5,6 +5,7 @@
 #   tests/soak/run.sh [seconds] [warm-up seconds]     default 60 and 20 (CI); an hour: 3600 60
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+. "$root/scripts/xvfb.sh"
 build="${CALVOREX_BUILD_DIR:-$root/build}"
 app="$build/ui/calvorex"
 seconds="${1:-60}"
@@ -25,12 +26,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb "$work" 1280x1024
 
 # Nothing from the user's session: own home, settings, data and runtime folders; no browser or
 # help viewer may start.
