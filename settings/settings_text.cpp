@@ -46,35 +46,9 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
     utf8::Append(out, cp);
 }
 
-// Decodes one UTF-8 sequence at text[i]; nullopt for an overlong form, a surrogate, a value
-// beyond U+10FFFF or a cut sequence.
-std::optional<std::uint32_t> NextCodePoint(std::string_view text, std::size_t& i) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    int extra = 0;
-    std::uint32_t cp = 0;
-    std::uint32_t least = 0;
-    if ((b0 & 0xE0) == 0xC0) extra = 1, cp = b0 & 0x1Fu, least = 0x80;
-    else if ((b0 & 0xF0) == 0xE0) extra = 2, cp = b0 & 0x0Fu, least = 0x800;
-    else if ((b0 & 0xF8) == 0xF0) extra = 3, cp = b0 & 0x07u, least = 0x10000;
-    else return std::nullopt;
-    if (i + static_cast<std::size_t>(extra) >= text.size()) return std::nullopt;
-    for (int k = 1; k <= extra; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-        if ((b & 0xC0) != 0x80) return std::nullopt;
-        cp = (cp << 6) | (b & 0x3Fu);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-    i += static_cast<std::size_t>(extra) + 1;
-    return cp;
-}
-
 bool IsUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();)
-        if (!NextCodePoint(text, i)) return false;
+    for (std::size_t i = 0, n = 0; i < text.size(); i += n)
+        if (!utf8::Decode(text, i, n)) return false;
     return true;
 }
 
@@ -125,9 +99,10 @@ std::string EscapedKey(std::string_view key) {
             ++i;
             continue;
         }
-        std::uint32_t cp = static_cast<unsigned char>(c);
-        if (const auto decoded = NextCodePoint(key, i)) cp = *decoded;
-        else ++i;
+        std::size_t n;
+        const auto decoded = utf8::Decode(key, i, n);
+        const std::uint32_t cp = decoded ? *decoded : static_cast<unsigned char>(c);
+        i += n;
         const auto unit = [&](std::uint32_t u) {
             out += "%U";
             for (int shift = 12; shift >= 0; shift -= 4) out += Digits[(u >> shift) & 0xF];
@@ -477,16 +452,16 @@ std::string EncodeSettingsValue(const StoredValue& value) {
         bool hex = false;
         if (u >= 0x80) {
             // Text that is no UTF-8 must not make the whole file unreadable: such a byte is escaped.
-            const std::size_t from = i;
-            if (NextCodePoint(text, i)) {
-                out.append(text.substr(from, i - from));
+            std::size_t n;
+            if (utf8::Decode(text, i, n)) {
+                out.append(text.substr(i, n));
             } else {
                 out += "\\x";
                 out += Digits[u >> 4];
                 out += Digits[u & 0xF];
                 hex = true;
-                i = from + 1;
             }
+            i += n;
             afterHex = hex;
             continue;
         }
