@@ -7,7 +7,8 @@
 //   idle    wake-ups per second of all the program's threads while it sits idle;
 //   tape    calvorex's paint time with a 1,000-entry tape kept, against calvorex without one.
 // The two programs alternate run by run so drifts of the machine hit both alike; medians. A bare
-// window started first holds Qt's libraries throughout (see main).
+// window started first holds Qt's libraries throughout, and the pointer rests outside both
+// windows (see main).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dirent.h>
@@ -263,6 +264,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     XSetErrorHandler(IgnoreXErrors);
+    // The pointer rests in a corner that neither window covers: a program whose window opened
+    // under it would handle an enter event, a hover and a cursor the other is spared.
+    {
+        const Window root = DefaultRootWindow(dpy);
+        XWindowAttributes screen;
+        XGetWindowAttributes(dpy, root, &screen);
+        XWarpPointer(dpy, None, root, 0, 0, 0, 0, screen.width - 1, screen.height - 1);
+        XSync(dpy, False);
+    }
     // Qt's libraries stay mapped by one more process for the whole run, as on a desktop where
     // another Qt program runs: pages they share then count alike in every run of either program,
     // whatever else the machine starts meanwhile, and USS is what each program adds of its own.

@@ -67,7 +67,6 @@ TCalculator::TCalculator(std::unique_ptr<SettingsStore> store, QWidget* parent)
     UseDesignPalette(this);
     // The application's title is the main window's: a Qt display name would be appended to the
     // title of every dialog ("About — Calvorex"), so none is set.
-    setWindowIcon(app_icon::Icon());
     ErrorHint = new TErrorHintWindow();
     BuildControls();
     BuildMenu();
@@ -248,8 +247,10 @@ void TCalculator::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
     if (firstPaintDone_) return;
     firstPaintDone_ = true;
-    // Asking the desktop for a notification area takes a round trip: not before the first frame.
+    // Asking the desktop for a notification area takes a round trip, and the icon is drawn at
+    // six sizes: neither before the first frame.
     QTimer::singleShot(0, this, [this] {
+        setWindowIcon(app_icon::Icon());
         KeepStartupValues();
         CreateTrayIcon();
     });
@@ -257,7 +258,7 @@ void TCalculator::paintEvent(QPaintEvent* event) {
 
 void TCalculator::CreateTrayIcon() {
     if (TrayAvailable()) {
-        RxTrayIcon1 = new QSystemTrayIcon(app_icon::Icon(), this);
+        RxTrayIcon1 = new QSystemTrayIcon(windowIcon(), this);  // drawn once, for both
         RxTrayIcon1->setToolTip(Tr(TextId::TrayHint, lang_));
         connect(RxTrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
             if (why == QSystemTrayIcon::DoubleClick) RxTrayIcon1DblClick();

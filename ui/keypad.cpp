@@ -52,12 +52,14 @@ KeypadKeys BuildKeypad(QWidget* pnSimple, const std::function<void(Key)>& onKey,
         key->SetTexts(row.Hint, row.Spoken);
         key->retranslate(lang);
         key->SetInnerBorder(place.InnerBorder);
-        if (row.Picture != KeyPicture::None) {
-            key->setFont(DesignFont(FontFace::TimesNewRoman, 12));
-            key->SetPicture(pictures::OfKey(row.Picture));
-        } else {
-            key->setFont(place.Big ? DesignFont(FontFace::SansSerif, 16) : DesignFont(FontFace::SansSerif, 11));
-        }
+        QFont font = row.Picture != KeyPicture::None ? DesignFont(FontFace::TimesNewRoman, 12)
+                     : place.Big                      ? DesignFont(FontFace::SansSerif, 16)
+                                                      : DesignFont(FontFace::SansSerif, 11);
+        // A caption is a word or a sign of our own in a Latin or Cyrillic face: laid out without
+        // the shaper, it draws the same and the faces' layout tables are never read.
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        key->setFont(font);
+        if (row.Picture != KeyPicture::None) key->SetPicture(pictures::OfKey(row.Picture));
         QPalette pal = key->palette();
         pal.setColor(QPalette::ButtonText, place.Red ? QColor(0xFF, 0, 0) : QColor(0, 0, 0xFF));
         key->setPalette(pal);

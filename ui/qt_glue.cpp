@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QStringList>
 #include <QStyle>
@@ -12,7 +13,7 @@ namespace calvorex {
 
 namespace {
 
-QStringList Families(FontFace face) {
+QStringList FamilyList(FontFace face) {
     switch (face) {
         case FontFace::SansSerif:
             return {"MS Sans Serif", "Liberation Sans", "Nimbus Sans", "DejaVu Sans", "Sans Serif"};
@@ -22,6 +23,27 @@ QStringList Families(FontFace face) {
             return {"Arial", "Liberation Sans", "Nimbus Sans", "DejaVu Sans", "Sans Serif"};
     }
     return {};
+}
+
+// The first installed family of the list, alone: that is the one Qt would pick, but handed the
+// whole list it asks fontconfig for the fallbacks of every missing family and of every face it
+// loads, several milliseconds at start. With none installed the list stays as it is.
+QStringList InstalledFamily(const QStringList& wanted) {
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& name : wanted)
+        for (const QString& have : installed)
+            // A family with several foundries is listed once per foundry, as "Name [Foundry]".
+            if (have.compare(name, Qt::CaseInsensitive) == 0 ||
+                (have.startsWith(name, Qt::CaseInsensitive) && have.mid(name.size()).startsWith(QLatin1String(" ["))))
+                return {name};
+    return wanted;
+}
+
+QStringList Families(FontFace face) {
+    static const QStringList resolved[] = {InstalledFamily(FamilyList(FontFace::SansSerif)),
+                                           InstalledFamily(FamilyList(FontFace::TimesNewRoman)),
+                                           InstalledFamily(FamilyList(FontFace::Arial))};
+    return resolved[static_cast<int>(face)];
 }
 
 }  // namespace
