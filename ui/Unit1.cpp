@@ -12,10 +12,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSystemTrayIcon>
+#include <utility>
 
 #include "Unit2.h"
 #include "accessibility.h"
 #include "app_icon.h"
+#include "first_frame.h"
 #include "Unit3.h"
 #include "key_table.h"
 #include "native_letters.h"
@@ -250,10 +252,38 @@ void TCalculator::paintEvent(QPaintEvent* event) {
     // Asking the desktop for a notification area takes a round trip, and the icon is drawn at
     // six sizes: neither before the first frame.
     QTimer::singleShot(0, this, [this] {
+        // The kept frame has been on screen: the controls draw themselves from now on.
+        delete std::exchange(firstFrameCover_, nullptr);
         setWindowIcon(app_icon::Icon());
         KeepStartupValues();
         CreateTrayIcon();
+        if (!firstFrameFile_.isEmpty()) QTimer::singleShot(0, this, [this] { KeepFirstFrame(); });
     });
+}
+
+void TCalculator::CoverWithKeptFrame() {
+    if (firstFrameFile_.isEmpty() || firstPaintDone_ || firstFrameCover_) return;
+    const qreal scale = devicePixelRatioF();
+    const QByteArray fingerprint = first_frame::Fingerprint(*content, scale);
+    if (fingerprint.isEmpty()) return;
+    QImage frame = first_frame::Load(firstFrameFile_, fingerprint, content->size() * scale);
+    if (frame.isNull()) return;
+    frame.setDevicePixelRatio(scale);
+    keptFirstFrame_ = frame;
+    firstFrameCover_ = new first_frame::Cover(content, std::move(frame));
+    firstFrameCover_->show();
+}
+
+void TCalculator::KeepFirstFrame() {
+    // What the controls draw now is kept for the next start, unless it is the frame kept already.
+    // A frame that no longer matches them (other fonts, another smoothing of text) is replaced.
+    const QImage kept = std::exchange(keptFirstFrame_, QImage());
+    if (!isVisible()) return;
+    const qreal scale = devicePixelRatioF();
+    const QByteArray fingerprint = first_frame::Fingerprint(*content, scale);
+    if (fingerprint.isEmpty()) return;
+    const QImage now = first_frame::Draw(*content, scale);
+    if (now != kept) first_frame::Save(firstFrameFile_, fingerprint, now);
 }
 
 void TCalculator::CreateTrayIcon() {

@@ -1,5 +1,6 @@
 // The main window: indicator, keypad, panels, menu, views and the key preview.
 #pragma once
+#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -84,6 +85,9 @@ public:
     void RecallTapeLine(const QString& line);
     // Where the tape is kept; set before its first use (tests keep it in a folder of their own).
     void SetTapeFilePath(const QString& path) { tapeFilePath_ = path; }
+    // Where the first frame is kept between starts (first_frame.h); set before show(). None by
+    // default: tests draw every frame themselves.
+    void SetFirstFrameFile(const QString& file) { firstFrameFile_ = file; }
 
     // View state.
     QSize DesignSize() const { return design_; }  // on the designed platform: content + view::DesignFrame
@@ -202,6 +206,11 @@ private:
     TapeWindow* tapeWindow_ = nullptr;
     TPreForm* preForm_ = nullptr;
     bool firstPaintDone_ = false;
+    QString firstFrameFile_;
+    QWidget* firstFrameCover_ = nullptr;  // the kept frame, shown until the first frame is up
+    QImage keptFirstFrame_;
+    void CoverWithKeptFrame();
+    void KeepFirstFrame();
     bool startupBatchOpen_ = false;
     void KeepStartupValues();  // commits the start-up's write-back, once
     TAbout* about_ = nullptr;

@@ -149,6 +149,7 @@ void TCalculator::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (event->spontaneous()) return;
     FormShow();
+    CoverWithKeptFrame();
     if (tapeShownBeforeHide_ && tapeWindow_) tapeWindow_->show();
     tapeShownBeforeHide_ = false;
 }

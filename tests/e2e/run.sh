@@ -29,7 +29,7 @@ start_xvfb "$work" 1024x768
 
 # Nothing from the user's session: own settings folder, runtime folder, locale.
 mkdir -m 700 "$work/config" "$work/data" "$work/runtime"
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 LC_ALL=C.UTF-8
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 LC_ALL=C.UTF-8
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 export CALVOREX_APP="$app" CALVOREX_E2E="$root/tests/e2e"
