@@ -18,12 +18,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -139,9 +141,45 @@ void EnterHome(const Home& h) {
     setenv("XDG_RUNTIME_DIR", h.Dir.c_str(), 1);  // mkdtemp made it 0700
 }
 
+// The core that serves the fewest device interrupts (a disk's or a network card's completions
+// would stall whichever program runs there), among those this process may use; the last on a tie.
+int QuietCpu() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    std::ifstream table("/proc/interrupts");
+    std::string line;
+    std::vector<int> cpus;  // column -> cpu number
+    if (std::getline(table, line)) {
+        std::istringstream head(line);
+        std::string name;
+        while (head >> name)
+            if (name.rfind("CPU", 0) == 0) cpus.push_back(std::atoi(name.c_str() + 3));
+    }
+    std::vector<long long> load(cpus.size(), 0);
+    while (std::getline(table, line)) {
+        std::istringstream row(line);
+        std::string irq;
+        row >> irq;
+        // Numbered lines are devices; the named ones (timer, IPIs) reach every core alike.
+        if (irq.empty() || !std::isdigit(static_cast<unsigned char>(irq[0]))) continue;
+        for (long long& n : load) {
+            long long v = 0;
+            if (!(row >> v)) break;
+            n += v;
+        }
+    }
+    int best = -1;
+    for (std::size_t i = 0; i < cpus.size(); ++i)
+        if (CPU_ISSET(cpus[i], &allowed) && (best < 0 || load[i] <= load[static_cast<std::size_t>(best)]))
+            best = static_cast<int>(i);
+    return best < 0 ? static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) - 1 : cpus[static_cast<std::size_t>(best)];
+}
+
 // Runs program until its main window shows its first painted frame. With idleSeconds > 0 it
 // then counts the wake-ups over that time. Leaves the program stopped.
 bool RunOnce(Display* dpy, const char* program, Sample& out, double idleSeconds = 0, double* wakeups = nullptr) {
+    static const int cpu = QuietCpu();
     const Window root = DefaultRootWindow(dpy);
     XSelectInput(dpy, root, SubstructureNotifyMask);
     XSync(dpy, True);
@@ -151,7 +189,7 @@ bool RunOnce(Display* dpy, const char* program, Sample& out, double idleSeconds 
         // Both programs on the same core, so neither gains from where the scheduler puts it.
         cpu_set_t one;
         CPU_ZERO(&one);
-        CPU_SET(static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) - 1, &one);
+        CPU_SET(cpu, &one);
         sched_setaffinity(0, sizeof one, &one);
         execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
@@ -363,7 +401,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::printf("start-up, medians of %d runs      calvorex       bare        ratio\n", runs);
+    std::printf("start-up on core %d, medians of %d runs  calvorex     bare        ratio\n", QuietCpu(), runs);
     bool met = true;
     met &= Report({"first paint", Median(appMs), Median(bareMs), 1.10, "ms"});
     met &= Report({"PSS", Median(appPss), Median(barePss), 1.10, "kB"});
