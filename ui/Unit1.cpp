@@ -247,6 +247,10 @@ void TCalculator::FormCreate() {
 
 void TCalculator::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
+    FirstFrameShown();
+}
+
+void TCalculator::FirstFrameShown() {
     if (firstPaintDone_) return;
     firstPaintDone_ = true;
     // Asking the desktop for a notification area takes a round trip, and the icon is drawn at
@@ -270,7 +274,8 @@ void TCalculator::CoverWithKeptFrame() {
     if (frame.isNull()) return;
     frame.setDevicePixelRatio(scale);
     keptFirstFrame_ = frame;
-    firstFrameCover_ = new first_frame::Cover(content, std::move(frame));
+    // The cover may hide the whole window from its own painting: it tells when it is up.
+    firstFrameCover_ = new first_frame::Cover(content, std::move(frame), [this] { FirstFrameShown(); });
     firstFrameCover_->show();
 }
 

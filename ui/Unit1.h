@@ -209,6 +209,7 @@ private:
     QString firstFrameFile_;
     QWidget* firstFrameCover_ = nullptr;  // the kept frame, shown until the first frame is up
     QImage keptFirstFrame_;
+    void FirstFrameShown();  // the work that waits for the first frame, once
     void CoverWithKeptFrame();
     void KeepFirstFrame();
     bool startupBatchOpen_ = false;

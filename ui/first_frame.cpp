@@ -16,10 +16,10 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTimer>
 #include <QtEndian>
 #include <array>
 #include <cstring>
-#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -122,24 +122,22 @@ QImage Load(const QString& file, const QByteArray& fingerprint, QSize pixels) {
     if (fingerprint.isEmpty() || fingerprint.size() > kMaxFingerprint || pixels.isEmpty() ||
         pixels.width() > kMaxSide || pixels.height() > kMaxSide)
         return {};
-    auto in = std::make_unique<QFile>(file);
+    // Read, not mapped: a file cut short by someone else meanwhile must not bring the program down.
+    QFile in(file);
     const qint64 body = qint64{pixels.width()} * pixels.height() * 4;
-    const qint64 size = kHeaderSize + fingerprint.size() + body;
-    if (!in->open(QIODevice::ReadOnly) || in->size() != size) return {};
-    // Mapped, not read: the pixels come straight from the file cache, with no copy to fault in.
-    const uchar* bytes = in->map(0, size);
-    if (!bytes) return {};
-    const char* header = reinterpret_cast<const char*>(bytes);
+    if (!in.open(QIODevice::ReadOnly) || in.size() != kHeaderSize + fingerprint.size() + body) return {};
+    char header[kHeaderSize];
+    if (in.read(header, kHeaderSize) != kHeaderSize) return {};
     if (std::memcmp(header, kMagic, 4) != 0 || qFromLittleEndian<quint32>(header + 4) != kFormat ||
         qFromLittleEndian<quint32>(header + 8) != static_cast<quint32>(fingerprint.size()) ||
         qFromLittleEndian<quint32>(header + 12) != static_cast<quint32>(pixels.width()) ||
-        qFromLittleEndian<quint32>(header + 16) != static_cast<quint32>(pixels.height()) ||
-        std::memcmp(header + kHeaderSize, fingerprint.constData(), static_cast<size_t>(fingerprint.size())) != 0)
+        qFromLittleEndian<quint32>(header + 16) != static_cast<quint32>(pixels.height()))
         return {};
-    // The image owns the open file: the mapping lasts as long as the image does.
-    QFile* owner = in.release();
-    return QImage(bytes + kHeaderSize + fingerprint.size(), pixels.width(), pixels.height(), pixels.width() * 4,
-                  QImage::Format_RGB32, [](void* f) { delete static_cast<QFile*>(f); }, owner);
+    if (in.read(fingerprint.size()) != fingerprint) return {};
+    QImage frame(pixels, QImage::Format_RGB32);
+    if (frame.isNull() || frame.sizeInBytes() != body) return {};
+    if (in.read(reinterpret_cast<char*>(frame.bits()), body) != body) return {};
+    return frame;
 }
 
 bool Save(const QString& file, const QByteArray& fingerprint, const QImage& frame) {
@@ -173,7 +171,8 @@ QImage Draw(QWidget& content, qreal scale) {
     return frame;
 }
 
-Cover::Cover(QWidget* content, QImage frame) : QWidget(content), frame_(std::move(frame)) {
+Cover::Cover(QWidget* content, QImage frame, std::function<void()> shown)
+    : QWidget(content), frame_(std::move(frame)), shown_(std::move(shown)) {
     setObjectName("firstFrame");
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // Opaque: Qt then skips the controls it covers, and with them the fonts they would load.
@@ -186,6 +185,7 @@ Cover::Cover(QWidget* content, QImage frame) : QWidget(content), frame_(std::mov
 void Cover::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(QPointF(0, 0), frame_);
+    if (shown_) QTimer::singleShot(0, this, std::exchange(shown_, {}));
 }
 
 }  // namespace calvorex::first_frame

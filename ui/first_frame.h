@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 namespace calvorex::first_frame {
 
@@ -31,16 +32,18 @@ bool Save(const QString& file, const QByteArray& fingerprint, const QImage& fram
 QImage Draw(QWidget& content, qreal scale);
 
 // Shows a kept frame over the content until it is deleted: mouse events pass through it to the
-// controls below, and those controls are not painted while it covers them.
+// controls below, and those controls are not painted while it covers them. shown runs once the
+// frame has been painted, from the event loop.
 class Cover : public QWidget {
 public:
-    Cover(QWidget* content, QImage frame);
+    Cover(QWidget* content, QImage frame, std::function<void()> shown);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage frame_;
+    std::function<void()> shown_;
 };
 
 }  // namespace calvorex::first_frame
