@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -266,7 +267,9 @@ void TCalculator::FirstFrameShown() {
 }
 
 void TCalculator::CoverWithKeptFrame() {
-    if (firstFrameFile_.isEmpty() || firstPaintDone_ || firstFrameCover_) return;
+    // A first run has nothing kept: it is not worth describing the controls for.
+    if (firstFrameFile_.isEmpty() || firstPaintDone_ || firstFrameCover_ || !QFile::exists(firstFrameFile_))
+        return;
     const qreal scale = devicePixelRatioF();
     const QByteArray fingerprint = first_frame::Fingerprint(*content, scale);
     if (fingerprint.isEmpty()) return;
