@@ -5,7 +5,8 @@
 //   PSS/USS proportional and unique set size once the first paint has settled;
 //   first   the same paint time with an empty home folder (nothing stored yet);
 //   idle    wake-ups per second of all the program's threads while it sits idle;
-//   tape    calvorex's paint time with a 1,000-entry tape kept, against calvorex without one.
+//   tape    calvorex's paint time with a 1,000-entry tape kept, against calvorex without one;
+//   instructions  run until the first frame, counted by callgrind when valgrind is installed.
 // The two programs alternate run by run so drifts of the machine hit both alike; medians. A bare
 // window started first holds Qt's libraries throughout, and the pointer rests outside both
 // windows (see main).
@@ -263,6 +264,38 @@ pid_t StartXvfb() {
     return pid;
 }
 
+// Instructions the program runs until its first frame has been flushed, counted by callgrind in
+// a home of its own: a figure that does not drift with the machine. 0 when valgrind is missing
+// or the program paints nothing within a minute.
+double InstructionsToFirstFrame(const char* program, const Home& home) {
+    EnterHome(home);
+    const std::string out = home.Dir + "/callgrind.out";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        const std::string file = "--callgrind-out-file=" + out;
+        execlp("valgrind", "valgrind", "--tool=callgrind", "--dump-after=*paintAndFlush*", file.c_str(), program,
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The first dump, written once the first frame is out, ends with its totals.
+    double total = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (total == 0 && Clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return 0;
+        std::ifstream dump(out + ".1");
+        std::string line;
+        while (std::getline(dump, line))
+            if (line.rfind("totals:", 0) == 0) total = std::strtod(line.c_str() + 7, nullptr);
+        if (total == 0) usleep(100000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return total;
+}
+
 struct Row {
     const char* Name;
     double App, Bare, Target;
@@ -389,6 +422,17 @@ int main(int argc, char** argv) {
         EnterHome(bareHome);
         ok = ok && RunOnce(dpy, argv[2], s, idleSeconds, &bareWake);
     }
+    // Instructions: calvorex in its kept home (its first frame kept), and both in new ones.
+    double appInstr = 0, bareInstr = 0, appFirstInstr = 0, bareFirstInstr = 0;
+    if (ok) {
+        appInstr = InstructionsToFirstFrame(argv[1], appHome);
+        bareInstr = InstructionsToFirstFrame(argv[2], bareHome);
+        const Home h1 = MakeHome(), h2 = MakeHome();
+        appFirstInstr = InstructionsToFirstFrame(argv[1], h1);
+        bareFirstInstr = InstructionsToFirstFrame(argv[2], h2);
+        RemoveHome(h1);
+        RemoveHome(h2);
+    }
     RemoveHome(appHome);
     RemoveHome(bareHome);
     kill(holder, SIGTERM);
@@ -414,6 +458,16 @@ int main(int argc, char** argv) {
         std::printf("  %-22s %10.2f %10.2f /s  over %.0f s (target: no more than the bare window) %s\n",
                     "idle wake-ups", appWake, bareWake, idleSeconds, idleOk ? "ok" : "MISSED");
         met &= idleOk;
+    }
+    if (appInstr > 0 && bareInstr > 0 && appFirstInstr > 0 && bareFirstInstr > 0) {
+        // The times above drift with the machine; these counts do not (no target of their own).
+        std::printf("  (instructions to the first frame, callgrind)\n");
+        std::printf("  %-22s %10.1f %10.1f M   %7.3f\n", "kept home", appInstr / 1e6, bareInstr / 1e6,
+                    appInstr / bareInstr);
+        std::printf("  %-22s %10.1f %10.1f M   %7.3f\n", "first run, empty home", appFirstInstr / 1e6,
+                    bareFirstInstr / 1e6, appFirstInstr / bareFirstInstr);
+    } else {
+        std::printf("  (no instruction counts: valgrind is not installed)\n");
     }
     std::printf("verdict: %s\n", met ? "all targets met" : "targets missed");
     return met ? 0 : 1;
