@@ -177,10 +177,16 @@ int QuietCpu() {
     return best < 0 ? static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) - 1 : cpus[static_cast<std::size_t>(best)];
 }
 
+// The core chosen once for the whole run: every start is pinned there, and the report names it.
+int PinnedCpu() {
+    static const int cpu = QuietCpu();
+    return cpu;
+}
+
 // Runs program until its main window shows its first painted frame. With idleSeconds > 0 it
 // then counts the wake-ups over that time. Leaves the program stopped.
 bool RunOnce(Display* dpy, const char* program, Sample& out, double idleSeconds = 0, double* wakeups = nullptr) {
-    static const int cpu = QuietCpu();
+    const int cpu = PinnedCpu();
     const Window root = DefaultRootWindow(dpy);
     XSelectInput(dpy, root, SubstructureNotifyMask);
     XSync(dpy, True);
@@ -445,7 +451,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::printf("start-up on core %d, medians of %d runs  calvorex     bare        ratio\n", QuietCpu(), runs);
+    std::printf("start-up on core %d, medians of %d runs  calvorex     bare        ratio\n", PinnedCpu(), runs);
     bool met = true;
     met &= Report({"first paint", Median(appMs), Median(bareMs), 1.10, "ms"});
     met &= Report({"PSS", Median(appPss), Median(barePss), 1.10, "kB"});
