@@ -368,6 +368,12 @@ void ReciprocalKey(Calculator& c) {
 
 // ---- dispatch -----------------------------------------------------------------------------
 
+ListEffect ListEffectOf(Key k) {
+    if (k == Key::C) return ListEffect::Clear;          // ClearAll
+    if (k == Key::StatEnter) return ListEffect::Append;  // EnterKey
+    return ListEffect::None;
+}
+
 void Press(Calculator& c, Key k) {
     switch (k) {
         case Key::D0: case Key::D1: case Key::D2: case Key::D3: case Key::D4:
