@@ -5,7 +5,10 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <span>
 #include <type_traits>
+
+#include "key_actions.h"
 
 namespace calvorex {
 
@@ -39,7 +42,6 @@ void Put(Small&& s, Calculator& c, ConvState& conv) {
     conv.UnitIndex = s.UnitIndex;
 }
 
-// Each field with its number in a record, the same order every time.
 // Each field of two states side by side, with its number in a record, the same order every time.
 template <class F>
 void Fields(Small& a, Small& b, F&& f) {
@@ -59,8 +61,14 @@ void Fields(Small& a, Small& b, F&& f) {
 }
 
 constexpr std::uint8_t kEndOfFields = 0xFF;
-enum Flags : std::uint8_t { kHasList = 1, kHasTape = 2 };
-enum ListKind : std::uint8_t { kAppend = 1, kReplace = 2 };
+// A record's first byte. A list line appended costs its text and four bytes besides, so the
+// list kind and the state of its last line ride here rather than in bytes of their own.
+enum Flags : std::uint8_t {
+    kHasList = 1,    // the list changed: kAppend, or paragraphs replaced
+    kHasTape = 2,    // the tape steps the command wrote, for a redo
+    kAppend = 4,     // an entry appended at the end
+    kLastEmpty = 8,  // kAppend: the list ended with its empty line before
+};
 
 // An 80-bit value is kept in its 10 bytes; the padding after them holds nothing.
 constexpr std::size_t kExtendedBytes =
@@ -152,12 +160,12 @@ struct ListPlan {
 ListPlan PlanList(const Calculator& c, const Command& cmd) {
     const StatList& list = c.StatLines;
     ListPlan plan;
-    const bool append = cmd.Type == Command::Kind::StatLine ||
-                        (cmd.Type == Command::Kind::Press && ListEffectOf(cmd.K) == ListEffect::Append);
+    const KeyKind kind = cmd.Type == Command::Kind::Press ? ActionOf(cmd.K).Kind : KeyKind::Digit;
+    const bool append = cmd.Type == Command::Kind::StatLine || kind == KeyKind::StatisticsEntry;
     if (append) {
         plan.Type = ListPlan::Kind::Append;
         plan.LastEmpty = list.LastLineEmpty();
-    } else if (cmd.Type == Command::Kind::Press && ListEffectOf(cmd.K) == ListEffect::Clear) {
+    } else if (kind == KeyKind::ClearAll) {  // C empties the list too
         if (list.LineCount() == 1 && list.LastLineEmpty()) return plan;  // empty already
         plan.Type = ListPlan::Kind::Replace;
         plan.Old = list.Paragraphs(0, list.ParagraphCount());
@@ -204,13 +212,10 @@ bool History::Perform(Calculator& c, ConvState& conv, const Command& cmd) {
 
     const StatList& list = c.StatLines;
     if (plan.Type == ListPlan::Kind::Append && c.Report.StatListChanged && list.LineCount() > linesBefore) {
-        flags |= kHasList;
-        w.Byte(kAppend);
-        w.Byte(plan.LastEmpty ? 1 : 0);
+        flags |= kHasList | kAppend | (plan.LastEmpty ? kLastEmpty : 0);
         w.Value(list.Line(list.LineCount() - 2));  // the entry; the empty line follows it
     } else if (plan.Type == ListPlan::Kind::Replace && ok) {
         flags |= kHasList;
-        w.Byte(kReplace);
         w.Size(plan.First);
         WriteParagraphs(w, plan.Old);
         if (cmd.Type == Command::Kind::StatEdit) {
@@ -343,8 +348,8 @@ void History::Apply(std::size_t record, bool forward, Calculator& c, ConvState& 
         const char sep = c.Format.Sep;
         // Several steps may be applied before the window shows them: the report covers them all.
         std::size_t first = 0, removed = 0, added = 0;
-        if (r.Byte() == kAppend) {
-            const bool lastEmpty = r.Byte() != 0;
+        if (flags & kAppend) {
+            const bool lastEmpty = (flags & kLastEmpty) != 0;
             std::string entry;
             r.Value(entry);
             const std::size_t total = list.ParagraphCount();
