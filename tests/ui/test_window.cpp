@@ -6,6 +6,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTimer>
 #include <QKeyEvent>
@@ -34,6 +38,7 @@ class WindowTest : public QObject {
 private slots:
     void startsInTheBasicView();
     void startUpBuildsNoDialogAndStartsNoTimer();
+    void keptFrameOfAnEarlierVersionIsLeftAlone();
     void viewSequences_data();
     void viewSequences();
     void memoryRowFollowsCompactSize();
@@ -115,6 +120,37 @@ void WindowTest::startUpBuildsNoDialogAndStartsNoTimer() {
     fresh.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fresh));
     QTRY_COMPARE(store->Commits(), 1);
+}
+
+// Earlier versions kept the drawn window in the cache folder: such a file, even a link placed
+// at its path, is neither shown nor written through.
+void WindowTest::keptFrameOfAnEarlierVersionIsLeftAlone() {
+    const QString folder = qEnvironmentVariable("XDG_CACHE_HOME") + "/Calvorex";
+    QVERIFY(QDir().mkpath(folder));
+    QTemporaryDir user;
+    const QString notes = user.filePath("notes.txt");
+    {
+        QFile f(notes);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("a user's notes\n");
+    }
+    const QString kept = folder + "/first-frame";
+    QFile::remove(kept);
+    QVERIFY(QFile::link(notes, kept));
+    {
+        auto w = MakeWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTest::qWait(50);
+        Driver{*w}.type("2+3=");
+        QCOMPARE(Driver{*w}.indicator(), QString("5"));
+        w->close();
+    }
+    QFile f(notes);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("a user's notes\n"));
+    QVERIFY(QFileInfo(kept).isSymLink());
+    QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System), QStringList{"first-frame"});
+    QFile::remove(kept);
 }
 
 void WindowTest::viewSequences_data() {
