@@ -276,7 +276,7 @@ PathInfo Inspect(const std::string& path) {
     return info;
 }
 
-Failure ReadFile(const std::string& path, std::string& bytes) {
+Failure ReadWhole(const std::string& path, std::string& bytes) {
     const PathInfo info = Inspect(path);
     if (info.Type == Kind::Folder) return Cause(EISDIR);
     if (info.Type == Kind::Other) return std::string("it is not a plain file");
@@ -333,7 +333,7 @@ Failure WriteNewFile(const std::string& path, std::string_view bytes, NewMode) {
     return std::nullopt;
 }
 
-Failure ReplaceFile(const std::string& path, std::string_view bytes, NewMode mode) {
+Failure ReplaceWhole(const std::string& path, std::string_view bytes, NewMode mode) {
     const PathInfo info = Inspect(path);
     switch (info.Type) {
         case Kind::Folder: return Cause(EISDIR);
@@ -382,7 +382,9 @@ Failure AppendFile::Append(std::string_view bytes) {
     if (h == INVALID_HANDLE_VALUE) return Cause(errno);
     std::string joined;
     LARGE_INTEGER size{};
-    if (existed && GetFileType(h) == FILE_TYPE_DISK && GetFileSizeEx(h, &size) && size.QuadPart > 0) {
+    // The end is looked at on the first append only (handle_ 0 after it: no handle is kept
+    // here), as on POSIX: a look while another process appends could cut its line.
+    if (handle_ == -1 && existed && GetFileType(h) == FILE_TYPE_DISK && GetFileSizeEx(h, &size) && size.QuadPart > 0) {
         HANDLE r = CreateFileW(Wide(path_).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (r != INVALID_HANDLE_VALUE) {
@@ -403,6 +405,7 @@ Failure AppendFile::Append(std::string_view bytes) {
     const int err = errno;
     if (!CloseHandleChecked(h) && ok) return Cause(errno);
     if (!ok) return Cause(err);
+    handle_ = 0;
     unsynced_ = true;
     return std::nullopt;
 }
@@ -456,7 +459,7 @@ int OpenFd(const std::string& path, int flags, mode_t mode = 0) {
     return fd;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(int fd, std::string_view bytes, std::size_t* done = nullptr) {
     while (!bytes.empty()) {
         if (Injected(Call::Write)) return false;
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -469,6 +472,7 @@ bool WriteAll(int fd, std::string_view bytes) {
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
+        if (done) *done += static_cast<std::size_t>(n);
     }
     return true;
 }
@@ -571,7 +575,7 @@ PathInfo Inspect(const std::string& path) {
     return info;
 }
 
-Failure ReadFile(const std::string& path, std::string& bytes) {
+Failure ReadWhole(const std::string& path, std::string& bytes) {
     const int fd = OpenFd(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return Cause(errno);
     struct stat st {};
@@ -634,7 +638,7 @@ Failure WriteNewFile(const std::string& path, std::string_view bytes, NewMode mo
     return std::nullopt;
 }
 
-Failure ReplaceFile(const std::string& path, std::string_view bytes, NewMode mode) {
+Failure ReplaceWhole(const std::string& path, std::string_view bytes, NewMode mode) {
     const PathInfo info = Inspect(path);
     switch (info.Type) {
         case Kind::Folder: return Cause(EISDIR);
@@ -713,6 +717,10 @@ Failure AppendFile::Open() {
     handle_ = fd;
     device_ = static_cast<std::uint64_t>(st.st_dev);
     inode_ = static_cast<std::uint64_t>(st.st_ino);
+    // Looked at once, on opening: while another process appends, a line that crosses a page
+    // shows a size in the middle of it, so a look before every append would cut its lines.
+    char last = '\n';
+    breakFirst_ = S_ISREG(st.st_mode) && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n';
     return std::nullopt;
 }
 
@@ -726,27 +734,27 @@ Failure AppendFile::Append(std::string_view bytes) {
     if (handle_ < 0)
         if (Failure f = Open()) return f;
     const int fd = static_cast<int>(handle_);
-    struct stat st {};
     std::string joined;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        char last = '\n';
-        if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') {
-            joined.reserve(bytes.size() + 1);
-            joined = "\n";
-            joined += bytes;
-            bytes = joined;
-        }
+    if (breakFirst_) {
+        joined.reserve(bytes.size() + 1);
+        joined = "\n";
+        joined += bytes;
+        bytes = joined;
     }
-    if (WriteAll(fd, bytes)) {
+    std::size_t written = 0;
+    if (WriteAll(fd, bytes, &written)) {
+        breakFirst_ = false;
         unsynced_ = true;
         return std::nullopt;
     }
     const int err = errno;
     // A part written before the disk filled is taken back where no other writer came after it,
-    // so no half line stays in the file.
+    // so no half line stays in the file. Each write went to the end, so the part ends there.
     const off_t end = ::lseek(fd, 0, SEEK_CUR);
     struct stat after {};
-    if (end > st.st_size && ::fstat(fd, &after) == 0 && after.st_size == end) (void)::ftruncate(fd, st.st_size);
+    if (written > 0 && end >= static_cast<off_t>(written) && ::fstat(fd, &after) == 0 && S_ISREG(after.st_mode) &&
+        after.st_size == end)
+        (void)::ftruncate(fd, end - static_cast<off_t>(written));
     return Cause(err);
 }
 

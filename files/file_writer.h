@@ -34,7 +34,7 @@ PathInfo Inspect(const std::string& path);
 
 // The whole file; only a regular file (or a link to one) is read: a FIFO or a device could
 // block or never end.
-Failure ReadFile(const std::string& path, std::string& bytes);
+Failure ReadWhole(const std::string& path, std::string& bytes);
 
 Failure WritableFile(const std::string& path);  // opens it for writing without changing it
 Failure WritableFolder(const std::string& folder);
@@ -55,7 +55,7 @@ Failure WriteNewFile(const std::string& path, std::string_view bytes, NewMode mo
 // - a link to a regular file: the same for the file it leads to, so the link stays;
 // - a FIFO, a device, or a link to one: the bytes are written to it; it is never replaced;
 // - a folder, a link to nothing: a failure.
-Failure ReplaceFile(const std::string& path, std::string_view bytes, NewMode mode = {});
+Failure ReplaceWhole(const std::string& path, std::string_view bytes, NewMode mode = {});
 
 // Keeps a copy of the file at path as "<path>.damaged" (".damaged-2", ... when taken): the
 // same file under a second name where the file system allows, else the given bytes written
@@ -70,7 +70,7 @@ int RemoveStaleScratch(const std::string& path);
 // end (O_APPEND), so two processes appending to one file keep each other's bytes. When the file
 // at the path was replaced by another process, the next append reopens the path. A regular file
 // that does not end with a line break gets one before the first append (a line cut by a power
-// loss stays a line of its own).
+// loss stays a line of its own); that is looked at when the file is opened.
 class AppendFile {
 public:
     explicit AppendFile(std::string path, NewMode mode = {0600, true});
@@ -90,6 +90,7 @@ private:
     std::intptr_t handle_ = -1;
     std::uint64_t device_ = 0, inode_ = 0;
     bool unsynced_ = false;
+    bool breakFirst_ = false;  // the file ended inside a line when it was opened
 };
 
 // An advisory lock on "<path>.lock" while the object lives: shared for appenders, exclusive for

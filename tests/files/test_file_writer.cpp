@@ -93,14 +93,14 @@ TEST_F(FileWriter, EveryFailedCallOfAReplacementLeavesTheOldFileWhole) {
             if (existed) Put(path, oldText);
         };
         reset();
-        const std::vector<Call> calls = CallsOf([&] { ASSERT_FALSE(ReplaceFile(path, newText)); });
+        const std::vector<Call> calls = CallsOf([&] { ASSERT_FALSE(ReplaceWhole(path, newText)); });
         ASSERT_GE(calls.size(), 4u);  // open, write, sync, close, rename at least
         for (std::size_t n = 0; n < calls.size(); ++n) {
             for (const int err : {EIO, ENOSPC}) {
                 SCOPED_TRACE("call " + std::to_string(n) + " errno " + std::to_string(err));
                 reset();
                 FailCall(n, err);
-                const Failure f = ReplaceFile(path, newText);
+                const Failure f = ReplaceWhole(path, newText);
                 SetFaultHook({});
                 ASSERT_TRUE(f.has_value());
                 EXPECT_EQ(*f, Cause(err));
@@ -110,7 +110,7 @@ TEST_F(FileWriter, EveryFailedCallOfAReplacementLeavesTheOldFileWhole) {
             }
         }
     }
-    EXPECT_FALSE(ReplaceFile(path, newText));
+    EXPECT_FALSE(ReplaceWhole(path, newText));
     EXPECT_EQ(Slurp(path), newText);
 }
 
@@ -151,7 +151,7 @@ TEST_F(FileWriter, CopyOfADamagedFileTakesAFreeName) {
     EXPECT_EQ(Slurp(first), "bytes\xFF\n");
     EXPECT_EQ(Slurp(second), "bytes\xFF\n");
     // Replacing the file leaves its copies as they were.
-    EXPECT_FALSE(ReplaceFile(path, "clean\n"));
+    EXPECT_FALSE(ReplaceWhole(path, "clean\n"));
     EXPECT_EQ(Slurp(first), "bytes\xFF\n");
 }
 
@@ -183,12 +183,12 @@ TEST_F(FileWriter, NewPrivateFilesAre0600AndOldFilesKeepTheirMode) {
     AppendFile tape(At("tape.txt"));
     ASSERT_FALSE(tape.Append("1\n"));
     EXPECT_EQ(ModeOf(At("tape.txt")), 0600u);
-    ASSERT_FALSE(ReplaceFile(At("saved.txt"), "x", {0600, true}));
+    ASSERT_FALSE(ReplaceWhole(At("saved.txt"), "x", {0600, true}));
     EXPECT_EQ(ModeOf(At("saved.txt")), 0600u);
     Umask strict(077);
     Put(At("shared.txt"), "x");
     ::chmod(At("shared.txt").c_str(), 0644);
-    ASSERT_FALSE(ReplaceFile(At("shared.txt"), "y"));
+    ASSERT_FALSE(ReplaceWhole(At("shared.txt"), "y"));
     EXPECT_EQ(ModeOf(At("shared.txt")), 0644u);
 }
 
@@ -202,11 +202,11 @@ TEST_F(FileWriter, LinksAndDevicesAreWrittenThroughNeverReplaced) {
     fs::create_directory(dir_ / "folder");
 
     // A link to a regular file: the file it leads to gets the new text, the link stays.
-    EXPECT_FALSE(ReplaceFile(At("to-file"), "new\n"));
+    EXPECT_FALSE(ReplaceWhole(At("to-file"), "new\n"));
     EXPECT_TRUE(fs::is_symlink(dir_ / "to-file"));
     EXPECT_EQ(Slurp(dir_ / "target.txt"), "new\n");
     // /dev/null through a link: written to, still the device.
-    EXPECT_FALSE(ReplaceFile(At("to-null"), "gone\n"));
+    EXPECT_FALSE(ReplaceWhole(At("to-null"), "gone\n"));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_TRUE(fs::is_symlink(dir_ / "to-null"));
     AppendFile null(At("to-null"));
@@ -215,15 +215,15 @@ TEST_F(FileWriter, LinksAndDevicesAreWrittenThroughNeverReplaced) {
     // A FIFO without a reader refuses without blocking, and stays a FIFO.
     for (const char* name : {"fifo", "to-fifo"}) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(ReplaceFile(At(name), "x\n").has_value());
+        EXPECT_TRUE(ReplaceWhole(At(name), "x\n").has_value());
         EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
         std::string bytes;
-        EXPECT_TRUE(ReadFile(At(name), bytes).has_value());
+        EXPECT_TRUE(ReadWhole(At(name), bytes).has_value());
     }
     // A link to nothing and a folder are failures that change nothing.
-    EXPECT_TRUE(ReplaceFile(At("to-nothing"), "x\n").has_value());
+    EXPECT_TRUE(ReplaceWhole(At("to-nothing"), "x\n").has_value());
     EXPECT_FALSE(fs::exists(dir_ / "nothing"));
-    EXPECT_EQ(ReplaceFile(At("folder"), "x\n"), Cause(EISDIR));
+    EXPECT_EQ(ReplaceWhole(At("folder"), "x\n"), Cause(EISDIR));
     EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
     EXPECT_EQ(Names(dir_), (std::vector<std::string>{"fifo", "folder", "target.txt", "to-fifo", "to-file",
                                                       "to-nothing", "to-null"}));
@@ -278,7 +278,7 @@ TEST_F(FileWriter, FullFileSystemLeavesTheOldFileAndNoHalfLine) {
     }
     AppendFile file(path);
     EXPECT_EQ(file.Append(std::string(20000, '3') + "\n"), Cause(ENOSPC));
-    EXPECT_EQ(ReplaceFile(path, std::string(20000, 'r') + "\n"), Cause(ENOSPC));
+    EXPECT_EQ(ReplaceWhole(path, std::string(20000, 'r') + "\n"), Cause(ENOSPC));
     SetFaultHook({});
     EXPECT_EQ(Slurp(path), "1 + 1 = 2\n");
     EXPECT_EQ(Names(folder), (tmpfs.Mounted() ? std::vector<std::string>{"filler", "tape.txt"}
@@ -290,14 +290,14 @@ TEST_F(FileWriter, FullFileSystemLeavesTheOldFileAndNoHalfLine) {
 
 TEST_F(FileWriter, AKillDuringASaveLeavesTheOldTextOrTheNew) {
     const std::string path = At("kept.txt");
-    ASSERT_FALSE(ReplaceFile(path, std::string(30000, 'a')));
+    ASSERT_FALSE(ReplaceWhole(path, std::string(30000, 'a')));
     std::mt19937 random(2027);
     for (int kill = 0; kill < 15; ++kill) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (unsigned round = 0;; ++round)
-                (void)ReplaceFile(path, std::string(10000 + round % 5 * 10000, static_cast<char>('a' + round % 26)));
+                (void)ReplaceWhole(path, std::string(10000 + round % 5 * 10000, static_cast<char>('a' + round % 26)));
         }
         ::usleep(static_cast<useconds_t>(1000 + random() % 15000));
         ::kill(child, SIGKILL);
@@ -336,8 +336,8 @@ TEST_F(FileWriter, AppendersAndAReplacementKeepEveryLine) {
             FileLock lock(path, true);
             if (!lock.Held()) continue;  // a replacement without the lock would lose lines
             std::string bytes;
-            (void)ReadFile(path, bytes);
-            if (ReplaceFile(path, bytes, {0600, true})) ::_exit(1);
+            (void)ReadWhole(path, bytes);
+            if (ReplaceWhole(path, bytes, {0600, true})) ::_exit(1);
         }
         ::_exit(0);
     }
@@ -349,7 +349,15 @@ TEST_F(FileWriter, AppendersAndAReplacementKeepEveryLine) {
     }
     std::istringstream in(Slurp(path));
     std::set<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.insert(line);
+    std::size_t count = 0;
+    for (std::string line; std::getline(in, line); ++count) {
+        lines.insert(line);
+        const std::size_t eq = line.find(" = ");
+        ASSERT_TRUE(line.size() > 2 && (line[0] == 'a' || line[0] == 'b') && line[1] == ' ' && eq != std::string::npos &&
+                    line.substr(2, eq - 2) == line.substr(eq + 3))
+            << "cut or joined line [" << line << "] at " << count;
+    }
+    EXPECT_EQ(count, 2u * kLines);
     EXPECT_EQ(lines.size(), 2u * kLines);
     EXPECT_EQ(lines.count("a 2999 = 2999"), 1u);
     EXPECT_EQ(lines.count("b 0 = 0"), 1u);
