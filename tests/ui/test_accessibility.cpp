@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QtTest>
 #include <private/qguiapplication_p.h>
@@ -13,6 +14,8 @@
 
 #include "Unit2.h"
 #include "accessibility.h"
+#include "key_actions.h"
+#include "key_table.h"
 #include "ui_test_main.h"
 #include "window_driver.h"
 
@@ -141,7 +144,19 @@ void AccessibilityTest::everyKeyIsANamedButtonUniqueInBothLanguages() {
     QList<TButtonPanel*> keys;
     for (QWidget* c : w->findChildren<QWidget*>())
         if (auto* k = dynamic_cast<TButtonPanel*>(c)) keys << k;
-    QCOMPARE(keys.size(), 27 + 30 + 7 + 10 + 1 + 2);
+    // Every key row has its control in the window, by the row's name: a button, or a radio
+    // button for an angle unit. A row added without one fails here.
+    qsizetype rowButtons = 0;
+    for (const KeyRow& row : KeyRows()) {
+        QWidget* control = w->findChild<QWidget*>(QString::fromUtf8(row.Name.data(), row.Name.size()));
+        QVERIFY2(control, row.Name.data());
+        const bool unit = ActionOf(row.K).Kind == KeyKind::Angle;
+        QVERIFY2(unit ? qobject_cast<QRadioButton*>(control) != nullptr : dynamic_cast<TButtonPanel*>(control) != nullptr,
+                 row.Name.data());
+        rowButtons += !unit;
+    }
+    // Besides the keys: the size button and the conversion panel's two arrows.
+    QCOMPARE(keys.size(), rowButtons + 3);
     for (const char* lang : {"English", "Russian"}) {
         w->SetLang(lang);
         QHash<QString, QString> owners;
