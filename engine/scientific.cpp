@@ -9,11 +9,32 @@ namespace {
 using Plain = MaybeValue (*)(long double);
 using Angular = MaybeValue (*)(long double, AngleUnit);
 
+// Whether a fault of key k at x is a true value beyond the range rather than no value at all
+// (a pole or an argument outside the domain).
+bool Overflows(Key k, long double x) {
+    switch (k) {
+        case Key::Sh:
+        case Key::Ch:
+        case Key::Exp:
+        case Key::X2:
+        case Key::X3: return true;
+        case Key::Factorial: return std::nearbyint(x) >= 0;
+        // Beside a pole at 0 these leave the range only for a tiny argument; the trigonometric
+        // ones' other poles lie at multiples of a half turn, never within 1 of 0.
+        case Key::Cth:
+        case Key::Cosech:
+        case Key::Ctg:
+        case Key::Cosec: return x != 0 && std::fabs(x) < 1;
+        default: return false;
+    }
+}
+
 // The fault guard: a fault leaves every register, flag and the indicator as they were, so the
-// result is applied only when there is one.
-void Apply(Calculator& c, MaybeValue r) {
-    if (r) FunctionResult(c, *r);
-    else c.Report.Unshown = Msg::InvalidOperation;
+// result is applied only when there is one; the hint says why there is none.
+void Apply(Calculator& c, Key k, long double x, MaybeValue r) {
+    if (r) return FunctionResult(c, *r);
+    ShowErrorHint(c, Overflows(k, x) ? Msg::FloatOverflow : Msg::InvalidOperation);
+    c.Report.Guarded = true;
 }
 
 Plain PlainFunction(Key k) {
@@ -83,8 +104,8 @@ void PressScientificKey(Calculator& c, Key k) {
             break;
         default: break;
     }
-    if (const Angular f = AngularFunction(k)) Apply(c, f(x, c.Angle));
-    else if (const Plain g = PlainFunction(k)) Apply(c, g(x));
+    if (const Angular f = AngularFunction(k)) Apply(c, k, x, f(x, c.Angle));
+    else if (const Plain g = PlainFunction(k)) Apply(c, k, x, g(x));
 }
 
 }  // namespace calvorex
