@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "angle_unit.h"
 #include "keys.h"
 #include "messages.h"
 #include "number_format.h"
@@ -15,8 +16,6 @@
 #include "stat_list.h"
 
 namespace calvorex {
-
-enum class AngleUnit : std::uint8_t { Radians, Degrees, Grads, Cycles };
 
 struct MemoryState {
     std::array<long double, 10> MemCells{};  // cells 1..10 at [0..9]
@@ -35,7 +34,7 @@ struct TapeStep {
     enum class Kind : std::uint8_t { Binary, Percent, Function, Memory, Conversion };
     Kind Type = Kind::Binary;
     Key K = Key::Eq;                       // Function and Memory: the key that acted
-    std::uint8_t Op = 6;                   // Binary and Percent: the OpCode
+    OpCodes Op = OpCodes::None;            // Binary and Percent: the operation
     AngleUnit Angle = AngleUnit::Radians;  // Function: the unit in force
     std::uint8_t Cell = 1;                 // Memory: the selected cell
     int Category = -1, From = -1, To = -1;  // Conversion: category and unit indices
@@ -77,14 +76,7 @@ struct Calculator {
     KeyReport Report;
 };
 
-// Start-up: clear the registers, show "0", select memory cell 1.
-void StartUp(Calculator& c);
-
-// One key's steps. Report is left as it is: every caller enters through Perform (convert/command.h),
-// which clears it once.
-void Press(Calculator& c, Key k);
-
-// Shared steps other layers use.
+// Shared steps of the keys.
 void ShowValue(Calculator& c);                 // Indicate CurValue, put DisplayText on the indicator
 void ShowComputed(Calculator& c, long double v);  // CurValue := v, EntryText := general form, show
 void ShowErrorHint(Calculator& c, Msg m);
@@ -92,9 +84,17 @@ void RestoreColour(Calculator& c);
 void Solving(Calculator& c);  // carries out OpCode on AccValue and ArgValue
 // An operation key: evaluates the pending operation if a new operand came, then makes `code`
 // pending with `sign` on the operation panel.
-void BinaryOperation(Calculator& c, std::uint8_t code, const char* sign);
+void BinaryOperation(Calculator& c, OpCodes code, std::string_view sign);
 void Obluzh(Calculator& c);  // ends a one-argument function: its result becomes the first operand
 void FunctionResult(Calculator& c, long double r);  // function-result steps ending in Obluzh
+
+// The keypad's own keys beside entry and the operations: =, %, the square root, 1/x, CE and C.
+void EqualsKey(Calculator& c);
+void PercentKey(Calculator& c);
+void SqrtKey(Calculator& c);
+void ReciprocalKey(Calculator& c);
+void ClearEntry(Calculator& c);
+void ClearAll(Calculator& c);
 
 // Paste: the text replaces the entry if it is a number; otherwise nothing changes. Enter
 // through Perform, as for a key.

@@ -94,9 +94,7 @@ void PressMemoryKey(Calculator& c, Key k) {
         case Key::MMinus: MemAddKey(c, false); break;
         case Key::MR: MemRecallKey(c); break;
         case Key::MC: MemClearKey(c); break;
-        default:
-            if (k >= Key::M1 && k <= Key::M10) SelectMemoryCell(c, static_cast<int>(k) - static_cast<int>(Key::M1) + 1);
-            break;
+        default: break;
     }
 }
 

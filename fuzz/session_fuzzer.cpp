@@ -21,7 +21,7 @@ std::string State(const Session& s, const std::string& last) {
     const CalcRegisters& r = s.Calc.Reg;
     char buf[256];
     std::snprintf(buf, sizeof buf, "Cur %.21Lg Acc %.21Lg Arg %.21Lg Res %.21Lg Op %d Entering %d Point %d", r.CurValue,
-                  r.AccValue, r.ArgValue, r.ResValue, r.OpCode, r.Entering, r.PointEntered);
+                  r.AccValue, r.ArgValue, r.ResValue, static_cast<int>(r.OpCode), r.Entering, r.PointEntered);
     return "after " + last + ": indicator " + Shown(s.Calc.IndicatorText) + " entry " + Shown(r.EntryText) + " " + buf;
 }
 

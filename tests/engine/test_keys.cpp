@@ -159,7 +159,7 @@ TEST(EntryRegisters, ReciprocalOverflowLeavesTheRest) {
 TEST(OperationState, PercentBlocksEqualsUntilAnOperation) {
     Session s = RunSession("200 + 5 %");
     EXPECT_FALSE(s.Calc.Reg.CanEqual);
-    EXPECT_EQ(s.Calc.Reg.OpCode, OpNone);
+    EXPECT_EQ(s.Calc.Reg.OpCode, OpCodes::None);
     s = RunSession("200 + 5 % + 10 =");
     EXPECT_EQ(s.Calc.IndicatorText, "220");
 }

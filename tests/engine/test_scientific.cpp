@@ -257,7 +257,7 @@ TEST(ScientificKeys, ResultEndsTypingAndIsTheFirstOperand) {
     EXPECT_FALSE(r.PointEntered);
     EXPECT_TRUE(r.OperandHeld);
     EXPECT_TRUE(r.CanEqual);
-    EXPECT_EQ(r.OpCode, OpAdd);
+    EXPECT_EQ(r.OpCode, OpCodes::Add);
     EXPECT_EQ(s.Calc.IndicatorText, "6.25");
 }
 

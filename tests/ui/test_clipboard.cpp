@@ -17,7 +17,7 @@ QString State(const Calculator& c) {
         .arg(QString::fromStdString(r.EntryText), QString::fromStdString(c.IndicatorText))
         .arg(double(r.CurValue))
         .arg(double(r.AccValue))
-        .arg(r.OpCode)
+        .arg(static_cast<int>(r.OpCode))
         .arg(r.Entering)
         .arg(r.PointEntered)
         .arg(r.OperandHeld)

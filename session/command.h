@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "Convert.h"
-#include "calculator.h"
+#include "press.h"
 
 namespace calvorex {
 

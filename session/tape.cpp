@@ -1,7 +1,7 @@
 #include "tape.h"
 
 #include "Convert.h"
-#include "key_table.h"
+#include "key_actions.h"
 #include "utf8.h"
 
 namespace calvorex {
@@ -17,13 +17,13 @@ std::string Grouped(long double v, char sep) {
     return s;
 }
 
-std::string_view OperatorSign(std::uint8_t op) {
+std::string_view OperatorSign(OpCodes op) {
     switch (op) {
-        case OpAdd: return "+";
-        case OpSub: return "-";
-        case OpMul: return "\u00D7";
-        case OpDiv: return "\u00F7";
-        case OpPower: return "^";
+        case OpCodes::Add: return "+";
+        case OpCodes::Sub: return "-";
+        case OpCodes::Mul: return "\u00D7";
+        case OpCodes::Div: return "\u00F7";
+        case OpCodes::Power: return "^";
         default: return "?";
     }
 }
@@ -38,37 +38,19 @@ std::string_view UnitCaption(AngleUnit u) {
     return {};
 }
 
-bool TakesAngle(Key k) { return k >= Key::Sin && k <= Key::Cosec; }
-bool GivesAngle(Key k) { return k >= Key::Arcsin && k <= Key::Arcctg; }
-
-// The caption of a key, or for a statistics key what its picture shows.
-std::string_view KeyName(Key k) {
-    switch (RowOf(k).Picture) {
-        case KeyPicture::Mean: return "x\u0304";
-        case KeyPicture::Sum: return "\u03A3x";
-        case KeyPicture::SumOfSquares: return "\u03A3x\u00B2";
-        case KeyPicture::SigmaN: return "\u03C3n";
-        case KeyPicture::SigmaN1: return "\u03C3n-1";
-        default: return RowOf(k).Caption;
-    }
-}
-
-// The left side of a one-argument key's line: how the key writes its argument.
+// The left side of a one-argument key's line: how the key's row writes its argument.
 std::string FunctionSide(const TapeStep& s, char sep) {
-    switch (s.K) {
-        case Key::Sqrt: return "\u221A" + Grouped(s.A, sep);
-        case Key::Cbrt: return "\u221B" + Grouped(s.A, sep);
-        case Key::Inv: return "1/" + Grouped(s.A, sep);
-        case Key::X2: return Grouped(s.A, sep) + "\u00B2";
-        case Key::X3: return Grouped(s.A, sep) + "\u00B3";
-        case Key::Factorial: return Grouped(s.A, sep) + "!";
-        case Key::Pi: return "\u03C0";
-        default: break;
+    const TapeNotation& n = ActionOf(s.K).Tape;
+    const std::string text(n.Text);
+    switch (n.Form) {
+        case TapeForm::Prefix: return text + Grouped(s.A, sep);
+        case TapeForm::Suffix: return Grouped(s.A, sep) + text;
+        case TapeForm::Alone: return text;
+        case TapeForm::Call:
+        case TapeForm::CallToAngle: return text + "(" + Number(s.A, sep) + ")";
+        case TapeForm::CallOfAngle: return text + "(" + Number(s.A, sep) + " " + std::string(UnitCaption(s.Angle)) + ")";
+        default: return "?";
     }
-    if (s.K >= Key::StatCount && s.K <= Key::StatSigmaN1) return std::string(KeyName(s.K));
-    std::string arg = Number(s.A, sep);
-    if (TakesAngle(s.K)) arg += " " + std::string(UnitCaption(s.Angle));
-    return std::string(KeyName(s.K)) + "(" + arg + ")";
 }
 
 std::string UnitName(int category, int unit, Lang lang) {
@@ -96,7 +78,7 @@ std::string TapeLine(const TapeStep& s, Lang lang, char sep) {
     std::string result = Number(s.R, sep);
     switch (s.Type) {
         case TapeStep::Kind::Binary:
-            if (s.Op == OpLogXY) left = "log_" + Number(s.B, sep) + "(" + Number(s.A, sep) + ")";
+            if (s.Op == OpCodes::LogXY) left = "log_" + Number(s.B, sep) + "(" + Number(s.A, sep) + ")";
             else left = Number(s.A, sep) + " " + std::string(OperatorSign(s.Op)) + " " + Number(s.B, sep);
             break;
         case TapeStep::Kind::Percent:
@@ -104,13 +86,13 @@ std::string TapeLine(const TapeStep& s, Lang lang, char sep) {
             break;
         case TapeStep::Kind::Function:
             left = FunctionSide(s, sep);
-            if (GivesAngle(s.K)) result += " " + std::string(UnitCaption(s.Angle));
+            if (ActionOf(s.K).Tape.Form == TapeForm::CallToAngle) result += " " + std::string(UnitCaption(s.Angle));
             break;
         case TapeStep::Kind::Memory: {
             const std::string cell = "M" + std::to_string(s.Cell);
-            if (s.K == Key::MPlus || s.K == Key::MMinus)
-                left = cell + (s.K == Key::MPlus ? " + " : " - ") + Number(s.B, sep);
-            else left = std::string(KeyName(s.K)) + " " + cell;
+            const TapeNotation& n = ActionOf(s.K).Tape;
+            if (n.Form == TapeForm::MemorySum) left = cell + " " + std::string(n.Text) + " " + Number(s.B, sep);
+            else left = std::string(n.Text) + " " + cell;
             break;
         }
         case TapeStep::Kind::Conversion:

@@ -2,22 +2,6 @@
 
 namespace calvorex {
 
-namespace {
-
-// Keys that replace the indicator value by a function of it (or by a statistic): one tape step each.
-bool IsFunctionKey(Key k) {
-    switch (k) {
-        case Key::Sqrt:
-        case Key::Inv: return true;
-        default: break;
-    }
-    return (k >= Key::Sin && k <= Key::Pi) || (k >= Key::StatCount && k <= Key::StatSigmaN1);
-}
-
-bool IsMemoryKey(Key k) { return k == Key::MPlus || k == Key::MMinus || k == Key::MR || k == Key::MC; }
-
-}  // namespace
-
 bool Perform(Calculator& c, ConvState& conv, const Command& cmd) {
     c.Report = KeyReport{};
     // What the tape needs from before the command: the argument and the selected cell.
