@@ -16,12 +16,12 @@ bool Overflows(Key k, long double x) {
         case Key::X2:
         case Key::X3: return true;
         case Key::Factorial: return std::nearbyint(x) >= 0;
-        // Beside a pole at 0 these leave the range only for a tiny argument; the trigonometric
-        // ones' other poles lie at multiples of a half turn, never within 1 of 0.
+        // Near their pole at 0 these are about 1/x, beyond the range only for an argument far
+        // below 1e-4000; their other poles lie at multiples of a half turn, in any unit.
         case Key::Cth:
         case Key::Cosech:
         case Key::Ctg:
-        case Key::Cosec: return x != 0 && std::fabs(x) < 1;
+        case Key::Cosec: return x != 0 && std::fabs(x) < 1e-4000L;
         default: return false;
     }
 }

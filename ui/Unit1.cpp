@@ -338,8 +338,9 @@ void TCalculator::Render(const KeyReport& report) {
     if (report.MemRow == MemRowRequest::Open) MemIndOpen();
     if (report.MemRow == MemRowRequest::Close) MemIndClose();
     if (report.Hint != Msg::None) {
-        ShowErrorHint(*ErrorHint, pnOut, Q(MessageText(report.Hint, lang_)), currentInput_);
+        ShowErrorHint(*ErrorHint, pnOut, Q(MessageText(report.Hint, report.HintLine, lang_)), currentInput_);
         AnnounceAlert(*ErrorHint);
+        if (report.HintLine > 0 && pnStatist) pnStatist->SelectLine(report.HintLine - 1);
     }
     AnnounceDisplays(*this);
     // Keyboard-driven keys must show on the indicator before the next key arrives.
