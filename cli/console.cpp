@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Convert.h"
+#include "key_actions.h"
 #include "key_table.h"
 #include "key_tokens.h"
 #include "texts.h"
@@ -181,11 +182,35 @@ void AppendWrapped(std::string& out, std::string_view head, const std::vector<st
     out += line + '\n';
 }
 
-// Every spelling of the keys first..last, the other spellings of a key in brackets after it.
-std::vector<std::string> KeyWords(Key first, Key last) {
+// The help's groups of keys, from each key's row: its panel and, on the keypad, its kind.
+enum class HelpGroup { Spelled, Entry, Arithmetic, Memory, Scientific, Statistics };
+
+HelpGroup GroupOf(const KeyRow& row) {
+    switch (row.Panel) {
+        case KeyPanel::MemoryStrip: return HelpGroup::Spelled;  // "M1 ... M10"
+        case KeyPanel::Scientific: return HelpGroup::Scientific;
+        case KeyPanel::Statistics: return HelpGroup::Statistics;
+        case KeyPanel::Keypad: break;
+    }
+    switch (ActionOf(row.K).Kind) {
+        case KeyKind::Digit:
+        case KeyKind::Separator: return HelpGroup::Spelled;  // "0 ... 9 . ,"
+        case KeyKind::Sign:
+        case KeyKind::Back:
+        case KeyKind::ClearEntry:
+        case KeyKind::ClearAll: return HelpGroup::Entry;
+        case KeyKind::Memory:
+        case KeyKind::MemoryCell: return HelpGroup::Memory;
+        default: return HelpGroup::Arithmetic;
+    }
+}
+
+// Every spelling of the keys of a group, the other spellings of a key in brackets after it.
+std::vector<std::string> KeyWords(HelpGroup group) {
     std::vector<std::string> words;
-    for (int k = static_cast<int>(first); k <= static_cast<int>(last); ++k) {
-        const auto tokens = TokensOfKey(static_cast<Key>(k));
+    for (const KeyRow& row : KeyRows()) {
+        if (GroupOf(row) != group) continue;
+        const auto tokens = TokensOfKey(row.K);
         std::string w(tokens.front());
         if (tokens.size() > 1) {
             w += " (";
@@ -244,18 +269,18 @@ std::string HelpText() {
         "\n"
         "Keys (on standard input separated by blanks; \"...\" keeps blanks in a token):\n";
     AppendWrapped(h, "entry", [] {
-        auto w = KeyWords(Key::Sign, Key::C);
+        auto w = KeyWords(HelpGroup::Entry);
         w.insert(w.begin(), "0 ... 9 . ,");
         return w;
     }());
-    AppendWrapped(h, "arithmetic", KeyWords(Key::Plus, Key::Inv));
+    AppendWrapped(h, "arithmetic", KeyWords(HelpGroup::Arithmetic));
     AppendWrapped(h, "memory", [] {
-        auto w = KeyWords(Key::MC, Key::MMinus);
+        auto w = KeyWords(HelpGroup::Memory);
         w.push_back("M1 ... M10 (select a cell)");
         return w;
     }());
-    AppendWrapped(h, "scientific", KeyWords(Key::Rad, Key::LogXY));
-    AppendWrapped(h, "statistics", KeyWords(Key::StatEnter, Key::StatSigmaN1));
+    AppendWrapped(h, "scientific", KeyWords(HelpGroup::Scientific));
+    AppendWrapped(h, "statistics", KeyWords(HelpGroup::Statistics));
     h +=
         "  stat:TEXT    add TEXT to the statistics list as one line\n"
         "  conv:CAT:FROM:TO\n"

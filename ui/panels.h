@@ -36,8 +36,8 @@ class ScientificPanel : public QFrame {
 public:
     ScientificPanel(QWidget* parent, KeySink onKey, Lang lang);
     void retranslate(Lang lang);
-    QRadioButton *rbRad, *rbDegr, *rbGrad, *rbCycle;  // the angle unit
-    std::vector<TButtonPanel*> Keys;                  // bpSin .. bpExp, row by row
+    std::vector<QRadioButton*> Units;  // the angle units, rbRad .. rbCycle
+    std::vector<TButtonPanel*> Keys;   // bpSin .. bpExp, row by row
 
 private:
     struct RadioHint {

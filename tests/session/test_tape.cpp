@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "key_actions.h"
 #include "key_runner.h"
+#include "key_tokens.h"
 #include "tape.h"
 
 using namespace calvorex;
@@ -82,6 +84,24 @@ INSTANTIATE_TEST_SUITE_P(
         TapeCase{"SigmaN1", {"\u03C3n-1 = The list is empty!"}},
         TapeCase{"paste:12.5 * 2 =", {"12.5 \u00D7 2 = 25"}}),
     [](const auto& p) { return "Case" + std::to_string(p.index); });
+
+// Every key its row calls a function writes one line in its own notation, with a result or the
+// error in place of one; a row whose key writes nothing, or writes it without its notation, fails.
+TEST(Tape, EveryFunctionKeyWritesItsLine) {
+    int keys = 0;
+    for (const KeyAction& a : KeyActions()) {
+        if (!IsFunctionKey(a.K)) continue;
+        ++keys;
+        const std::string token(TokenOfKey(a.K));
+        const Lines lines = TapeOf("2 StatEnter 0.5 " + token);
+        ASSERT_EQ(lines.size(), 1u) << token;
+        const std::string& line = lines.front();
+        EXPECT_NE(line.find(a.Tape.Text), std::string::npos) << token << ": " << line;
+        EXPECT_NE(line.find(" = "), std::string::npos) << token << ": " << line;
+        EXPECT_EQ(line.find('?'), std::string::npos) << token << ": " << line;
+    }
+    EXPECT_GT(keys, 0);
+}
 
 TEST(Tape, ConversionNamesBothUnits) {
     EXPECT_EQ(TapeOf("100 conv:4:0:2"), Lines{"100 Celsius' degree = 212 Fahrenheit's degree"});
