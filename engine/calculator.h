@@ -72,7 +72,6 @@ struct Calculator {
     MemoryState Mem;
     AngleUnit Angle = AngleUnit::Radians;
     StatList StatLines;            // the statistics list, one entry a line
-    bool SideViewTicked = false;   // miScience or miStatist ticked (read by M- and MC)
     KeyReport Report;
 };
 

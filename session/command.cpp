@@ -10,7 +10,7 @@ bool Perform(Calculator& c, ConvState& conv, const Command& cmd) {
     const long double cellBefore = c.Mem.MemCells[cell - 1];
     switch (cmd.Type) {
         case Command::Kind::Press:
-            Press(c, cmd.K);
+            Press(c, cmd.K, cmd.SideView);
             if (IsFunctionKey(cmd.K)) {
                 c.Report.AddTape({.Type = TapeStep::Kind::Function, .K = cmd.K, .Angle = c.Angle, .A = before,
                                   .R = c.Reg.CurValue, .Error = c.Report.Error(), .ErrorLine = c.Report.HintLine});

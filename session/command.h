@@ -16,11 +16,12 @@ struct Command {
     enum class Kind : std::uint8_t { Press, Paste, StatLine, StatEdit, ConvertUp, ConvertDown };
     Kind Type = Kind::Press;
     Key K = Key::D0;        // Press
+    bool SideView = false;  // Press: the window shows a side view (scientific or statistics)
     std::string_view Text{};  // Paste and StatLine; read during Perform only
     std::size_t First = 0, Count = 0;          // StatEdit: the paragraphs of the list replaced
     std::span<const std::string> Paragraphs{};  // StatEdit: what replaces them; read during Perform only
 
-    static constexpr Command Press(Key k) { return {.Type = Kind::Press, .K = k}; }
+    static constexpr Command Press(Key k, bool sideView = false) { return {.Type = Kind::Press, .K = k, .SideView = sideView}; }
     static constexpr Command Paste(std::string_view text) { return {.Type = Kind::Paste, .Text = text}; }
     // A line added to the end of the statistics list, as typed into it.
     static constexpr Command StatLine(std::string_view text) { return {.Type = Kind::StatLine, .Text = text}; }

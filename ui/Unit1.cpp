@@ -241,8 +241,7 @@ void TCalculator::KeypadDown(Key k) {
 void TCalculator::PanelKeyClick(Key k) { RunKey(k); }
 
 void TCalculator::RunKey(Key k) {
-    calc_.SideViewTicked = SideViewOpen();
-    Perform(Command::Press(k));
+    Perform(Command::Press(k, SideViewOpen()));
 }
 
 void TCalculator::Perform(const Command& cmd) {
