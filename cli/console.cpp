@@ -287,7 +287,9 @@ std::string HelpText() {
         "               convert the indicator from unit FROM to unit TO of category\n"
         "               CAT; each an index or a name of --list-units, in either\n"
         "               language, case and surrounding blanks ignored\n"
-        "  paste:TEXT   paste TEXT as the window's Paste does\n";
+        "  paste:TEXT   paste TEXT as the window's Paste does\n"
+        "  undo redo    take the last key, line, paste or conversion back, or bring it\n"
+        "               again (the tape writes nothing for an undo)\n";
     AppendWrapped(h, "typed text", {TypedCharacters()});
     h +=
         "Any other token of characters the window's keyboard types is typed into it one\n"

@@ -3,6 +3,7 @@
 // (indicator text, sign, colour, memory indicator) and in Report (hint, keys to raise, ...).
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,6 +56,10 @@ struct KeyReport {
     std::uint32_t RaiseKeys = 0;   // keypad keys to show raised (KeyBit mask)
     MemRowRequest MemRow = MemRowRequest::None;  // MemIndOpen / MemIndClose
     bool StatListChanged = false;  // an entry was appended to StatLines, or they were emptied
+    // Undo and redo: the paragraphs [ListFirst, ListFirst + ListRemoved) the list showed are now
+    // the ListAdded paragraphs of StatLines from ListFirst on.
+    bool ListReplaced = false;
+    std::size_t ListFirst = 0, ListRemoved = 0, ListAdded = 0;
     // What the command computed, in order: an operation a memory key completes comes first.
     std::array<TapeStep, 2> Tape{};
     std::uint8_t TapeCount = 0;

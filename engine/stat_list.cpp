@@ -60,6 +60,22 @@ std::string StatList::Paragraph(std::size_t p) const {
     return out;
 }
 
+std::vector<std::string> StatList::Paragraphs(std::size_t first, std::size_t count) const {
+    std::vector<std::string> out;
+    out.reserve(count);
+    std::size_t i = LineOfParagraph(first);
+    for (std::size_t p = 0; p < count && i < lines_.size(); ++p) {
+        std::string& para = out.emplace_back();
+        for (; i < lines_.size(); ++i) {
+            para += Line(i);
+            if (!Soft(lines_[i])) break;
+            para += '\n';
+        }
+        ++i;
+    }
+    return out;
+}
+
 std::string StatList::Text() const {
     std::string out;
     out.reserve(text_.size() - dead_ + lines_.size());

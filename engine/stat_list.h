@@ -21,9 +21,12 @@ public:
     std::size_t LineCount() const { return lines_.size(); }  // never 0: the empty text is one empty line
     std::size_t ParagraphCount() const { return lines_.size() - softBreaks_; }
     std::string_view Line(std::size_t i) const;
+    bool SoftBreakAfter(std::size_t i) const { return Soft(lines_[i]); }
     std::vector<std::string> Entries() const;
     // The paragraph's lines joined by '\n'.
     std::string Paragraph(std::size_t p) const;
+    // Paragraphs [first, first + count), each as Paragraph gives it.
+    std::vector<std::string> Paragraphs(std::size_t first, std::size_t count) const;
     // The list's text: the lines joined by '\n'.
     std::string Text() const;
     bool LastLineEmpty() const { return Length(lines_.back()) == 0; }

@@ -37,6 +37,8 @@ bool Perform(Calculator& c, ConvState& conv, const Command& cmd) {
                                   .A = before, .R = c.Reg.CurValue, .Error = c.Report.Error()});
             return true;
         }
+        case Command::Kind::Undo:
+        case Command::Kind::Redo: return false;
     }
     return true;
 }

@@ -78,6 +78,11 @@ bool ForEachAction(std::string_view token, const FormatOptions& format, std::str
         one(*conv);
         return true;
     }
+    if (token == "undo" || token == "redo") {
+        a.Type = token == "undo" ? Action::Kind::Undo : Action::Kind::Redo;
+        one(a);
+        return true;
+    }
     if (const auto k = KeyFromToken(token)) {
         a.K = *k;
         one(a);
@@ -126,15 +131,18 @@ void StartSession(Session& s) {
 }
 
 void Apply(Session& s, const Action& a) {
+    const auto perform = [&s](const Command& cmd) { s.Steps.Perform(s.Calc, s.Conv, cmd); };
     switch (a.Type) {
-        case Action::Kind::Press: Perform(s.Calc, s.Conv, Command::Press(a.K)); break;
-        case Action::Kind::StatLine: Perform(s.Calc, s.Conv, Command::StatLine(a.Text)); break;
-        case Action::Kind::Paste: Perform(s.Calc, s.Conv, Command::Paste(a.Text)); break;
+        case Action::Kind::Press: perform(Command::Press(a.K)); break;
+        case Action::Kind::StatLine: perform(Command::StatLine(a.Text)); break;
+        case Action::Kind::Paste: perform(Command::Paste(a.Text)); break;
+        case Action::Kind::Undo: perform(Command::Undo()); break;
+        case Action::Kind::Redo: perform(Command::Redo()); break;
         case Action::Kind::Convert:
             SelectCategory(s.Conv, a.Category, NameOfLang(s.Language));
             s.Conv.Cb1Index = a.From;
             s.Conv.Cb2Index = a.To;
-            Perform(s.Calc, s.Conv, Command::ConvertDown());
+            perform(Command::ConvertDown());
             break;
     }
     if (s.KeepsTape)

@@ -9,6 +9,7 @@
 #include "Convert.h"
 #include "calculator.h"
 #include "command.h"
+#include "history.h"
 #include "tape.h"
 #include "texts.h"
 
@@ -16,7 +17,7 @@ namespace calvorex {
 
 // One key or command of a token. Label and Text are views into the token, valid while it is.
 struct Action {
-    enum class Kind { Press, StatLine, Convert, Paste } Type = Kind::Press;
+    enum class Kind { Press, StatLine, Convert, Paste, Undo, Redo } Type = Kind::Press;
     std::string_view Label;  // what the trace prints as the key
     Key K = Key::D0;
     std::string_view Text;   // stat: and paste: payload
@@ -27,6 +28,7 @@ struct Session {
     Calculator Calc;
     Lang Language = Lang::English;
     ConvState Conv;  // the conversion panel's lists and state
+    calvorex::History Steps;  // what undo and redo take back and bring again
     calvorex::Tape Tape;      // every computed step, as the window's tape shows it
     bool KeepsTape = true;    // off: no line is made (the console without --tape)
 };
