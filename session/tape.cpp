@@ -101,7 +101,7 @@ std::string TapeLine(const TapeStep& s, Lang lang, char sep) {
             result += " " + UnitName(s.Category, s.To, lang);
             break;
     }
-    if (s.Error != Msg::None) result = std::string(MessageText(s.Error, lang));
+    if (s.Error != Msg::None) result = MessageText(s.Error, s.ErrorLine, lang);
     return left + " = " + result;
 }
 

@@ -227,6 +227,15 @@ void WindowTest::memoryRowFollowsCompactSize() {
     d.key(Qt::Key_C, Qt::ControlModifier);  // MC hides the row in the basic view
     QCOMPARE(w->DesignSize(), QSize(248, 218));
     QCOMPARE(w->Controls().pnMHist->text->text(), QString("0"));
+
+    // A side view keeps its memory row: MC there leaves the window's height alone.
+    d.key(Qt::Key_F6);
+    QCOMPARE(w->DesignSize(), QSize(476, 249));
+    d.type("5");
+    d.key(Qt::Key_P, Qt::ControlModifier);  // M+
+    d.key(Qt::Key_C, Qt::ControlModifier);  // MC
+    QCOMPARE(w->Controls().pnMHist->text->text(), QString("0"));
+    QCOMPARE(w->DesignSize(), QSize(476, 249));
 }
 
 void WindowTest::minusKeysDrawARealMinus() {
