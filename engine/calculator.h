@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "angle_unit.h"
 #include "keys.h"
 #include "messages.h"
 #include "number_format.h"
@@ -15,8 +16,6 @@
 #include "stat_list.h"
 
 namespace calvorex {
-
-enum class AngleUnit : std::uint8_t { Radians, Degrees, Grads, Cycles };
 
 struct MemoryState {
     std::array<long double, 10> MemCells{};  // cells 1..10 at [0..9]
@@ -77,7 +76,7 @@ struct Calculator {
 // Start-up: clear the registers, show "0", select memory cell 1.
 void StartUp(Calculator& c);
 
-// One key's steps. Report is left as it is: every caller enters through Perform (convert/command.h),
+// One key's steps. Report is left as it is: every caller enters through Perform (session/command.h),
 // which clears it once.
 void Press(Calculator& c, Key k);
 

@@ -1,6 +1,7 @@
 // The catalogue as data: every factor against MPFR, the corrected rows, the list operations.
 #include <mpfr.h>
 
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -53,15 +54,17 @@ TEST(Catalogue, CategoriesCaptionsAndSizes) {
         const char* En;
         int Units;
     };
-    const Row rows[kCategoryCount] = {
+    const Row rows[] = {
         {"ДЛИНА", "LENGTH", 50},       {"ПЛОЩАДЬ", "AREA", 24},   {"ОБЪЕМ", "VOLUME&CAPACITY", 79},
         {"МАССА", "MASS", 41},         {"ТЕМПЕРАТУРА", "TEMPERATURE", 5}, {"ДАВЛЕНИЕ", "PRESSURE", 17},
         {"ВРЕМЯ", "TIME", 9},          {"СИЛА", "STRENGTH", 8},   {"МОЩНОСТЬ", "POWER", 7},
         {"ПРИСТАВКИ", "PREFIXES", 21},
     };
-    ASSERT_EQ(Catalogue().size(), static_cast<std::size_t>(kCategoryCount));
+    // Sized by its own rows, so a category added to the catalogue fails here instead of reading past them.
+    ASSERT_EQ(Catalogue().size(), std::size(rows));
+    ASSERT_EQ(static_cast<std::size_t>(kCategoryCount), std::size(rows));
     int total = 0;
-    for (int i = 0; i < kCategoryCount; ++i) {
+    for (int i = 0; i < static_cast<int>(std::size(rows)); ++i) {
         EXPECT_EQ(CategoryCaption(i, "Russian"), rows[i].Ru);
         EXPECT_EQ(CategoryCaption(i, "English"), rows[i].En);
         EXPECT_EQ(UnitCount(i), rows[i].Units) << i;
@@ -77,7 +80,7 @@ TEST(Catalogue, CategoriesCaptionsAndSizes) {
         }
     }
     EXPECT_EQ(total, 261);
-    EXPECT_EQ(CategoryCaption(10, "English"), "");
+    EXPECT_EQ(CategoryCaption(static_cast<int>(std::size(rows)), "English"), "");
     EXPECT_EQ(CategoryCaption(-1, "Russian"), "");
 }
 

@@ -1,5 +1,5 @@
-// Writes engine/wide_tables.cpp, the tables of the fast kernels, from MPFR:
-//   calvorex-wide-tables > engine/wide_tables.cpp
+// Writes math/wide_tables.cpp, the tables of the fast kernels, from MPFR:
+//   calvorex-wide-tables > math/wide_tables.cpp
 // Each value is the pair hi + lo nearest to the true value (hi and lo rounded to nearest).
 #include <mpfr.h>
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <optional>
 
-#include "calculator.h"
+#include "angle_unit.h"
 
 namespace calvorex {
 
