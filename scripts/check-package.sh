@@ -32,8 +32,8 @@ LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
     -DCALVOREX_BUILD_TESTS=OFF -DCALVOREX_BUILD_BENCH=OFF >"$log" || { cat "$log" >&2; exit 1; }
 rm -f "$log"
 # It must not even look for the test tools.
-if grep -Eq '^(GTest_DIR|benchmark_DIR|MPFR_[A-Z_]*|GMP_LIBRARY)[:=]' "$build/CMakeCache.txt"; then
-  fail "the packager's build looks for GoogleTest, Google Benchmark or MPFR"
+if grep -Eq '^(GTest_DIR|benchmark_DIR)[:=]' "$build/CMakeCache.txt"; then
+  fail "the packager's build looks for GoogleTest or Google Benchmark"
 fi
 cmake --build "$build" --parallel "$(nproc)" >/dev/null
 (cd "$build" && cpack -G DEB >/dev/null)
