@@ -104,7 +104,7 @@ tr -d '\r' <"\$err" >&2
 exit \$status
 WRAPPER
 chmod +x "$out/calvorex-cli-wine"
-timeout 600 "$linux/tests/cli/calvorex_transcript" --windows "$out/calvorex-cli-wine" "$root"/tests/cli/transcripts/*.txt
+timeout 600 "$linux/tests/cli/calvorex_transcript" --windows "$out/calvorex-cli-wine" "$root"/tests/cli/transcripts
 
 echo "== what a console shows (wine's console on a pseudo-terminal) =="
 # Through a console the text goes as UTF-16: the Russian hint and the division sign must show as
