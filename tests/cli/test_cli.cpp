@@ -14,6 +14,7 @@
 
 #include "Convert.h"
 #include "console.h"
+#include "key_actions.h"
 #include "key_tokens.h"
 #include "unit_names.h"
 
@@ -101,10 +102,10 @@ TEST(Cli, HelpNamesEveryKeyOptionAndStatus) {
     const Ran r = RunInProcess({"--help"});
     EXPECT_EQ(r.Status, 0);
     EXPECT_EQ(r.Err, "");
-    for (int k = static_cast<int>(Key::Sign); k < static_cast<int>(Key::Count_); ++k) {
-        if (k >= static_cast<int>(Key::M1) && k <= static_cast<int>(Key::M10)) continue;  // "M1 ... M10"
-        for (std::string_view token : TokensOfKey(static_cast<Key>(k)))
-            EXPECT_TRUE(HasWord(r.Out, std::string(token))) << token;
+    for (const KeyAction& a : KeyActions()) {
+        // "0 ... 9 . ," and "M1 ... M10" stand for the digits, the separators and the cells
+        if (a.Kind == KeyKind::Digit || a.Kind == KeyKind::Separator || a.Kind == KeyKind::MemoryCell) continue;
+        for (std::string_view token : TokensOfKey(a.K)) EXPECT_TRUE(HasWord(r.Out, std::string(token))) << token;
     }
     for (const char* word : {"M1", "M10", "stat:TEXT", "conv:CAT:FROM:TO", "paste:TEXT", "--trace", "--lang",
                              "--decimal", "--group", "--grouping", "--list-units", "-h,", "--help", "-V,", "--version",
