@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "calculator.h"
+#include "press.h"
 #include "stat_lines.h"
 
 using namespace calvorex;

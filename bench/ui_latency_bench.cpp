@@ -33,7 +33,7 @@ void BM_WindowKeyPress(benchmark::State& state) {
         SendKey(window, cycle[i].Key, cycle[i].Text);
         i = (i + 1) % 4;
     }
-    benchmark::DoNotOptimize(window->pnOut->text());
+    benchmark::DoNotOptimize(window->Controls().pnOut->text());
 }
 BENCHMARK(BM_WindowKeyPress)->Iterations(Presses);
 

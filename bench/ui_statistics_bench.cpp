@@ -46,21 +46,21 @@ std::unique_ptr<TCalculator> MakeWindow() {
     auto store = std::make_unique<MemorySettingsStore>();
     store->Put("RThouSepOn", 0);
     auto w = std::make_unique<TCalculator>(std::move(store));
-    w->Calc.Format.Sep = '.';
+    w->Calc().Format.Sep = '.';
     w->show();
-    w->miStatist->trigger();
+    w->Controls().miStatist->trigger();
     QApplication::processEvents();
     return w;
 }
 
 // The list filled as a user would: one paste into the control.
 void Fill(TCalculator& w, std::size_t n) {
-    QPlainTextEdit* list = w.pnStatist->mmStat;
+    QPlainTextEdit* list = w.Controls().pnStatist->mmStat;
     list->moveCursor(QTextCursor::End);
     list->insertPlainText(QString::fromStdString(TextOf(n)));
     list->document()->clearUndoRedoStacks();
     QApplication::processEvents();
-    if (w.Calc.StatLines.Count() != n) std::fprintf(stderr, "the list holds %zu lines, not %zu\n", w.Calc.StatLines.Count(), n);
+    if (w.Calc().StatLines.Count() != n) std::fprintf(stderr, "the list holds %zu lines, not %zu\n", w.Calc().StatLines.Count(), n);
 }
 
 TCalculator* small = nullptr;  // 10 lines
@@ -68,7 +68,7 @@ TCalculator* large = nullptr;  // 1,000,000 lines
 TCalculator* typing = nullptr;
 
 TButtonPanel* KeyOf(TCalculator& w, Key k) {
-    return w.pnStatist->Keys[static_cast<std::size_t>(static_cast<int>(k) - static_cast<int>(Key::StatEnter))];
+    return w.Controls().pnStatist->Keys[static_cast<std::size_t>(static_cast<int>(k) - static_cast<int>(Key::StatEnter))];
 }
 
 void Strtold(benchmark::State& st) { bench::StrtoldOf(st, Lines()); }
@@ -76,9 +76,9 @@ void Strtold(benchmark::State& st) { bench::StrtoldOf(st, Lines()); }
 // A statistics key clicked in the window, and the window's events handled.
 void StatKey(benchmark::State& st, Key k) {
     TButtonPanel* key = KeyOf(*large, k);
-    large->Calc.Reg.CurValue = std::nanl("");
+    large->Calc().Reg.CurValue = std::nanl("");
     key->OnFire();
-    if (std::isnan(large->Calc.Reg.CurValue)) {
+    if (std::isnan(large->Calc().Reg.CurValue)) {
         st.SkipWithError("the key faulted on the list");
         return;
     }
@@ -92,8 +92,8 @@ void StatKey(benchmark::State& st, Key k) {
 // control) so the list keeps its length.
 void Enter(benchmark::State& st, TCalculator* w) {
     TButtonPanel* key = KeyOf(*w, Key::StatEnter);
-    QTextDocument* doc = w->pnStatist->mmStat->document();
-    const std::size_t n = w->Calc.StatLines.Count();
+    QTextDocument* doc = w->Controls().pnStatist->mmStat->document();
+    const std::size_t n = w->Calc().StatLines.Count();
     for (auto _ : st) {
         key->OnFire();
         QApplication::processEvents();
@@ -103,13 +103,13 @@ void Enter(benchmark::State& st, TCalculator* w) {
         last.removeSelectedText();
         st.ResumeTiming();
     }
-    if (w->Calc.StatLines.Count() != n) st.SkipWithError("the list did not keep its length");
+    if (w->Calc().StatLines.Count() != n) st.SkipWithError("the list did not keep its length");
 }
 
 // An edit typed in the middle of the long list, undone untimed: a digit, or a break that
 // splits the line in two.
 void EditInTheMiddle(benchmark::State& st, const char* typed) {
-    QPlainTextEdit* list = large->pnStatist->mmStat;
+    QPlainTextEdit* list = large->Controls().pnStatist->mmStat;
     const QTextBlock middle = list->document()->findBlockByNumber(static_cast<int>(kLines / 2));
     for (auto _ : st) {
         QTextCursor at(middle);
@@ -121,7 +121,7 @@ void EditInTheMiddle(benchmark::State& st, const char* typed) {
         at.removeSelectedText();
         st.ResumeTiming();
     }
-    if (large->Calc.StatLines.Count() != kLines) st.SkipWithError("the list did not keep its length");
+    if (large->Calc().StatLines.Count() != kLines) st.SkipWithError("the list did not keep its length");
 }
 
 // Entries typed one after another into an empty list: number, Enter.
@@ -130,12 +130,12 @@ void Typing(benchmark::State& st) {
     TButtonPanel* enter = KeyOf(*typing, Key::StatEnter);
     for (auto _ : st) {
         for (int i = 0; i < entries; ++i) {
-            typing->Calc.Reg.CurValue = i;
+            typing->Calc().Reg.CurValue = i;
             enter->OnFire();
             QApplication::processEvents();
         }
         st.PauseTiming();
-        QTextCursor all(typing->pnStatist->mmStat->document());
+        QTextCursor all(typing->Controls().pnStatist->mmStat->document());
         all.select(QTextCursor::Document);
         all.removeSelectedText();
         st.ResumeTiming();
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
 
     // Memory, against the text's UTF-8 bytes (a break a byte).
     const std::string text = TextOf(kLines);
-    const double engine = static_cast<double>(large->Calc.StatLines.MemoryBytes()) / static_cast<double>(text.size());
+    const double engine = static_cast<double>(large->Calc().StatLines.MemoryBytes()) / static_cast<double>(text.size());
     ok = ok && engine <= 3.0;
     std::printf("%-58s %8.3f %8.2f %s\n", "engine's list (text, records, values) / text", engine, 3.0,
                 engine <= 3.0 ? "ok" : "MISSED");

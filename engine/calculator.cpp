@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-#include "memory.h"
-#include "number_parse.h"
-#include "scientific.h"
-#include "statistics.h"
+#include "scimath.h"
 
 namespace calvorex {
 
@@ -19,20 +16,6 @@ constexpr std::uint32_t kErrorButUp = KeyBit(Key::Eq) | KeyBit(Key::Minus) | Key
 bool Faulted(long double r) { return !std::isfinite(r); }
 
 void SetIndicator(Calculator& c, std::string text) { c.IndicatorText = std::move(text); }
-
-// An entry key's new text that would not convert changes nothing; a number beyond the
-// extended range is also reported.
-bool TryEntryText(Calculator& c, const std::string& text, long double& value) {
-    const ParseResult r = ParseNumber(text, c.Format.Sep);
-    if (r.ok()) {
-        value = r.Value;
-        return true;
-    }
-    if (r.Error == ParseError::Overflow) ShowErrorHint(c, Msg::FloatOverflow);
-    return false;
-}
-
-bool EndsWith(const std::string& s, char ch) { return !s.empty() && s.back() == ch; }
 
 }  // namespace
 
@@ -62,116 +45,7 @@ void FunctionResult(Calculator& c, long double r) {
     Obluzh(c);
 }
 
-void StartUp(Calculator& c) {
-    CalcRegisters& r = c.Reg;
-    DropOperand(r);
-    r.CurValue = 0;
-    r.EntryText.clear();
-    ShowValue(c);
-    SelectMemoryCell(c, 1);
-}
-
-// ---- number entry -------------------------------------------------------------------------
-
-namespace {
-
-// A digit typed into the entry.
-void Special_Click(Calculator& c, int digit) {
-    CalcRegisters& r = c.Reg;
-    const char ch = static_cast<char>('0' + digit);
-    if (r.Entering) {
-        const std::string text = r.EntryText + ch;
-        long double v;
-        if (!TryEntryText(c, text, v)) return;
-        RestoreColour(c);
-        const std::size_t n = r.EntryText.size();
-        r.EntryText = text;
-        r.CurValue = v;
-        if (r.CurValue != 0) {
-            ShowValue(c);
-        } else if (!r.PointEntered) {
-            SetIndicator(c, "0");
-            r.EntryText = "0";
-        } else if (n < 19) {
-            SetIndicator(c, r.EntryText);
-        }
-        return;
-    }
-    RestoreColour(c);
-    r.EntryText = std::string(1, ch);
-    r.CurValue = digit;
-    ShowValue(c);
-    r.Entering = true;
-}
-
-void CommaKey(Calculator& c) {
-    CalcRegisters& r = c.Reg;
-    if (r.PointEntered) return;
-    const char sep = c.Format.Sep;
-    if (!r.Entering) {
-        TypeSeparator(r);
-        r.EntryText = std::string("0") + sep;
-        SetIndicator(c, r.EntryText);
-        r.CurValue = 0;
-        return;
-    }
-    const std::string text = r.EntryText + sep;
-    long double v;
-    if (!TryEntryText(c, text, v)) return;
-    TypeSeparator(r);
-    r.EntryText = text;
-    r.CurValue = v;
-    if (r.CurValue != 0) ShowValue(c);
-    else SetIndicator(c, std::string("0") + sep);
-}
-
-void SignKey(Calculator& c) {
-    CalcRegisters& r = c.Reg;
-    if (r.Entering) {
-        // While typing, negate the typed text itself so no typed digit is lost.
-        std::string text = r.EntryText;
-        if (!text.empty() && text[0] == '-') text.erase(0, 1);
-        else if (r.CurValue != 0 && text[0] == '+') text[0] = '-';  // a pasted "+5"
-        else if (r.CurValue != 0) text.insert(0, 1, '-');
-        long double v;
-        if (!TryEntryText(c, text, v)) return;
-        r.EntryText = text;
-        r.CurValue = v;
-        ShowValue(c);
-        return;
-    }
-    r.CurValue = r.CurValue * -1;
-    r.EntryText = FormatGeneral(r.CurValue, c.Format.Sep);
-    ShowValue(c);
-}
-
-void BackKey(Calculator& c) {
-    CalcRegisters& r = c.Reg;
-    if (!r.Entering) return;
-    const std::string& t = r.EntryText;
-    if (t.size() < 2 || (t.size() == 2 && (t[0] == '-' || t[0] == '+'))) {
-        r.CurValue = 0;
-        r.EntryText.clear();
-        SetIndicator(c, "0");
-        DropOperand(r);  // the separator flag too: only a pasted "." or "-." gets here with it set
-        return;
-    }
-    const char sep = c.Format.Sep;
-    const std::string text = t.substr(0, t.size() - 1);
-    long double v;
-    if (!TryEntryText(c, text, v)) return;
-    if (t.back() == sep) r.PointEntered = false;
-    r.EntryText = text;
-    r.CurValue = v;
-    ShowValue(c);
-    // A text ending in the separator shows it after the digits, unless the value is shown
-    // in the exponent form, which has no place for it.
-    if (EndsWith(r.EntryText, sep) && v != 0) {
-        const long double av = std::fabs(v);
-        if (InFixedFormRange(av) && r.EntryText.find_first_of("Ee") == std::string::npos)
-            c.IndicatorText += sep;
-    }
-}
+// ---- the keypad's own keys ---------------------------------------------------------------
 
 void ClearEntry(Calculator& c) {
     CalcRegisters& r = c.Reg;
@@ -190,14 +64,12 @@ void ClearAll(Calculator& c) {
     r.CurValue = 0;
     r.EntryText = "0";
     ShowValue(c);
-    r.OpCode = OpNone;
+    r.OpCode = OpCodes::None;
     c.SignText = "=";
     r.CanEqual = true;
     c.StatLines.Clear();
     c.Report.StatListChanged = true;
 }
-
-}  // namespace
 
 // ---- evaluation ---------------------------------------------------------------------------
 
@@ -209,10 +81,10 @@ void Solving(Calculator& c) {
     bool fault = false;
     long double fallback = a;
     switch (r.OpCode) {
-        case OpAdd: r.ResValue = a + b; break;
-        case OpSub: r.ResValue = a - b; break;
-        case OpMul: r.ResValue = a * b; break;
-        case OpDiv:
+        case OpCodes::Add: r.ResValue = a + b; break;
+        case OpCodes::Sub: r.ResValue = a - b; break;
+        case OpCodes::Mul: r.ResValue = a * b; break;
+        case OpCodes::Div:
             if (b == 0) {
                 c.Red = true;
                 ShowErrorHint(c, Msg::DivZero);
@@ -223,9 +95,9 @@ void Solving(Calculator& c) {
                 fallback = b;
             }
             break;
-        case OpPower:
-        case OpLogXY: {
-            const auto v = r.OpCode == OpPower ? Power(a, b) : LogXY(a, b);
+        case OpCodes::Power:
+        case OpCodes::LogXY: {
+            const auto v = r.OpCode == OpCodes::Power ? Power(a, b) : LogXY(a, b);
             if (v) r.ResValue = *v;
             else fault = true;
             break;
@@ -239,9 +111,9 @@ void Solving(Calculator& c) {
         c.Red = true;
         c.Report.Unshown = Msg::FloatOverflow;
     }
-    if (r.OpCode < OpNone) {
+    if (r.OpCode < OpCodes::None) {
         TapeStep step{.Type = TapeStep::Kind::Binary, .Op = r.OpCode, .A = a, .B = b, .R = r.ResValue};
-        if (r.OpCode == OpDiv && b == 0) step.Error = Msg::DivZero;
+        if (r.OpCode == OpCodes::Div && b == 0) step.Error = Msg::DivZero;
         else if (faulted) step.Error = Msg::FloatOverflow;
         c.Report.AddTape(step);
     }
@@ -250,7 +122,7 @@ void Solving(Calculator& c) {
     HoldResult(r);
 }
 
-void BinaryOperation(Calculator& c, std::uint8_t code, const char* sign) {
+void BinaryOperation(Calculator& c, OpCodes code, std::string_view sign) {
     CalcRegisters& r = c.Reg;
     c.SignText = sign;
     if (!r.OperandHeld) {
@@ -262,8 +134,6 @@ void BinaryOperation(Calculator& c, std::uint8_t code, const char* sign) {
     r.OpCode = code;
     HoldOperand(r);
 }
-
-namespace {
 
 void EqualsKey(Calculator& c) {
     CalcRegisters& r = c.Reg;
@@ -286,10 +156,10 @@ void PercentKey(Calculator& c) {
             return v;
         };
         switch (r.OpCode) {
-            case OpAdd: res = chk(chk(chk(a * b) / 100) + a); break;
-            case OpSub: res = chk(a - chk(chk(a * b) / 100)); break;
-            case OpMul: res = chk(chk(a * b) / 100); break;
-            case OpDiv:
+            case OpCodes::Add: res = chk(chk(chk(a * b) / 100) + a); break;
+            case OpCodes::Sub: res = chk(a - chk(chk(a * b) / 100)); break;
+            case OpCodes::Mul: res = chk(chk(a * b) / 100); break;
+            case OpCodes::Div:
                 if (IsZero(b)) {  // the smallest subnormal counts as zero, as in Solving
                     c.Red = true;
                     ShowErrorHint(c, Msg::DivZero);
@@ -308,9 +178,9 @@ void PercentKey(Calculator& c) {
             c.Report.Unshown = Msg::FloatOverflow;
         }
         r.ResValue = res;
-        if (r.OpCode < OpNone) {
+        if (r.OpCode < OpCodes::None) {
             TapeStep step{.Type = TapeStep::Kind::Percent, .Op = r.OpCode, .A = a, .B = b, .R = res};
-            if (r.OpCode == OpDiv && IsZero(b)) step.Error = Msg::DivZero;
+            if (r.OpCode == OpCodes::Div && IsZero(b)) step.Error = Msg::DivZero;
             else if (fault) step.Error = Msg::FloatOverflow;
             c.Report.AddTape(step);
         }
@@ -318,7 +188,7 @@ void PercentKey(Calculator& c) {
     ShowComputed(c, r.ResValue);
     r.AccValue = r.CurValue;
     r.ArgValue = r.CurValue;
-    r.OpCode = OpNone;
+    r.OpCode = OpCodes::None;
     c.SignText = "=";
     HoldOperand(r);
     r.CanEqual = false;  // "=" waits for the next operation
@@ -362,45 +232,6 @@ void ReciprocalKey(Calculator& c) {
         ShowComputed(c, inv);
     }
     DropOperand(r);
-}
-
-}  // namespace
-
-// ---- dispatch -----------------------------------------------------------------------------
-
-void Press(Calculator& c, Key k) {
-    switch (k) {
-        case Key::D0: case Key::D1: case Key::D2: case Key::D3: case Key::D4:
-        case Key::D5: case Key::D6: case Key::D7: case Key::D8: case Key::D9:
-            Special_Click(c, static_cast<int>(k) - static_cast<int>(Key::D0));
-            break;
-        case Key::Sep: CommaKey(c); break;
-        case Key::Sign: SignKey(c); break;
-        case Key::Back: BackKey(c); break;
-        case Key::CE: ClearEntry(c); break;
-        case Key::C: ClearAll(c); break;
-        case Key::Plus: BinaryOperation(c, OpAdd, "+"); break;
-        case Key::Minus: BinaryOperation(c, OpSub, "-"); break;
-        case Key::Mul: BinaryOperation(c, OpMul, "\u00D7"); break;
-        case Key::Div: BinaryOperation(c, OpDiv, "\u00F7"); break;
-        case Key::Eq: EqualsKey(c); break;
-        case Key::Percent: PercentKey(c); break;
-        case Key::Sqrt: SqrtKey(c); break;
-        case Key::Inv: ReciprocalKey(c); break;
-        // memory keys and cells
-        case Key::MC: case Key::MR: case Key::MPlus: case Key::MMinus:
-        case Key::M1: case Key::M2: case Key::M3: case Key::M4: case Key::M5:
-        case Key::M6: case Key::M7: case Key::M8: case Key::M9: case Key::M10:
-            PressMemoryKey(c, k);
-            break;
-        // statistics keys
-        case Key::StatEnter: case Key::StatCount: case Key::StatMean: case Key::StatSum:
-        case Key::StatSum2: case Key::StatSigmaN: case Key::StatSigmaN1:
-            PressStatisticsKey(c, k);
-            break;
-        // scientific keys
-        default: PressScientificKey(c, k); break;
-    }
 }
 
 }  // namespace calvorex

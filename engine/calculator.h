@@ -3,6 +3,7 @@
 // (indicator text, sign, colour, memory indicator) and in Report (hint, keys to raise, ...).
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,24 +35,31 @@ struct TapeStep {
     enum class Kind : std::uint8_t { Binary, Percent, Function, Memory, Conversion };
     Kind Type = Kind::Binary;
     Key K = Key::Eq;                       // Function and Memory: the key that acted
-    std::uint8_t Op = 6;                   // Binary and Percent: the OpCode
+    OpCodes Op = OpCodes::None;            // Binary and Percent: the operation
     AngleUnit Angle = AngleUnit::Radians;  // Function: the unit in force
     std::uint8_t Cell = 1;                 // Memory: the selected cell
     int Category = -1, From = -1, To = -1;  // Conversion: category and unit indices
     long double A = 0, B = 0, R = 0;       // operands (or argument, old cell) and result
     Msg Error = Msg::None;                 // the step ended by an error: its message stands for R
+    std::uint32_t ErrorLine = 0;           // the list line Error names, 1 for the first
 };
 
 // What one key asks of the window beyond the state it left.
 struct KeyReport {
     Msg Hint = Msg::None;          // error hint to show under the indicator
-    // An error the window shows without a hint: FloatOverflow for red digits, InvalidOperation
-    // for a key a fault abandoned with no sign at all. A console has to say it in words.
+    std::uint32_t HintLine = 0;    // the statistics list's line the hint names (1 for the first); 0 for none
+    bool Guarded = false;          // the hint tells why a fault guard abandoned the key
+    // An error the window shows without a hint, as red digits (FloatOverflow). A console has to
+    // say it in words.
     Msg Unshown = Msg::None;
     Msg Error() const { return Hint != Msg::None ? Hint : Unshown; }  // the error, shown or not
     std::uint32_t RaiseKeys = 0;   // keypad keys to show raised (KeyBit mask)
     MemRowRequest MemRow = MemRowRequest::None;  // MemIndOpen / MemIndClose
     bool StatListChanged = false;  // an entry was appended to StatLines, or they were emptied
+    // Undo and redo: the paragraphs [ListFirst, ListFirst + ListRemoved) the list showed are now
+    // the ListAdded paragraphs of StatLines from ListFirst on.
+    bool ListReplaced = false;
+    std::size_t ListFirst = 0, ListRemoved = 0, ListAdded = 0;
     // What the command computed, in order: an operation a memory key completes comes first.
     std::array<TapeStep, 2> Tape{};
     std::uint8_t TapeCount = 0;
@@ -69,18 +77,10 @@ struct Calculator {
     MemoryState Mem;
     AngleUnit Angle = AngleUnit::Radians;
     StatList StatLines;            // the statistics list, one entry a line
-    bool SideViewTicked = false;   // miScience or miStatist ticked (read by M- and MC)
     KeyReport Report;
 };
 
-// Start-up: clear the registers, show "0", select memory cell 1.
-void StartUp(Calculator& c);
-
-// One key's steps. Report is left as it is: every caller enters through Perform (session/command.h),
-// which clears it once.
-void Press(Calculator& c, Key k);
-
-// Shared steps other layers use.
+// Shared steps of the keys.
 void ShowValue(Calculator& c);                 // Indicate CurValue, put DisplayText on the indicator
 void ShowComputed(Calculator& c, long double v);  // CurValue := v, EntryText := general form, show
 void ShowErrorHint(Calculator& c, Msg m);
@@ -88,9 +88,17 @@ void RestoreColour(Calculator& c);
 void Solving(Calculator& c);  // carries out OpCode on AccValue and ArgValue
 // An operation key: evaluates the pending operation if a new operand came, then makes `code`
 // pending with `sign` on the operation panel.
-void BinaryOperation(Calculator& c, std::uint8_t code, const char* sign);
+void BinaryOperation(Calculator& c, OpCodes code, std::string_view sign);
 void Obluzh(Calculator& c);  // ends a one-argument function: its result becomes the first operand
 void FunctionResult(Calculator& c, long double r);  // function-result steps ending in Obluzh
+
+// The keypad's own keys beside entry and the operations: =, %, the square root, 1/x, CE and C.
+void EqualsKey(Calculator& c);
+void PercentKey(Calculator& c);
+void SqrtKey(Calculator& c);
+void ReciprocalKey(Calculator& c);
+void ClearEntry(Calculator& c);
+void ClearAll(Calculator& c);
 
 // Paste: the text replaces the entry if it is a number; otherwise nothing changes. Enter
 // through Perform, as for a key.

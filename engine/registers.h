@@ -5,12 +5,15 @@
 
 namespace calvorex {
 
+// The pending binary operation, in the numbering the register's values have always had.
+enum class OpCodes : std::uint8_t { Add = 0, Sub = 1, Mul = 2, Div = 3, Power = 4, LogXY = 5, None = 6 };
+
 struct CalcRegisters {
     long double CurValue = 0;   // value on the indicator
     long double AccValue = 0;   // first operand / running accumulator
     long double ArgValue = 0;   // second operand, kept so "=" can repeat
     long double ResValue = 0;   // result of the last evaluation
-    std::uint8_t OpCode = 0;    // 0 + 1 - 2 * 3 / 4 x^y 5 log_y x 6 none
+    OpCodes OpCode = OpCodes::Add;
     std::string EntryText;      // typed characters, or the general form of a result
     std::string DisplayText;    // last output of Indicate
     bool Entering = false;
@@ -52,7 +55,5 @@ inline void TypeSeparator(CalcRegisters& r) {
     r.Entering = true;
     r.PointEntered = true;
 }
-
-enum OpCodes : std::uint8_t { OpAdd = 0, OpSub = 1, OpMul = 2, OpDiv = 3, OpPower = 4, OpLogXY = 5, OpNone = 6 };
 
 }  // namespace calvorex

@@ -1,5 +1,6 @@
 // What each key is, one row a key: its console tokens, the keyboard keys that press it, its
-// control's name, caption or picture, the ids of its hint and spoken name, and its panel. The
+// control's name, caption or picture, the ids of its hint and spoken name, its panel and its
+// cell there. The
 // window, the console program and the tests all read these rows; a new key is a new row.
 #pragma once
 #include <array>
@@ -24,6 +25,14 @@ enum class KeyPicture : std::uint8_t {
     EnterArrow, Mean, Sum, SumOfSquares, SigmaN, SigmaN1,
 };
 
+// A key's cell on its panel, row and column from the top left. The keypad's keys, of unequal
+// sizes, are placed by the keypad's own plan and have none.
+struct KeyCell {
+    std::int8_t Row = -1, Column = -1;
+    constexpr bool Placed() const { return Row >= 0 && Column >= 0; }
+    friend constexpr bool operator==(const KeyCell&, const KeyCell&) = default;
+};
+
 struct KeyRow {
     Key K;
     // console tokens; the first is the one printed; x2, xy and percent are what the Windows
@@ -39,6 +48,7 @@ struct KeyRow {
     TextId Hint;    // the hover hint; the keypad's name its keyboard key
     TextId Spoken;  // what a screen reader says; None: the caption, or for a picture the hint
     KeyPanel Panel;
+    KeyCell Cell;  // where on its panel the key sits (views/ turns cells into places)
 };
 
 namespace key_rows {
@@ -48,87 +58,88 @@ using N = NamedKey;
 using X = TextId;
 using T = std::array<std::string_view, 3>;
 constexpr char no = 0;
+constexpr KeyCell off{};
 
 // In the order of Key.
 inline constexpr KeyRow kRows[] = {
-    {Key::D0, T{"0"}, "0", N::None, no, no, "pn0", "0", None, X::HintD0, X::None, Keypad},
-    {Key::D1, T{"1"}, "1", N::None, no, no, "pn1", "1", None, X::HintD1, X::None, Keypad},
-    {Key::D2, T{"2"}, "2", N::None, no, no, "pn2", "2", None, X::HintD2, X::None, Keypad},
-    {Key::D3, T{"3"}, "3", N::None, no, no, "pn3", "3", None, X::HintD3, X::None, Keypad},
-    {Key::D4, T{"4"}, "4", N::None, no, no, "pn4", "4", None, X::HintD4, X::None, Keypad},
-    {Key::D5, T{"5"}, "5", N::None, no, no, "pn5", "5", None, X::HintD5, X::None, Keypad},
-    {Key::D6, T{"6"}, "6", N::None, no, no, "pn6", "6", None, X::HintD6, X::None, Keypad},
-    {Key::D7, T{"7"}, "7", N::None, no, no, "pn7", "7", None, X::HintD7, X::None, Keypad},
-    {Key::D8, T{"8"}, "8", N::None, no, no, "pn8", "8", None, X::HintD8, X::None, Keypad},
-    {Key::D9, T{"9"}, "9", N::None, no, no, "pn9", "9", None, X::HintD9, X::None, Keypad},
-    {Key::Sep, T{".", ","}, ",.", N::None, no, no, "pnComma", ",", None, X::HintSep, X::NameSep, Keypad},
-    {Key::Sign, T{"+/-", "s", "S"}, "S", N::None, no, no, "pnSign", "+/-", None, X::HintSign, X::NameSign, Keypad},
-    {Key::Back, T{"BACK"}, "", N::Backspace, no, no, "pnBack", "BACK", None, X::HintBack, X::NameBack, Keypad},
-    {Key::CE, T{"CE"}, "", N::Delete, no, no, "pnCE", "CE", None, X::HintCE, X::NameCE, Keypad},
-    {Key::C, T{"C"}, "", N::Escape, no, no, "pnC", "C", None, X::HintC, X::NameC, Keypad},
-    {Key::Plus, T{"+"}, "+", N::None, no, no, "pnPlus", "+", None, X::HintPlus, X::NamePlus, Keypad},
-    {Key::Minus, T{"-"}, "-", N::None, no, no, "pnMinus", "-", None, X::HintMinus, X::NameMinus, Keypad},
-    {Key::Mul, T{"*"}, "*", N::None, no, no, "pnMulty", "\u00D7", None, X::HintMul, X::NameMul, Keypad},
-    {Key::Div, T{"/"}, "/", N::None, no, no, "pnDivide", "/", None, X::HintDiv, X::NameDiv, Keypad},
-    {Key::Eq, T{"="}, "=", N::Enter, no, no, "pnEq", "=", None, X::HintEq, X::NameEq, Keypad},
-    {Key::Percent, T{"%", "percent"}, "%", N::None, no, no, "pnPerCent", "%", None, X::HintPercent, X::NamePercent, Keypad},
-    {Key::Sqrt, T{"sqrt", "@"}, "@", N::None, no, no, "pnSqrt", "", RootSign, X::HintSqrt, X::NameSqrt, Keypad},
-    {Key::Inv, T{"1/x", "r", "R"}, "", N::None, 'R', no, "pnInv", "1/x", None, X::HintInv, X::NameInv, Keypad},
-    {Key::MC, T{"MC"}, "", N::None, no, 'C', "pnMC", "MC", None, X::HintMC, X::None, Keypad},
-    {Key::MR, T{"MR"}, "", N::None, no, 'R', "pnMR", "MR", None, X::HintMR, X::None, Keypad},
-    {Key::MPlus, T{"M+"}, "", N::None, no, 'P', "pnMPlus", "M+", None, X::HintMPlus, X::NameMPlus, Keypad},
-    {Key::MMinus, T{"M-"}, "", N::None, no, 'M', "pnMMinus", "M-", None, X::HintMMinus, X::NameMMinus, Keypad},
-    {Key::M1, T{"M1"}, "", N::None, no, no, "pnM1", "1", None, X::HintMemoryCell, X::None, MemoryStrip},
-    {Key::M2, T{"M2"}, "", N::None, no, no, "pnM2", "2", None, X::HintMemoryCell, X::None, MemoryStrip},
-    {Key::M3, T{"M3"}, "", N::None, no, no, "pnM3", "3", None, X::HintMemoryCell, X::None, MemoryStrip},
-    {Key::M4, T{"M4"}, "", N::None, no, no, "pnM4", "4", None, X::HintMemoryCell, X::None, MemoryStrip},
-    {Key::M5, T{"M5"}, "", N::None, no, no, "pnM5", "5", None, X::HintMemoryCell, X::None, MemoryStrip},
-    {Key::M6, T{"M6"}, "", N::None, no, no, "pnM6", "6", None, X::HintMemoryCell, X::None, MemoryStrip},
-    {Key::M7, T{"M7"}, "", N::None, no, no, "pnM7", "7", None, X::HintMemoryCell, X::None, MemoryStrip},
-    {Key::M8, T{"M8"}, "", N::None, no, no, "pnM8", "8", None, X::HintMemoryCell, X::None, MemoryStrip},
-    {Key::M9, T{"M9"}, "", N::None, no, no, "pnM9", "9", None, X::HintMemoryCell, X::None, MemoryStrip},
-    {Key::M10, T{"M10"}, "", N::None, no, no, "pnM10", "10", None, X::HintMemoryCell, X::None, MemoryStrip},
-    {Key::Rad, T{"Rad"}, "", N::None, no, no, "rbRad", "Rad", None, X::HintRad, X::None, Scientific},
-    {Key::Deg, T{"Deg"}, "", N::None, no, no, "rbDegr", "Deg", None, X::HintDeg, X::None, Scientific},
-    {Key::Grad, T{"Grad"}, "", N::None, no, no, "rbGrad", "Grad", None, X::HintGrad, X::None, Scientific},
-    {Key::Cycle, T{"Cycle"}, "", N::None, no, no, "rbCycle", "Cycle", None, X::HintCycle, X::None, Scientific},
-    {Key::Sin, T{"sin"}, "", N::None, no, no, "bpSin", "sin", None, X::HintSin, X::None, Scientific},
-    {Key::Cos, T{"cos"}, "", N::None, no, no, "bpCos", "cos", None, X::HintCos, X::None, Scientific},
-    {Key::Tg, T{"tg"}, "", N::None, no, no, "bpTg", "tg", None, X::HintTg, X::None, Scientific},
-    {Key::Ctg, T{"ctg"}, "", N::None, no, no, "bpCtg", "ctg", None, X::HintCtg, X::None, Scientific},
-    {Key::Sec, T{"sec"}, "", N::None, no, no, "bpSec", "sec", None, X::HintSec, X::None, Scientific},
-    {Key::Cosec, T{"cosec"}, "", N::None, no, no, "bpCosec", "cosec", None, X::HintCosec, X::None, Scientific},
-    {Key::Arcsin, T{"arcsin"}, "", N::None, no, no, "bpArcsin", "arcsin", None, X::HintArcsin, X::None, Scientific},
-    {Key::Arccos, T{"arccos"}, "", N::None, no, no, "bpArccos", "arccos", None, X::HintArccos, X::None, Scientific},
-    {Key::Arctg, T{"arctg"}, "", N::None, no, no, "bpArctg", "arctg", None, X::HintArctg, X::None, Scientific},
-    {Key::Arcctg, T{"arcctg"}, "", N::None, no, no, "bpArcctg", "arcctg", None, X::HintArcctg, X::None, Scientific},
-    {Key::Sh, T{"sh"}, "", N::None, no, no, "bpSh", "sh", None, X::HintSh, X::None, Scientific},
-    {Key::Ch, T{"ch"}, "", N::None, no, no, "bpCh", "ch", None, X::HintCh, X::None, Scientific},
-    {Key::Th, T{"th"}, "", N::None, no, no, "bpTh", "th", None, X::HintTh, X::None, Scientific},
-    {Key::Cth, T{"cth"}, "", N::None, no, no, "bpCth", "cth", None, X::HintCth, X::None, Scientific},
-    {Key::Sech, T{"sech"}, "", N::None, no, no, "bpSech", "sech", None, X::HintSech, X::None, Scientific},
-    {Key::Cosech, T{"cosech"}, "", N::None, no, no, "bpCosech", "cosech", None, X::HintCosech, X::None, Scientific},
-    {Key::Arsh, T{"Arsh"}, "", N::None, no, no, "bpArsh", "Arsh", None, X::HintArsh, X::None, Scientific},
-    {Key::Arch, T{"Arch"}, "", N::None, no, no, "bpArch", "Arch", None, X::HintArch, X::None, Scientific},
-    {Key::Arth, T{"Arth"}, "", N::None, no, no, "bpArth", "Arth", None, X::HintArth, X::None, Scientific},
-    {Key::Arcth, T{"Arcth"}, "", N::None, no, no, "bpArcth", "Arcth", None, X::HintArcth, X::None, Scientific},
-    {Key::X2, T{"x^2", "x2"}, "", N::None, no, no, "bpX2", "", Square, X::HintX2, X::None, Scientific},
-    {Key::X3, T{"x^3", "x3"}, "", N::None, no, no, "bpX3", "", Cube, X::HintX3, X::None, Scientific},
-    {Key::Cbrt, T{"cbrt"}, "", N::None, no, no, "bp3Root", "", CubeRoot, X::HintCbrt, X::None, Scientific},
-    {Key::Ln, T{"ln"}, "", N::None, no, no, "bpLn", "ln", None, X::HintLn, X::None, Scientific},
-    {Key::Lg, T{"lg"}, "", N::None, no, no, "bpLog", "lg", None, X::HintLg, X::None, Scientific},
-    {Key::Exp, T{"Exp"}, "", N::None, no, no, "bpExp", "Exp", None, X::HintExp, X::None, Scientific},
-    {Key::Factorial, T{"n!"}, "", N::None, no, no, "bpFactorial", "n!", None, X::HintFactorial, X::None, Scientific},
-    {Key::Pi, T{"pi"}, "", N::None, no, no, "bpPI", "", Pi, X::HintPi, X::None, Scientific},
-    {Key::XY, T{"x^y", "xy"}, "", N::None, no, no, "bpXY", "", PowerY, X::HintXY, X::None, Scientific},
-    {Key::LogXY, T{"logxy"}, "", N::None, no, no, "bpLogXY", "", LogBase, X::HintLogXY, X::None, Scientific},
-    {Key::StatEnter, T{"StatEnter"}, "", N::None, no, no, "bpStatEnter", "", EnterArrow, X::HintStatEnter, X::None, Statistics},
-    {Key::StatCount, T{"N"}, "", N::None, no, no, "bpStatCount", "N", None, X::HintStatCount, X::None, Statistics},
-    {Key::StatMean, T{"Mean"}, "", N::None, no, no, "bpStatSrednee", "", Mean, X::HintStatMean, X::None, Statistics},
-    {Key::StatSum, T{"Sum"}, "", N::None, no, no, "bpStatSumma", "", Sum, X::HintStatSum, X::None, Statistics},
-    {Key::StatSum2, T{"Sum2"}, "", N::None, no, no, "bpStatSumma2", "", SumOfSquares, X::HintStatSum2, X::None, Statistics},
-    {Key::StatSigmaN, T{"SigmaN"}, "", N::None, no, no, "bpStatSigmaN", "", SigmaN, X::HintStatSigmaN, X::None, Statistics},
-    {Key::StatSigmaN1, T{"SigmaN1"}, "", N::None, no, no, "bpStatSigmaNm1", "", SigmaN1, X::HintStatSigmaN1, X::None, Statistics},
+    {Key::D0, T{"0"}, "0", N::None, no, no, "pn0", "0", None, X::HintD0, X::None, Keypad, off},
+    {Key::D1, T{"1"}, "1", N::None, no, no, "pn1", "1", None, X::HintD1, X::None, Keypad, off},
+    {Key::D2, T{"2"}, "2", N::None, no, no, "pn2", "2", None, X::HintD2, X::None, Keypad, off},
+    {Key::D3, T{"3"}, "3", N::None, no, no, "pn3", "3", None, X::HintD3, X::None, Keypad, off},
+    {Key::D4, T{"4"}, "4", N::None, no, no, "pn4", "4", None, X::HintD4, X::None, Keypad, off},
+    {Key::D5, T{"5"}, "5", N::None, no, no, "pn5", "5", None, X::HintD5, X::None, Keypad, off},
+    {Key::D6, T{"6"}, "6", N::None, no, no, "pn6", "6", None, X::HintD6, X::None, Keypad, off},
+    {Key::D7, T{"7"}, "7", N::None, no, no, "pn7", "7", None, X::HintD7, X::None, Keypad, off},
+    {Key::D8, T{"8"}, "8", N::None, no, no, "pn8", "8", None, X::HintD8, X::None, Keypad, off},
+    {Key::D9, T{"9"}, "9", N::None, no, no, "pn9", "9", None, X::HintD9, X::None, Keypad, off},
+    {Key::Sep, T{".", ","}, ",.", N::None, no, no, "pnComma", ",", None, X::HintSep, X::NameSep, Keypad, off},
+    {Key::Sign, T{"+/-", "s", "S"}, "S", N::None, no, no, "pnSign", "+/-", None, X::HintSign, X::NameSign, Keypad, off},
+    {Key::Back, T{"BACK"}, "", N::Backspace, no, no, "pnBack", "BACK", None, X::HintBack, X::NameBack, Keypad, off},
+    {Key::CE, T{"CE"}, "", N::Delete, no, no, "pnCE", "CE", None, X::HintCE, X::NameCE, Keypad, off},
+    {Key::C, T{"C"}, "", N::Escape, no, no, "pnC", "C", None, X::HintC, X::NameC, Keypad, off},
+    {Key::Plus, T{"+"}, "+", N::None, no, no, "pnPlus", "+", None, X::HintPlus, X::NamePlus, Keypad, off},
+    {Key::Minus, T{"-"}, "-", N::None, no, no, "pnMinus", "-", None, X::HintMinus, X::NameMinus, Keypad, off},
+    {Key::Mul, T{"*"}, "*", N::None, no, no, "pnMulty", "\u00D7", None, X::HintMul, X::NameMul, Keypad, off},
+    {Key::Div, T{"/"}, "/", N::None, no, no, "pnDivide", "/", None, X::HintDiv, X::NameDiv, Keypad, off},
+    {Key::Eq, T{"="}, "=", N::Enter, no, no, "pnEq", "=", None, X::HintEq, X::NameEq, Keypad, off},
+    {Key::Percent, T{"%", "percent"}, "%", N::None, no, no, "pnPerCent", "%", None, X::HintPercent, X::NamePercent, Keypad, off},
+    {Key::Sqrt, T{"sqrt", "@"}, "@", N::None, no, no, "pnSqrt", "", RootSign, X::HintSqrt, X::NameSqrt, Keypad, off},
+    {Key::Inv, T{"1/x", "r", "R"}, "", N::None, 'R', no, "pnInv", "1/x", None, X::HintInv, X::NameInv, Keypad, off},
+    {Key::MC, T{"MC"}, "", N::None, no, 'C', "pnMC", "MC", None, X::HintMC, X::None, Keypad, off},
+    {Key::MR, T{"MR"}, "", N::None, no, 'R', "pnMR", "MR", None, X::HintMR, X::None, Keypad, off},
+    {Key::MPlus, T{"M+"}, "", N::None, no, 'P', "pnMPlus", "M+", None, X::HintMPlus, X::NameMPlus, Keypad, off},
+    {Key::MMinus, T{"M-"}, "", N::None, no, 'M', "pnMMinus", "M-", None, X::HintMMinus, X::NameMMinus, Keypad, off},
+    {Key::M1, T{"M1"}, "", N::None, no, no, "pnM1", "1", None, X::HintMemoryCell, X::None, MemoryStrip, {0, 0}},
+    {Key::M2, T{"M2"}, "", N::None, no, no, "pnM2", "2", None, X::HintMemoryCell, X::None, MemoryStrip, {0, 1}},
+    {Key::M3, T{"M3"}, "", N::None, no, no, "pnM3", "3", None, X::HintMemoryCell, X::None, MemoryStrip, {0, 2}},
+    {Key::M4, T{"M4"}, "", N::None, no, no, "pnM4", "4", None, X::HintMemoryCell, X::None, MemoryStrip, {0, 3}},
+    {Key::M5, T{"M5"}, "", N::None, no, no, "pnM5", "5", None, X::HintMemoryCell, X::None, MemoryStrip, {0, 4}},
+    {Key::M6, T{"M6"}, "", N::None, no, no, "pnM6", "6", None, X::HintMemoryCell, X::None, MemoryStrip, {0, 5}},
+    {Key::M7, T{"M7"}, "", N::None, no, no, "pnM7", "7", None, X::HintMemoryCell, X::None, MemoryStrip, {0, 6}},
+    {Key::M8, T{"M8"}, "", N::None, no, no, "pnM8", "8", None, X::HintMemoryCell, X::None, MemoryStrip, {0, 7}},
+    {Key::M9, T{"M9"}, "", N::None, no, no, "pnM9", "9", None, X::HintMemoryCell, X::None, MemoryStrip, {0, 8}},
+    {Key::M10, T{"M10"}, "", N::None, no, no, "pnM10", "10", None, X::HintMemoryCell, X::None, MemoryStrip, {0, 9}},
+    {Key::Rad, T{"Rad"}, "", N::None, no, no, "rbRad", "Rad", None, X::HintRad, X::None, Scientific, {0, 0}},
+    {Key::Deg, T{"Deg"}, "", N::None, no, no, "rbDegr", "Deg", None, X::HintDeg, X::None, Scientific, {0, 1}},
+    {Key::Grad, T{"Grad"}, "", N::None, no, no, "rbGrad", "Grad", None, X::HintGrad, X::None, Scientific, {0, 2}},
+    {Key::Cycle, T{"Cycle"}, "", N::None, no, no, "rbCycle", "Cycle", None, X::HintCycle, X::None, Scientific, {0, 3}},
+    {Key::Sin, T{"sin"}, "", N::None, no, no, "bpSin", "sin", None, X::HintSin, X::None, Scientific, {1, 0}},
+    {Key::Cos, T{"cos"}, "", N::None, no, no, "bpCos", "cos", None, X::HintCos, X::None, Scientific, {2, 0}},
+    {Key::Tg, T{"tg"}, "", N::None, no, no, "bpTg", "tg", None, X::HintTg, X::None, Scientific, {3, 0}},
+    {Key::Ctg, T{"ctg"}, "", N::None, no, no, "bpCtg", "ctg", None, X::HintCtg, X::None, Scientific, {4, 0}},
+    {Key::Sec, T{"sec"}, "", N::None, no, no, "bpSec", "sec", None, X::HintSec, X::None, Scientific, {5, 0}},
+    {Key::Cosec, T{"cosec"}, "", N::None, no, no, "bpCosec", "cosec", None, X::HintCosec, X::None, Scientific, {6, 0}},
+    {Key::Arcsin, T{"arcsin"}, "", N::None, no, no, "bpArcsin", "arcsin", None, X::HintArcsin, X::None, Scientific, {1, 2}},
+    {Key::Arccos, T{"arccos"}, "", N::None, no, no, "bpArccos", "arccos", None, X::HintArccos, X::None, Scientific, {2, 2}},
+    {Key::Arctg, T{"arctg"}, "", N::None, no, no, "bpArctg", "arctg", None, X::HintArctg, X::None, Scientific, {3, 2}},
+    {Key::Arcctg, T{"arcctg"}, "", N::None, no, no, "bpArcctg", "arcctg", None, X::HintArcctg, X::None, Scientific, {4, 2}},
+    {Key::Sh, T{"sh"}, "", N::None, no, no, "bpSh", "sh", None, X::HintSh, X::None, Scientific, {1, 1}},
+    {Key::Ch, T{"ch"}, "", N::None, no, no, "bpCh", "ch", None, X::HintCh, X::None, Scientific, {2, 1}},
+    {Key::Th, T{"th"}, "", N::None, no, no, "bpTh", "th", None, X::HintTh, X::None, Scientific, {3, 1}},
+    {Key::Cth, T{"cth"}, "", N::None, no, no, "bpCth", "cth", None, X::HintCth, X::None, Scientific, {4, 1}},
+    {Key::Sech, T{"sech"}, "", N::None, no, no, "bpSech", "sech", None, X::HintSech, X::None, Scientific, {5, 1}},
+    {Key::Cosech, T{"cosech"}, "", N::None, no, no, "bpCosech", "cosech", None, X::HintCosech, X::None, Scientific, {6, 1}},
+    {Key::Arsh, T{"Arsh"}, "", N::None, no, no, "bpArsh", "Arsh", None, X::HintArsh, X::None, Scientific, {1, 3}},
+    {Key::Arch, T{"Arch"}, "", N::None, no, no, "bpArch", "Arch", None, X::HintArch, X::None, Scientific, {2, 3}},
+    {Key::Arth, T{"Arth"}, "", N::None, no, no, "bpArth", "Arth", None, X::HintArth, X::None, Scientific, {3, 3}},
+    {Key::Arcth, T{"Arcth"}, "", N::None, no, no, "bpArcth", "Arcth", None, X::HintArcth, X::None, Scientific, {4, 3}},
+    {Key::X2, T{"x^2", "x2"}, "", N::None, no, no, "bpX2", "", Square, X::HintX2, X::None, Scientific, {5, 2}},
+    {Key::X3, T{"x^3", "x3"}, "", N::None, no, no, "bpX3", "", Cube, X::HintX3, X::None, Scientific, {6, 2}},
+    {Key::Cbrt, T{"cbrt"}, "", N::None, no, no, "bp3Root", "", CubeRoot, X::HintCbrt, X::None, Scientific, {5, 3}},
+    {Key::Ln, T{"ln"}, "", N::None, no, no, "bpLn", "ln", None, X::HintLn, X::None, Scientific, {1, 4}},
+    {Key::Lg, T{"lg"}, "", N::None, no, no, "bpLog", "lg", None, X::HintLg, X::None, Scientific, {2, 4}},
+    {Key::Exp, T{"Exp"}, "", N::None, no, no, "bpExp", "Exp", None, X::HintExp, X::None, Scientific, {6, 4}},
+    {Key::Factorial, T{"n!"}, "", N::None, no, no, "bpFactorial", "n!", None, X::HintFactorial, X::None, Scientific, {4, 4}},
+    {Key::Pi, T{"pi"}, "", N::None, no, no, "bpPI", "", Pi, X::HintPi, X::None, Scientific, {5, 4}},
+    {Key::XY, T{"x^y", "xy"}, "", N::None, no, no, "bpXY", "", PowerY, X::HintXY, X::None, Scientific, {6, 3}},
+    {Key::LogXY, T{"logxy"}, "", N::None, no, no, "bpLogXY", "", LogBase, X::HintLogXY, X::None, Scientific, {3, 4}},
+    {Key::StatEnter, T{"StatEnter"}, "", N::None, no, no, "bpStatEnter", "", EnterArrow, X::HintStatEnter, X::None, Statistics, {0, 0}},
+    {Key::StatCount, T{"N"}, "", N::None, no, no, "bpStatCount", "N", None, X::HintStatCount, X::None, Statistics, {1, 0}},
+    {Key::StatMean, T{"Mean"}, "", N::None, no, no, "bpStatSrednee", "", Mean, X::HintStatMean, X::None, Statistics, {2, 0}},
+    {Key::StatSum, T{"Sum"}, "", N::None, no, no, "bpStatSumma", "", Sum, X::HintStatSum, X::None, Statistics, {3, 0}},
+    {Key::StatSum2, T{"Sum2"}, "", N::None, no, no, "bpStatSumma2", "", SumOfSquares, X::HintStatSum2, X::None, Statistics, {4, 0}},
+    {Key::StatSigmaN, T{"SigmaN"}, "", N::None, no, no, "bpStatSigmaN", "", SigmaN, X::HintStatSigmaN, X::None, Statistics, {5, 0}},
+    {Key::StatSigmaN1, T{"SigmaN1"}, "", N::None, no, no, "bpStatSigmaNm1", "", SigmaN1, X::HintStatSigmaN1, X::None, Statistics, {6, 0}},
 };
 
 constexpr bool InKeyOrder() {
@@ -138,6 +149,17 @@ constexpr bool InKeyOrder() {
     return i == static_cast<int>(Key::Count_);
 }
 static_assert(InKeyOrder(), "one row a key, in the order of Key");
+
+// Every key of a panel laid out by cells has a cell of its own; the keypad's have none.
+constexpr bool OneKeyACell() {
+    for (const KeyRow& a : kRows) {
+        if (a.Cell.Placed() == (a.Panel == Keypad)) return false;
+        for (const KeyRow& b : kRows)
+            if (&a != &b && a.Panel == b.Panel && a.Cell.Placed() && a.Cell == b.Cell) return false;
+    }
+    return true;
+}
+static_assert(OneKeyACell(), "a cell for each key of a panel laid out by cells, no two keys in one");
 }  // namespace key_rows
 
 constexpr std::span<const KeyRow> KeyRows() { return key_rows::kRows; }

@@ -21,25 +21,56 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 fail() { echo "package check: $*" >&2; exit 1; }
+work_lintian="$(mktemp)"
 
-echo "-- packager's build (no tests, no benchmarks, Debian's build flags)"
-rm -rf "$build"
-log="$(mktemp)"
+# The README's recipe: Debian's build flags with every hardening feature, and the time of the
+# last commit for every time stamp, so the same sources give the same package bytes.
+build_deb() {  # build_deb DIR: the package in DIR
+  local dir="$1" log
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  dir="$(cd "$dir" && pwd)"
+  log="$(mktemp)"
+  # dpkg-buildflags maps the source folder to "."; the build folder's own name must not reach the
+  # debugging data either, or it changes the programs' build ids.
+  (cd "$root" &&
+    CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) -ffile-prefix-map=$dir=./build" \
+    LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+      cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+        -DCALVOREX_BUILD_TESTS=OFF -DCALVOREX_BUILD_BENCH=OFF) >"$log" || { cat "$log" >&2; exit 1; }
+  rm -f "$log"
+  cmake --build "$dir" --parallel "$(nproc)" >/dev/null
+  (cd "$dir" && cpack -G DEB >/dev/null)
+}
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DCALVOREX_BUILD_TESTS=OFF -DCALVOREX_BUILD_BENCH=OFF >"$log" || { cat "$log" >&2; exit 1; }
-rm -f "$log"
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH="$(git -C "$root" log -1 --format=%ct 2>/dev/null)" ||
+    fail "no SOURCE_DATE_EPOCH and no git history to take it from"
+fi
+export SOURCE_DATE_EPOCH
+
+echo "-- packager's build (no tests, no benchmarks, Debian's build flags), twice in two folders"
+build_deb "$build"
 # It must not even look for the test tools.
 if grep -Eq '^(GTest_DIR|benchmark_DIR)[:=]' "$build/CMakeCache.txt"; then
   fail "the packager's build looks for GoogleTest or Google Benchmark"
 fi
-cmake --build "$build" --parallel "$(nproc)" >/dev/null
-(cd "$build" && cpack -G DEB >/dev/null)
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
-deb="$build/calvorex_${version}_$(dpkg --print-architecture).deb"
+deb_name="calvorex_${version}_$(dpkg --print-architecture).deb"
+deb="$build/$deb_name"
 [ -f "$deb" ] || fail "cpack made no $deb"
+again="$build-again"
+build_deb "$again"
+if ! cmp -s "$deb" "$again/$deb_name"; then
+  command -v diffoscope >/dev/null && diffoscope "$deb" "$again/$deb_name" | head -40 >&2
+  fail "two builds of the same sources gave different packages ($deb, $again/$deb_name)"
+fi
+rm -rf "$again"
+echo "both builds gave the same bytes: $(sha256sum "$deb" | cut -c1-16)"
+dpkg-deb -f "$deb" Recommends | grep -q 'qt6-translations-l10n' || fail "Qt's translations are not recommended"
+if dpkg-deb -f "$deb" Depends | grep -Eq 'qt6-translations-l10n|fonts-liberation|xdg-utils'; then
+  fail "the package depends on what it only recommends: $(dpkg-deb -f "$deb" Depends)"
+fi
 
 echo "-- desktop entry, metainfo, manual pages, lintian"
 desktop-file-validate "$build/data/$app_id.desktop"
@@ -50,7 +81,10 @@ for page in calvorex calvorex-cli; do
   out="$(man -l "$build/data/man/$page.1" 2>&1 >/dev/null)"
   [ -z "$out" ] || fail "man -l warns on $page(1): $out"
 done
-lintian --fail-on error "$deb"  # warnings are shown, errors fail
+# Warnings and notes are shown, errors fail; a hardening tag (informational, so -I) fails too.
+lintian -I --fail-on error "$deb" | tee "$work_lintian"
+if grep -q 'hardening-' "$work_lintian"; then fail "lintian names missing hardening: $(grep 'hardening-' "$work_lintian")"; fi
+rm -f "$work_lintian"
 
 echo "-- apt-get install"
 export DEBIAN_FRONTEND=noninteractive

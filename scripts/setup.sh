@@ -2,6 +2,8 @@
 # Installs what Calvorex needs on Debian 12, only what is missing:
 #   setup.sh run    building and running it (compiler, CMake, Qt)
 #   setup.sh        that and everything the tests and benchmarks need
+# Exits 100 when packages are missing and it can neither be root nor use sudo; it then prints
+# the apt-get line to run as root.
 set -euo pipefail
 
 run_packages=(
@@ -29,8 +31,18 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=()
+elif command -v sudo >/dev/null 2>&1; then
+  SUDO=(sudo)
+else
+  # No root and no sudo: say what root must run rather than fail on a missing command.
+  echo "setup.sh: these packages are missing: ${missing[*]}" >&2
+  echo "setup.sh: run as root, then run this script again:" >&2
+  echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  exit 100
+fi
 echo "Installing: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
 "${SUDO[@]}" apt-get update -qq
 "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

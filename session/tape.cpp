@@ -1,7 +1,8 @@
 #include "tape.h"
 
 #include "Convert.h"
-#include "key_table.h"
+#include "key_actions.h"
+#include "text_lines.h"
 #include "utf8.h"
 
 namespace calvorex {
@@ -17,13 +18,13 @@ std::string Grouped(long double v, char sep) {
     return s;
 }
 
-std::string_view OperatorSign(std::uint8_t op) {
+std::string_view OperatorSign(OpCodes op) {
     switch (op) {
-        case OpAdd: return "+";
-        case OpSub: return "-";
-        case OpMul: return "\u00D7";
-        case OpDiv: return "\u00F7";
-        case OpPower: return "^";
+        case OpCodes::Add: return "+";
+        case OpCodes::Sub: return "-";
+        case OpCodes::Mul: return "\u00D7";
+        case OpCodes::Div: return "\u00F7";
+        case OpCodes::Power: return "^";
         default: return "?";
     }
 }
@@ -38,37 +39,19 @@ std::string_view UnitCaption(AngleUnit u) {
     return {};
 }
 
-bool TakesAngle(Key k) { return k >= Key::Sin && k <= Key::Cosec; }
-bool GivesAngle(Key k) { return k >= Key::Arcsin && k <= Key::Arcctg; }
-
-// The caption of a key, or for a statistics key what its picture shows.
-std::string_view KeyName(Key k) {
-    switch (RowOf(k).Picture) {
-        case KeyPicture::Mean: return "x\u0304";
-        case KeyPicture::Sum: return "\u03A3x";
-        case KeyPicture::SumOfSquares: return "\u03A3x\u00B2";
-        case KeyPicture::SigmaN: return "\u03C3n";
-        case KeyPicture::SigmaN1: return "\u03C3n-1";
-        default: return RowOf(k).Caption;
-    }
-}
-
-// The left side of a one-argument key's line: how the key writes its argument.
+// The left side of a one-argument key's line: how the key's row writes its argument.
 std::string FunctionSide(const TapeStep& s, char sep) {
-    switch (s.K) {
-        case Key::Sqrt: return "\u221A" + Grouped(s.A, sep);
-        case Key::Cbrt: return "\u221B" + Grouped(s.A, sep);
-        case Key::Inv: return "1/" + Grouped(s.A, sep);
-        case Key::X2: return Grouped(s.A, sep) + "\u00B2";
-        case Key::X3: return Grouped(s.A, sep) + "\u00B3";
-        case Key::Factorial: return Grouped(s.A, sep) + "!";
-        case Key::Pi: return "\u03C0";
-        default: break;
+    const TapeNotation& n = ActionOf(s.K).Tape;
+    const std::string text(n.Text);
+    switch (n.Form) {
+        case TapeForm::Prefix: return text + Grouped(s.A, sep);
+        case TapeForm::Suffix: return Grouped(s.A, sep) + text;
+        case TapeForm::Alone: return text;
+        case TapeForm::Call:
+        case TapeForm::CallToAngle: return text + "(" + Number(s.A, sep) + ")";
+        case TapeForm::CallOfAngle: return text + "(" + Number(s.A, sep) + " " + std::string(UnitCaption(s.Angle)) + ")";
+        default: return "?";
     }
-    if (s.K >= Key::StatCount && s.K <= Key::StatSigmaN1) return std::string(KeyName(s.K));
-    std::string arg = Number(s.A, sep);
-    if (TakesAngle(s.K)) arg += " " + std::string(UnitCaption(s.Angle));
-    return std::string(KeyName(s.K)) + "(" + arg + ")";
 }
 
 std::string UnitName(int category, int unit, Lang lang) {
@@ -96,7 +79,7 @@ std::string TapeLine(const TapeStep& s, Lang lang, char sep) {
     std::string result = Number(s.R, sep);
     switch (s.Type) {
         case TapeStep::Kind::Binary:
-            if (s.Op == OpLogXY) left = "log_" + Number(s.B, sep) + "(" + Number(s.A, sep) + ")";
+            if (s.Op == OpCodes::LogXY) left = "log_" + Number(s.B, sep) + "(" + Number(s.A, sep) + ")";
             else left = Number(s.A, sep) + " " + std::string(OperatorSign(s.Op)) + " " + Number(s.B, sep);
             break;
         case TapeStep::Kind::Percent:
@@ -104,13 +87,13 @@ std::string TapeLine(const TapeStep& s, Lang lang, char sep) {
             break;
         case TapeStep::Kind::Function:
             left = FunctionSide(s, sep);
-            if (GivesAngle(s.K)) result += " " + std::string(UnitCaption(s.Angle));
+            if (ActionOf(s.K).Tape.Form == TapeForm::CallToAngle) result += " " + std::string(UnitCaption(s.Angle));
             break;
         case TapeStep::Kind::Memory: {
             const std::string cell = "M" + std::to_string(s.Cell);
-            if (s.K == Key::MPlus || s.K == Key::MMinus)
-                left = cell + (s.K == Key::MPlus ? " + " : " - ") + Number(s.B, sep);
-            else left = std::string(KeyName(s.K)) + " " + cell;
+            const TapeNotation& n = ActionOf(s.K).Tape;
+            if (n.Form == TapeForm::MemorySum) left = cell + " " + std::string(n.Text) + " " + Number(s.B, sep);
+            else left = std::string(n.Text) + " " + cell;
             break;
         }
         case TapeStep::Kind::Conversion:
@@ -118,7 +101,7 @@ std::string TapeLine(const TapeStep& s, Lang lang, char sep) {
             result += " " + UnitName(s.Category, s.To, lang);
             break;
     }
-    if (s.Error != Msg::None) result = std::string(MessageText(s.Error, lang));
+    if (s.Error != Msg::None) result = MessageText(s.Error, s.ErrorLine, lang);
     return left + " = " + result;
 }
 
@@ -152,17 +135,10 @@ std::vector<std::string> TapeLinesFromFile(std::string_view bytes) {
     }
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     std::deque<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!line.empty() && ValidUtf8Text(line)) {
-            lines.emplace_back(line);
-            if (lines.size() > Tape::kKept) lines.pop_front();
-        }
-        start = end + 1;
+    for (const std::string_view line : SplitLines(bytes)) {
+        if (line.empty() || !ValidUtf8Text(line)) continue;
+        lines.emplace_back(line);
+        if (lines.size() > Tape::kKept) lines.pop_front();
     }
     return {lines.begin(), lines.end()};
 }

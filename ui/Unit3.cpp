@@ -110,11 +110,11 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
 }
 
-TAbout::TAbout(const std::string& langName, QWidget* parent) : QDialog(parent), langName_(langName) {
+TAbout::TAbout(Lang lang, QWidget* parent) : QDialog(parent), lang_(lang) {
     setObjectName(QStringLiteral("TAbout"));
     UseDesignPalette(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(Tr(TextId::AboutDesignTitle, LangFromName(langName_)));  // the box's own until shown
+    setWindowTitle(Tr(TextId::AboutDesignTitle, lang_));  // the box's own until shown
     setFixedSize(QSize(294, 149) - DialogFrame);
     move(266, 199);
     UseDialogFont(this);
@@ -163,7 +163,7 @@ TAbout::TAbout(const std::string& langName, QWidget* parent) : QDialog(parent), 
     BitBtn1->setGeometry(218, 94, 64, 25);
     BitBtn1->setDefault(true);
     QObject::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    BitBtn1->setText(Tr(TextId::PrefOk, LangFromName(langName_)));
+    BitBtn1->setText(Tr(TextId::PrefOk, lang_));
     // OK first, so Enter at the opening closes the box; Tab then reaches the mail link.
     setTabOrder(BitBtn1, RxLabel1);
 }
@@ -176,7 +176,7 @@ void TAbout::showEvent(QShowEvent* event) {
 
 void TAbout::FormShow() {
     spAbout->Start();
-    retranslate(LangFromName(langName_));
+    retranslate(lang_);
 }
 
 void TAbout::retranslate(Lang lang) {

@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
-#include <string>
 
 #include "texts.h"
 
@@ -52,8 +51,9 @@ protected:
 // Unit3: the About box.
 class TAbout : public QDialog {
 public:
-    // langName is read at each showing, so the box follows the language of the moment.
-    explicit TAbout(const std::string& langName, QWidget* parent = nullptr);
+    explicit TAbout(Lang lang, QWidget* parent = nullptr);
+    // The language of the box's next showings.
+    void SetLang(Lang lang) { lang_ = lang; }
 
     CreditsPanel* spAbout;  // the scrolling credits
     QLabel* Image2;         // the program's picture
@@ -70,7 +70,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    const std::string& langName_;
+    Lang lang_;
 };
 
 }  // namespace calvorex

@@ -33,18 +33,12 @@ Lang LangOf(const QWidget& w) {
     return Lang::English;
 }
 
-// AT-SPI reads a value as a double: the indicator's number, in the window's own separators,
-// goes as one; any other text goes as it is.
+// AT-SPI reads a value as a double: the indicator gives the engine's number, which is what it
+// shows; any other display gives its text.
 QVariant ValueOf(const QWidget& display) {
-    const QString text = DisplayText(display);
     const auto* calc = dynamic_cast<const TCalculator*>(display.window());
-    if (!calc || &display != calc->pnOut) return text;
-    QString plain = text;
-    if (!calc->Calc.Format.GroupSep.empty()) plain.remove(QString::fromStdString(calc->Calc.Format.GroupSep));
-    plain.replace(QChar(calc->Calc.Format.Sep), QChar('.'));
-    bool ok = false;
-    const double number = plain.toDouble(&ok);
-    return ok ? QVariant(number) : QVariant(text);
+    if (calc && &display == calc->Controls().pnOut) return QVariant(static_cast<double>(calc->Calc().Reg.CurValue));
+    return DisplayText(display);
 }
 
 void Send(QAccessibleEvent& event) { QAccessible::updateAccessibility(&event); }
@@ -163,8 +157,8 @@ void InstallAccessibility(TCalculator& window) {
     }();
     (void)installed;
     InstallPreferencesAccessibility();
-    for (QWidget* d : {static_cast<QWidget*>(window.pnOut), static_cast<QWidget*>(window.pnSSS),
-                       static_cast<QWidget*>(window.pnMHist)})
+    const WindowControls& c = window.Controls();
+    for (QWidget* d : {static_cast<QWidget*>(c.pnOut), static_cast<QWidget*>(c.pnSSS), static_cast<QWidget*>(c.pnMHist)})
         d->setProperty(DisplayMark, true);
 }
 
@@ -190,8 +184,8 @@ QString DisplayText(const QWidget& display) {
 
 void AnnounceDisplays(TCalculator& window) {
     if (!QAccessible::isActive()) return;
-    for (QWidget* d : {static_cast<QWidget*>(window.pnOut), static_cast<QWidget*>(window.pnSSS),
-                       static_cast<QWidget*>(window.pnMHist)}) {
+    const WindowControls& c = window.Controls();
+    for (QWidget* d : {static_cast<QWidget*>(c.pnOut), static_cast<QWidget*>(c.pnSSS), static_cast<QWidget*>(c.pnMHist)}) {
         const QString now = DisplayText(*d);
         const QString before = d->property(SpokenText).toString();
         if (now == before) continue;

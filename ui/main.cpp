@@ -3,7 +3,6 @@
 #include <QCommandLineParser>
 
 #include "Hints.h"
-#include "first_frame.h"
 #include "Unit1.h"
 #include "qt_settings_store.h"
 
@@ -36,7 +35,6 @@ int main(int argc, char** argv) {
     parser.process(app);  // an unknown option ends here with a message and status 1
     calvorex::InstallHoverHints(app);
     calvorex::TCalculator window(std::make_unique<calvorex::QtSettingsStore>());
-    window.SetFirstFrameFile(calvorex::first_frame::DefaultFile());
     window.show();
     return QApplication::exec();
 }

@@ -1,5 +1,7 @@
 #include "panels.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QMimeData>
 #include <QPainter>
@@ -9,6 +11,8 @@
 #include <QWheelEvent>
 
 #include "Convert.h"
+#include "key_actions.h"
+#include "key_grid.h"
 #include "key_table.h"
 #include "pictures.h"
 #include "qt_glue.h"
@@ -19,23 +23,14 @@ namespace {
 
 using T = TextId;
 
-// Column by column would scatter the table; it is row by row as the panel reads.
-constexpr Key ScienceKeys[6][5] = {
-    {Key::Sin, Key::Sh, Key::Arcsin, Key::Arsh, Key::Ln},
-    {Key::Cos, Key::Ch, Key::Arccos, Key::Arch, Key::Lg},
-    {Key::Tg, Key::Th, Key::Arctg, Key::Arth, Key::LogXY},
-    {Key::Ctg, Key::Cth, Key::Arcctg, Key::Arcth, Key::Factorial},
-    {Key::Sec, Key::Sech, Key::X2, Key::Cbrt, Key::Pi},
-    {Key::Cosec, Key::Cosech, Key::X3, Key::XY, Key::Exp},
-};
-
 // A key of a panel with its name and texts from its row.
-TButtonPanel* PanelKey(QWidget* parent, Key k, QRect place, const KeySink& onKey) {
+TButtonPanel* PanelKey(QWidget* parent, Key k, const KeySink& onKey) {
     const KeyRow& row = RowOf(k);
+    const view::Rect place = view::KeyPlace(row.Panel, row.Cell);
     auto* key = new TButtonPanel(parent, TButtonPanel::Fire::Click);
     key->setObjectName(Q(row.Name));
     key->SetTexts(row.Hint, row.Spoken);
-    key->setGeometry(place);
+    key->setGeometry(place.X, place.Y, place.Width, place.Height);
     key->OnFire = [onKey, k] { onKey(k); };
     return key;
 }
@@ -60,49 +55,47 @@ void IndicatorLabel::paintEvent(QPaintEvent*) {
 
 ScientificPanel::ScientificPanel(QWidget* parent, KeySink onKey, Lang lang) : QFrame(parent) {
     setObjectName("pnScience");
-    setFixedSize(225, 173);
+    const view::Size size = view::PanelSize(KeyPanel::Scientific);
+    setFixedSize(size.Width, size.Height);
     auto* frame = new QFrame(this);
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    frame->setGeometry(2, 2, 219, 25);
+    const view::Rect bar = view::grid::kUnitBarFrame;
+    frame->setGeometry(bar.X, bar.Y, bar.Width, bar.Height);
     const QFont radioFont = DesignFont(FontFace::TimesNewRoman, 12, true, true);
-    struct Radio {
-        QRadioButton** Field;
-        Key K;
-        int X;
-    };
-    const Radio radios[] = {{&rbRad, Key::Rad, 6}, {&rbDegr, Key::Deg, 60}, {&rbGrad, Key::Grad, 114},
-                            {&rbCycle, Key::Cycle, 170}};
-    for (const Radio& r : radios) {
-        const KeyRow& row = RowOf(r.K);
-        auto* rb = new QRadioButton(Q(row.Caption), this);
-        rb->setObjectName(Q(row.Name));
-        rb->setFont(radioFont);
-        SetTextColour(rb, QColor(0, 0, 0x80));
-        rb->setGeometry(r.X, 6, r.X == 170 ? 50 : 54, 17);
-        rb->setCursor(Qt::PointingHandCursor);
-        // Radians at start, set before the key is wired so start-up sends no key.
-        if (r.K == Key::Rad) rb->setChecked(true);
-        const Key k = r.K;
-        connect(rb, &QRadioButton::toggled, this, [onKey, k](bool on) {
-            if (on) onKey(k);
-        });
-        *r.Field = rb;
-        radioHints_.push_back({rb, row.Hint});
-    }
-
     const QFont keyFont = DesignFont(FontFace::TimesNewRoman, 12, true);
-    for (int row = 0; row < 6; ++row) {
-        for (int col = 0; col < 5; ++col) {
-            const KeyRow& fk = RowOf(ScienceKeys[row][col]);
-            TButtonPanel* key = PanelKey(this, fk.K, QRect(1 + col * 44, 32 + row * 23, 44, 23), onKey);
-            key->setFont(keyFont);
-            SetTextColour(key, QColor(0, 0, 0x80));
-            if (!fk.Caption.empty())
-                key->SetCaption(Q(fk.Caption));
-            else
-                key->SetPicture(pictures::OfKey(fk.Picture));
-            Keys.push_back(key);
+    // Row by row from the cells, so the focus goes through the panel as it reads.
+    std::vector<const KeyRow*> rows;
+    for (const KeyRow& row : KeyRows())
+        if (row.Panel == KeyPanel::Scientific) rows.push_back(&row);
+    std::ranges::stable_sort(rows, {}, [](const KeyRow* r) { return std::pair(r->Cell.Row, r->Cell.Column); });
+    for (const KeyRow* row : rows) {
+        const KeyAction& action = ActionOf(row->K);
+        const Key k = row->K;
+        if (action.Kind == KeyKind::Angle) {
+            auto* rb = new QRadioButton(Q(row->Caption), this);
+            rb->setObjectName(Q(row->Name));
+            rb->setFont(radioFont);
+            SetTextColour(rb, QColor(0, 0, 0x80));
+            const view::Rect place = view::KeyPlace(KeyPanel::Scientific, row->Cell);
+            rb->setGeometry(place.X, place.Y, place.Width, place.Height);
+            rb->setCursor(Qt::PointingHandCursor);
+            // Radians at start, set before the key is wired so start-up sends no key.
+            if (action.Unit == AngleUnit::Radians) rb->setChecked(true);
+            connect(rb, &QRadioButton::toggled, this, [onKey, k](bool on) {
+                if (on) onKey(k);
+            });
+            Units.push_back(rb);
+            radioHints_.push_back({rb, row->Hint});
+            continue;
         }
+        TButtonPanel* key = PanelKey(this, k, onKey);
+        key->setFont(keyFont);
+        SetTextColour(key, QColor(0, 0, 0x80));
+        if (!row->Caption.empty())
+            key->SetCaption(Q(row->Caption));
+        else
+            key->SetPicture(pictures::OfKey(row->Picture));
+        Keys.push_back(key);
     }
     retranslate(lang);
 }
@@ -114,12 +107,15 @@ void ScientificPanel::retranslate(Lang lang) {
 
 StatisticsPanel::StatisticsPanel(QWidget* parent, KeySink onKey, Lang lang) : QFrame(parent) {
     setObjectName("pnStatist");
-    setFixedSize(225, 170);
-    // One under the other, the entry key a little apart from the statistics.
-    constexpr int kTops[] = {2, 29, 52, 75, 98, 121, 144};
-    for (int i = 0; i < 7; ++i) {
-        const KeyRow& sk = RowOf(static_cast<Key>(static_cast<int>(Key::StatEnter) + i));
-        TButtonPanel* key = PanelKey(this, sk.K, QRect(0, kTops[i], 34, 23), onKey);
+    const view::Size size = view::PanelSize(KeyPanel::Statistics);
+    setFixedSize(size.Width, size.Height);
+    std::vector<const KeyRow*> rows;
+    for (const KeyRow& row : KeyRows())
+        if (row.Panel == KeyPanel::Statistics) rows.push_back(&row);
+    std::ranges::stable_sort(rows, {}, [](const KeyRow* r) { return r->Cell.Row; });
+    for (const KeyRow* row : rows) {
+        const KeyRow& sk = *row;
+        TButtonPanel* key = PanelKey(this, sk.K, onKey);
         key->setFont(DesignFont(FontFace::TimesNewRoman, 14, true, true));
         SetTextColour(key, QColor(0, 0, 0x80));
         if (sk.Picture != KeyPicture::None) key->SetPicture(pictures::OfKey(sk.Picture));
@@ -128,7 +124,8 @@ StatisticsPanel::StatisticsPanel(QWidget* parent, KeySink onKey, Lang lang) : QF
     }
     mmStat = new StatisticsList(this);
     mmStat->setObjectName("mmStat");
-    mmStat->setGeometry(38, 2, 183, 165);
+    const view::Rect list = view::StatisticsListPlace();
+    mmStat->setGeometry(list.X, list.Y, list.Width, list.Height);
     mmStat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     mmStat->setLineWrapMode(QPlainTextEdit::NoWrap);
     mmStat->setFont(DesignFont(FontFace::TimesNewRoman, 16, true, true));
@@ -199,6 +196,26 @@ std::vector<std::string> StatisticsPanel::Paragraphs() const {
     out.reserve(ParagraphCount());
     for (QTextBlock b = mmStat->document()->firstBlock(); b.isValid(); b = b.next()) out.push_back(ListParagraph(b));
     return out;
+}
+
+void StatisticsPanel::SelectLine(std::size_t line) {
+    std::size_t n = 0;
+    for (QTextBlock b = mmStat->document()->firstBlock(); b.isValid(); b = b.next()) {
+        const QString text = b.text();
+        for (qsizetype start = 0;;) {
+            qsizetype end = text.indexOf(QChar::LineSeparator, start);
+            if (end < 0) end = text.size();
+            if (n++ == line) {
+                QTextCursor at(b);
+                at.setPosition(b.position() + static_cast<int>(start));
+                at.setPosition(b.position() + static_cast<int>(end), QTextCursor::KeepAnchor);
+                mmStat->setTextCursor(at);
+                return;
+            }
+            if (end == text.size()) break;
+            start = end + 1;
+        }
+    }
 }
 
 void StatisticsPanel::ListChanged(int position, int added) {
@@ -281,10 +298,11 @@ void MemoryIndicator::retranslate(Lang lang) { setToolTip(Tr(TextId::HintMemoryI
 
 MemoryStrip::MemoryStrip(QWidget* parent, KeySink onKey, Lang lang) : QWidget(parent) {
     setObjectName("pnMemory");
-    setFixedSize(223, 23);
+    const view::Size size = view::PanelSize(KeyPanel::MemoryStrip);
+    setFixedSize(size.Width, size.Height);
     for (int i = 0; i < 10; ++i) {
         const Key k = static_cast<Key>(static_cast<int>(Key::M1) + i);
-        TButtonPanel* cell = PanelKey(this, k, QRect(i * 22, 0, 22, 22), onKey);
+        TButtonPanel* cell = PanelKey(this, k, onKey);
         cell->SetSinkOnPress(false);
         cell->SetCaption(Q(RowOf(k).Caption));
         cell->setFont(DesignFont(FontFace::TimesNewRoman, 12, true));

@@ -36,8 +36,8 @@ class ScientificPanel : public QFrame {
 public:
     ScientificPanel(QWidget* parent, KeySink onKey, Lang lang);
     void retranslate(Lang lang);
-    QRadioButton *rbRad, *rbDegr, *rbGrad, *rbCycle;  // the angle unit
-    std::vector<TButtonPanel*> Keys;                  // bpSin .. bpExp, row by row
+    std::vector<QRadioButton*> Units;  // the angle units, rbRad .. rbCycle
+    std::vector<TButtonPanel*> Keys;   // bpSin .. bpExp, row by row
 
 private:
     struct RadioHint {
@@ -81,6 +81,9 @@ public:
     void ShowList(const StatList& list);
     std::size_t ParagraphCount() const;
     std::vector<std::string> Paragraphs() const;  // every paragraph, ListParagraph's form
+    // Selects the list's line (0 for the first; a soft break starts a line too), as the
+    // engine counts them.
+    void SelectLine(std::size_t line);
 
 private:
     void ListChanged(int position, int added);

@@ -1,5 +1,7 @@
 #include "view_layout.h"
 
+#include "key_grid.h"
+
 namespace calvorex::view {
 
 namespace {
@@ -35,9 +37,13 @@ constexpr Rect MemoryRowPlace{0, 179, 237, 23};
 constexpr Rect ConversionPlace{0, 2, 163, 168};
 constexpr Rect UpperUnitsPlace{4, 64, 155, 21};
 constexpr Rect LowerUnitsPlace{4, 143, 155, 21};
-constexpr Rect SciencePlace{0, 0, 225, 173};
-constexpr Rect StatisticsPlace{0, 2, 225, 170};
-constexpr Rect CellsPlace{0, 179, 223, 23};
+constexpr Rect PanelAt(int x, int y, KeyPanel panel) {
+    const Size s = PanelSize(panel);
+    return {x, y, s.Width, s.Height};
+}
+constexpr Rect SciencePlace = PanelAt(0, 0, KeyPanel::Scientific);
+constexpr Rect StatisticsPlace = PanelAt(0, 2, KeyPanel::Statistics);
+constexpr Rect CellsPlace = PanelAt(0, 179, KeyPanel::MemoryStrip);
 
 Rect At(Rect r, int left) {
     r.X = left;

@@ -7,12 +7,14 @@
 
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Convert.h"
 #include "console.h"
+#include "key_actions.h"
 #include "key_tokens.h"
 #include "unit_names.h"
 
@@ -100,10 +102,10 @@ TEST(Cli, HelpNamesEveryKeyOptionAndStatus) {
     const Ran r = RunInProcess({"--help"});
     EXPECT_EQ(r.Status, 0);
     EXPECT_EQ(r.Err, "");
-    for (int k = static_cast<int>(Key::Sign); k < static_cast<int>(Key::Count_); ++k) {
-        if (k >= static_cast<int>(Key::M1) && k <= static_cast<int>(Key::M10)) continue;  // "M1 ... M10"
-        for (std::string_view token : TokensOfKey(static_cast<Key>(k)))
-            EXPECT_TRUE(HasWord(r.Out, std::string(token))) << token;
+    for (const KeyAction& a : KeyActions()) {
+        // "0 ... 9 . ," and "M1 ... M10" stand for the digits, the separators and the cells
+        if (a.Kind == KeyKind::Digit || a.Kind == KeyKind::Separator || a.Kind == KeyKind::MemoryCell) continue;
+        for (std::string_view token : TokensOfKey(a.K)) EXPECT_TRUE(HasWord(r.Out, std::string(token))) << token;
     }
     for (const char* word : {"M1", "M10", "stat:TEXT", "conv:CAT:FROM:TO", "paste:TEXT", "--trace", "--lang",
                              "--decimal", "--group", "--grouping", "--list-units", "-h,", "--help", "-V,", "--version",
@@ -115,6 +117,13 @@ TEST(Cli, HelpNamesEveryKeyOptionAndStatus) {
     EXPECT_EQ(RunInProcess({"2", "+", "3", "*", "4", "="}).Out, "20\n");
     EXPECT_NE(r.Out.find("  calvorex-cli --trace Deg 30 sin\n"), std::string::npos);
     EXPECT_EQ(RunInProcess({"--trace", "Deg", "30", "sin"}).Status, 0);
+    // and the Windows command prompt's, where ^ and % cannot be typed as they are
+    for (const auto& [line, keys, shown] : {std::tuple{"2 + 3 * 4 =", std::vector<std::string>{"2", "+", "3", "*", "4", "="}, "20\n"},
+                                           std::tuple{"2 xy 10 =", std::vector<std::string>{"2", "xy", "10", "="}, "1024\n"},
+                                           std::tuple{"200 + 10 percent", std::vector<std::string>{"200", "+", "10", "percent"}, "220\n"}}) {
+        EXPECT_NE(r.Out.find("  calvorex-cli " + std::string(line) + "\n"), std::string::npos) << line;
+        EXPECT_EQ(RunInProcess(keys).Out, shown) << line;
+    }
     for (std::size_t start = 0, end; (end = r.Out.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_LE(end - start, 79u) << r.Out.substr(start, end - start);
 }

@@ -22,8 +22,7 @@ class AboutTest : public QObject {
 
 private slots:
     void titleAndCreditsFollowTheLanguageAtEachShowing() {
-        std::string lang = "English";
-        TAbout box(lang);
+        TAbout box(Lang::English);
         QCOMPARE(box.windowTitle(), QString("О Кальворексе"));  // as designed, before any showing
         Show(box);
         QCOMPARE(box.windowTitle(), QString("About"));
@@ -32,7 +31,7 @@ private slots:
         QCOMPARE(box.spAbout->Lines()[1], QString("2.00"));
         box.BitBtn1Click();
 
-        lang = "Russian";
+        box.SetLang(LangFromName("Russian"));
         Show(box);
         QCOMPARE(box.windowTitle(), QString("О программе"));
         QCOMPARE(box.spAbout->Lines().size(), 4);
@@ -40,15 +39,14 @@ private slots:
         QCOMPARE(box.spAbout->Lines()[1], QString("2.00"));
         box.BitBtn1Click();
 
-        lang = "russian";
+        box.SetLang(LangFromName("russian"));
         Show(box);
         QCOMPARE(box.windowTitle(), QString("About"));
         box.BitBtn1Click();
     }
 
     void scrollingStartsAtShowingAndOnlyOkStopsIt() {
-        std::string lang = "English";
-        TAbout box(lang);
+        TAbout box(Lang::English);
         QVERIFY(!box.spAbout->IsRunning());
         Show(box);
         QVERIFY(box.spAbout->IsRunning());
@@ -68,8 +66,7 @@ private slots:
     }
 
     void mailLinkOpensMailto() {
-        std::string lang = "English";
-        TAbout box(lang);
+        TAbout box(Lang::English);
         Show(box);
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler("mailto", &catcher, "open");

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QtTest>
 #include <private/qguiapplication_p.h>
@@ -13,6 +14,8 @@
 
 #include "Unit2.h"
 #include "accessibility.h"
+#include "key_actions.h"
+#include "key_table.h"
 #include "ui_test_main.h"
 #include "window_driver.h"
 
@@ -141,7 +144,19 @@ void AccessibilityTest::everyKeyIsANamedButtonUniqueInBothLanguages() {
     QList<TButtonPanel*> keys;
     for (QWidget* c : w->findChildren<QWidget*>())
         if (auto* k = dynamic_cast<TButtonPanel*>(c)) keys << k;
-    QCOMPARE(keys.size(), 27 + 30 + 7 + 10 + 1 + 2);
+    // Every key row has its control in the window, by the row's name: a button, or a radio
+    // button for an angle unit. A row added without one fails here.
+    qsizetype rowButtons = 0;
+    for (const KeyRow& row : KeyRows()) {
+        QWidget* control = w->findChild<QWidget*>(QString::fromUtf8(row.Name.data(), row.Name.size()));
+        QVERIFY2(control, row.Name.data());
+        const bool unit = ActionOf(row.K).Kind == KeyKind::Angle;
+        QVERIFY2(unit ? qobject_cast<QRadioButton*>(control) != nullptr : dynamic_cast<TButtonPanel*>(control) != nullptr,
+                 row.Name.data());
+        rowButtons += !unit;
+    }
+    // Besides the keys: the size button and the conversion panel's two arrows.
+    QCOMPARE(keys.size(), rowButtons + 3);
     for (const char* lang : {"English", "Russian"}) {
         w->SetLang(lang);
         QHash<QString, QString> owners;
@@ -180,8 +195,8 @@ void AccessibilityTest::pressActionWorksLikeAClick() {
 void AccessibilityTest::displaysFollowTypingAndResults() {
     auto w = MakeWindow();
     Driver d{*w};
-    QCOMPARE(NameOf(w->pnSSS), QString("="));
-    QAccessibleInterface* out = Iface(w->pnOut);
+    QCOMPARE(NameOf(w->Controls().pnSSS), QString("="));
+    QAccessibleInterface* out = Iface(w->Controls().pnOut);
     QCOMPARE(out->role(), QAccessible::StaticText);
     QVERIFY(out->valueInterface() && out->textInterface());
     const QStringList shown{"1", "12", "12", "3", "15"};
@@ -191,36 +206,36 @@ void AccessibilityTest::displaysFollowTypingAndResults() {
         d.type(typed.mid(i, 1));
         QCOMPARE(out->text(QAccessible::Name), shown[i]);
         QCOMPARE(out->text(QAccessible::Value), shown[i]);
-        QCOMPARE(ValueOf(w->pnOut).toDouble(), shown[i].toDouble());
+        QCOMPARE(ValueOf(w->Controls().pnOut).toDouble(), shown[i].toDouble());
         QCOMPARE(out->textInterface()->text(0, -1), shown[i]);
         // Each change is told; a key that leaves the text as it was says nothing of it.
         const bool changed = i == 0 || shown[i] != shown[i - 1];
-        QCOMPARE(HeardEvent(QAccessible::NameChanged, w->pnOut), changed);
-        QCOMPARE(HeardEvent(QAccessible::ValueChanged, w->pnOut, shown[i]), changed);
+        QCOMPARE(HeardEvent(QAccessible::NameChanged, w->Controls().pnOut), changed);
+        QCOMPARE(HeardEvent(QAccessible::ValueChanged, w->Controls().pnOut, shown[i]), changed);
         if (typed[i] == '+') {
-            QCOMPARE(NameOf(w->pnSSS), QString("+"));
-            QVERIFY(HeardEvent(QAccessible::ValueChanged, w->pnSSS, "+"));
+            QCOMPARE(NameOf(w->Controls().pnSSS), QString("+"));
+            QVERIFY(HeardEvent(QAccessible::ValueChanged, w->Controls().pnSSS, "+"));
         }
     }
     Events().clear();
     d.key(Qt::Key_P, Qt::ControlModifier);  // M+
-    QCOMPARE(NameOf(w->pnMHist), QString("M1=15"));
-    QCOMPARE(Iface(w->pnMHist)->childCount(), 0);
-    QVERIFY(HeardEvent(QAccessible::NameChanged, w->pnMHist));
-    QVERIFY(HeardEvent(QAccessible::ValueChanged, w->pnMHist, "M1=15"));
-    QCOMPARE(ValueOf(w->pnMHist).toString(), QString("M1=15"));
+    QCOMPARE(NameOf(w->Controls().pnMHist), QString("M1=15"));
+    QCOMPARE(Iface(w->Controls().pnMHist)->childCount(), 0);
+    QVERIFY(HeardEvent(QAccessible::NameChanged, w->Controls().pnMHist));
+    QVERIFY(HeardEvent(QAccessible::ValueChanged, w->Controls().pnMHist, "M1=15"));
+    QCOMPARE(ValueOf(w->Controls().pnMHist).toString(), QString("M1=15"));
 }
 
 void AccessibilityTest::indicatorValueIsTheNumberInAnySeparators() {
     auto w = MakeWindow();
-    w->Calc.Format.Sep = ',';
-    w->Calc.Format.GroupSep = "\u00A0";
-    w->Calc.Format.ThouSepOn = true;
+    w->Calc().Format.Sep = ',';
+    w->Calc().Format.GroupSep = "\u00A0";
+    w->Calc().Format.ThouSepOn = true;
     Driver d{*w};
     d.type("1234.5");
-    QCOMPARE(NameOf(w->pnOut), QString("1\u00A0234,5"));
+    QCOMPARE(NameOf(w->Controls().pnOut), QString("1\u00A0234,5"));
     // A screen reader reading the value as a double must not get 0 or 1.
-    QCOMPARE(ValueOf(w->pnOut).toDouble(), 1234.5);
+    QCOMPARE(ValueOf(w->Controls().pnOut).toDouble(), 1234.5);
 }
 
 void AccessibilityTest::errorHintIsAnAlertWithItsText_data() {
@@ -237,11 +252,11 @@ void AccessibilityTest::errorHintIsAnAlertWithItsText() {
     w->SetLang(lang.toStdString());
     Driver d{*w};
     d.type("1/0");
-    QVERIFY(!HeardEvent(QAccessible::Alert, w->ErrorHint));
+    QVERIFY(!HeardEvent(QAccessible::Alert, w->Controls().ErrorHint));
     d.type("=");
-    QVERIFY(w->ErrorHint->isVisible());
-    QVERIFY(HeardEvent(QAccessible::Alert, w->ErrorHint));
-    QAccessibleInterface* hint = Iface(w->ErrorHint);
+    QVERIFY(w->Controls().ErrorHint->isVisible());
+    QVERIFY(HeardEvent(QAccessible::Alert, w->Controls().ErrorHint));
+    QAccessibleInterface* hint = Iface(w->Controls().ErrorHint);
     QCOMPARE(hint->role(), QAccessible::AlertMessage);
     QCOMPARE(hint->text(QAccessible::Name), text);
 }
@@ -307,17 +322,17 @@ void AccessibilityTest::controlsOutsideTheWindowAreNotOffered() {
 
 void AccessibilityTest::menuItemsAreNamedWithoutTheirKeys() {
     auto w = MakeWindow();
-    QMenu* view = w->miView->menu();
+    QMenu* view = w->Controls().miView->menu();
     QAccessibleInterface* menu = Iface(view);
     QStringList names;
     for (int i = 0; i < menu->childCount(); ++i) names << menu->child(i)->text(QAccessible::Name);
     QVERIFY2(names.contains("Max") && names.contains("Min"), qPrintable(names.join('|')));
     for (const QString& n : names) QVERIFY2(!n.contains('\t'), qPrintable(n));
     // F4 stays the key of both, and it still toggles the size once.
-    QCOMPARE(w->miMin->shortcut(), QKeySequence(Qt::Key_F4));
+    QCOMPARE(w->Controls().miMin->shortcut(), QKeySequence(Qt::Key_F4));
     Driver d{*w};
     d.key(Qt::Key_F4);
-    QVERIFY(w->miMin->isChecked());
+    QVERIFY(w->Controls().miMin->isChecked());
 }
 
 CALVOREX_UI_TEST_MAIN(AccessibilityTest)

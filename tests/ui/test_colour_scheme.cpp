@@ -101,11 +101,11 @@ void ColourSchemeTest::windowKeepsItsDesignedSurfaces() {
     const QImage face = d.control("pn7")->grab().toImage();
     QVERIFY(QColor(face.pixel(face.width() / 2, 4)).lightness() > 200);
     // The menus and the unit list's popup too.
-    for (QAction* item : {w->miEdit, w->miView, w->miHelp})
+    for (QAction* item : {w->Controls().miEdit, w->Controls().miView, w->Controls().miHelp})
         QVERIFY(item->menu()->palette().color(QPalette::Window).lightness() > 200);
-    QVERIFY(w->cb1->view()->palette().color(QPalette::Base).lightness() > 200);
+    QVERIFY(w->Controls().cb1->view()->palette().color(QPalette::Base).lightness() > 200);
     // As the open lists paint themselves.
-    for (QComboBox* list : {static_cast<QComboBox*>(w->cb1), d.control<QComboBox>("cbVibor")})
+    for (QComboBox* list : {static_cast<QComboBox*>(w->Controls().cb1), d.control<QComboBox>("cbVibor")})
         QVERIFY2(OpenListGround(list).lightness() > 200, qPrintable(list->objectName()));
 }
 

@@ -132,8 +132,8 @@ void KeyboardFocusTest::pastingAnEmptyMimeObjectIsRefusedEverywhere() {
 
     // The tape window's text, read-only as it is.
     d.key(Qt::Key_F8);
-    QVERIFY(w->TapeBox());
-    for (QWidget* c : TextControls(w->TapeBox())) PasteNothingInto(c);
+    QVERIFY(w->Tape().Box());
+    for (QWidget* c : TextControls(w->Tape().Box())) PasteNothingInto(c);
 
     // The dialogs' controls too, while they are open.
     for (QDialog* dialog : {static_cast<QDialog*>(&w->Preferences()), static_cast<QDialog*>(&w->AboutBox())}) {
@@ -163,7 +163,7 @@ void KeyboardFocusTest::keysWorkAfterAConversionListWasUsed() {
     other.show();
     QApplication::setActiveWindow(&other);
     QTRY_VERIFY(!w->isActiveWindow());
-    w->miConvert->trigger();
+    w->Controls().miConvert->trigger();
     other.hide();
     QApplication::setActiveWindow(w.get());
     QTRY_VERIFY(w->isActiveWindow());
@@ -196,7 +196,7 @@ void KeyboardFocusTest::everyControlsKeysArePreviewed() {
         typed += '7';
         QCOMPARE(d.indicator(), typed);
     }
-    QTest::keyClick(w->cb1, Qt::Key_Backspace);
+    QTest::keyClick(w->Controls().cb1, Qt::Key_Backspace);
     QTest::keyClick(d.control("rbDegr"), 's');
     QCOMPARE(d.indicator(), "-" + typed.chopped(1));
 }
@@ -230,14 +230,14 @@ void KeyboardFocusTest::closedViewsLeaveNoFocusBehind() {
     QVERIFY2(KeysGoToTheWindow(*w), qPrintable(KeyReceiver(*w)->objectName()));
     const int degrees = d.control<QRadioButton>("rbDegr")->isChecked();
     const QString lines = d.control<QPlainTextEdit>("mmStat")->toPlainText();
-    const int unit = w->cb1->currentIndex();
+    const int unit = w->Controls().cb1->currentIndex();
     PlatformKeys(*w, "12+3=");
     PlatformKey(*w, Qt::Key_Right);
     PlatformKey(*w, Qt::Key_Down);
     QCOMPARE(d.indicator(), QString("15"));
     QCOMPARE(d.control<QPlainTextEdit>("mmStat")->toPlainText(), lines);
     QCOMPARE(d.control<QRadioButton>("rbDegr")->isChecked(), bool(degrees));
-    QCOMPARE(w->cb1->currentIndex(), unit);
+    QCOMPARE(w->Controls().cb1->currentIndex(), unit);
     Reactivate(*w);
     QVERIFY(KeysGoToTheWindow(*w));
 }
@@ -253,8 +253,8 @@ void KeyboardFocusTest::viewKeysWhileTheMenuBarHasTheFocus() {
         QCOMPARE(w->focusWidget(), bar);
         PlatformKey(*w, k);
     }
-    QVERIFY(!w->miConvert->isChecked() && !w->miScience->isChecked() && !w->miStatist->isChecked());
-    QVERIFY(w->miMax->isChecked());
+    QVERIFY(!w->Controls().miConvert->isChecked() && !w->Controls().miScience->isChecked() && !w->Controls().miStatist->isChecked());
+    QVERIFY(w->Controls().miMax->isChecked());
     w->setFocus();
     PlatformKeys(*w, "12+3=");
     QCOMPARE(d.indicator(), QString("15"));
@@ -264,22 +264,22 @@ void KeyboardFocusTest::aChoiceGivesTheFocusBack() {
     auto w = MakeWindow();
     Driver d{*w};
     PlatformKey(*w, Qt::Key_F5);
-    PickWithMouse(w->cb1, 4);
-    QCOMPARE(w->cb1->currentText(), QString("Kilometer"));
+    PickWithMouse(w->Controls().cb1, 4);
+    QCOMPARE(w->Controls().cb1->currentText(), QString("Kilometer"));
     QVERIFY(KeysGoToTheWindow(*w));
     // The sign key changes the sign and nothing else: the unit stays for the next conversion.
     PlatformKeys(*w, "1500s");
     QCOMPARE(d.indicator(), QString("-1500"));
     PlatformKey(*w, Qt::Key_Up);
     PlatformKey(*w, Qt::Key_Down);
-    QCOMPARE(w->cb1->currentText(), QString("Kilometer"));
+    QCOMPARE(w->Controls().cb1->currentText(), QString("Kilometer"));
     PickWithMouse(d.control<QComboBox>("cbVibor"), 1);
     QVERIFY(KeysGoToTheWindow(*w));
     // A list the user chose with Tab keeps the focus and its arrows.
-    w->cb2->setFocus(Qt::TabFocusReason);
-    const int before = w->cb2->currentIndex();
+    w->Controls().cb2->setFocus(Qt::TabFocusReason);
+    const int before = w->Controls().cb2->currentIndex();
     PlatformKey(*w, Qt::Key_Down);
-    QCOMPARE(w->cb2->currentIndex(), before + 1);
+    QCOMPARE(w->Controls().cb2->currentIndex(), before + 1);
 }
 
 void KeyboardFocusTest::activationPicksNoControl() {
@@ -292,9 +292,9 @@ void KeyboardFocusTest::activationPicksNoControl() {
         Reactivate(*w);
         QVERIFY2(KeysGoToTheWindow(*w), qPrintable(KeyReceiver(*w)->objectName()));
         PlatformKeys(*w, "s");
-        if (w->cb1) QCOMPARE(w->cb1->currentIndex(), 0);
+        if (w->Controls().cb1) QCOMPARE(w->Controls().cb1->currentIndex(), 0);
         PlatformKey(*w, Qt::Key_Right);
-        if (w->pnScience) QVERIFY(d.control<QRadioButton>("rbRad")->isChecked());
+        if (w->Controls().pnScience) QVERIFY(d.control<QRadioButton>("rbRad")->isChecked());
     }
 }
 
@@ -308,7 +308,7 @@ void KeyboardFocusTest::wheelTurnsOnlyAFocusedList() {
                       Qt::NoScrollPhase, false);
         QApplication::sendEvent(list, &e);
     };
-    for (QComboBox* list : {static_cast<QComboBox*>(w->cb1), static_cast<QComboBox*>(w->cb2),
+    for (QComboBox* list : {static_cast<QComboBox*>(w->Controls().cb1), static_cast<QComboBox*>(w->Controls().cb2),
                             d.control<QComboBox>("cbVibor")}) {
         const int before = list->currentIndex();
         wheel(list);
@@ -354,17 +354,17 @@ void KeyboardFocusTest::menuShortcutsWorkInAnInactiveWindow() {
     QApplication::setActiveWindow(&other);
     QTRY_VERIFY(!w->isActiveWindow());
     PlatformKey(*w, Qt::Key_F6);
-    QVERIFY(w->miScience->isChecked());
+    QVERIFY(w->Controls().miScience->isChecked());
     PlatformKey(*w, Qt::Key_F6);
     PlatformKey(*w, Qt::Key_F4);
-    QVERIFY(w->miMin->isChecked());
+    QVERIFY(w->Controls().miMin->isChecked());
     PlatformKey(*w, Qt::Key_F4);
-    QVERIFY(w->miMax->isChecked());
+    QVERIFY(w->Controls().miMax->isChecked());
     PlatformKey(*w, Qt::Key_F5);
-    QVERIFY(w->miConvert->isChecked());
+    QVERIFY(w->Controls().miConvert->isChecked());
     PlatformKey(*w, Qt::Key_F5);
     PlatformKey(*w, Qt::Key_F7);
-    QVERIFY(w->miStatist->isChecked());
+    QVERIFY(w->Controls().miStatist->isChecked());
     PlatformKeys(*w, "25");
     QGuiApplication::clipboard()->setText("old");
     PlatformKey(*w, Qt::Key_Insert, Qt::ControlModifier);
@@ -374,7 +374,7 @@ void KeyboardFocusTest::menuShortcutsWorkInAnInactiveWindow() {
     QCOMPARE(d.indicator(), QString("7.5"));
     // Each key acts once, as when the shortcut itself fires.
     PlatformKey(*w, Qt::Key_F7);
-    QVERIFY(!w->miStatist->isChecked());
+    QVERIFY(!w->Controls().miStatist->isChecked());
     bool opened = false;
     QTimer::singleShot(0, w.get(), [&] {
         QWidget* modal = QApplication::activeModalWidget();

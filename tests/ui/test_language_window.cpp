@@ -64,7 +64,7 @@ private slots:
     void qtTextsFollowTheLanguage() {
         auto w = MakeWindow(false, "Russian");
         const auto menuTexts = [&] {
-            std::unique_ptr<QMenu> menu(w->pnStatist->mmStat->createStandardContextMenu());
+            std::unique_ptr<QMenu> menu(w->Controls().pnStatist->mmStat->createStandardContextMenu());
             QStringList texts;
             for (QAction* a : menu->actions())
                 if (!a->isSeparator()) texts << a->text();
@@ -99,14 +99,16 @@ private slots:
         QCOMPARE(w->windowTitle(), russian ? QString("Кальворекс (KX)") : QString("Calvorex"));
         // No display name: Qt would append it to every title bar, the dialogs' too.
         QVERIFY(QGuiApplication::applicationDisplayName() == QCoreApplication::applicationName());
-        QCOMPARE(w->miEdit->text(), russian ? QString("&Правка") : QString("&Edit"));
-        QCOMPARE(w->miAbout->text(), russian ? QString("&О программе") : QString("&About"));
-        QCOMPARE(w->miMax->text(), QString("Max"));  // fixed in both
-        QCOMPARE(w->pnConvert->rl1->text(), russian ? QString("Преобразование величин") : QString("     Conversion of units"));
-        QCOMPARE(w->pnConvert->cbVibor->itemText(3), russian ? QString("МАССА") : QString("MASS"));
-        QCOMPARE(w->pnConvert->cbVibor->count(), 10);
+        QCOMPARE(w->Controls().miEdit->text(), russian ? QString("&Правка") : QString("&Edit"));
+        QCOMPARE(w->Controls().miAbout->text(), russian ? QString("&О программе") : QString("&About"));
+        QCOMPARE(w->Controls().miMax->text(), QString("Max"));  // fixed in both
+        QCOMPARE(w->Controls().pnConvert->rl1->text(), russian ? QString("Преобразование величин") : QString("     Conversion of units"));
+        QCOMPARE(w->Controls().pnConvert->cbVibor->itemText(3), russian ? QString("МАССА") : QString("MASS"));
+        QCOMPARE(w->Controls().pnConvert->cbVibor->count(), 14);
+        QCOMPARE(w->Controls().pnConvert->cbVibor->itemText(10), russian ? QString("ЭНЕРГИЯ") : QString("ENERGY"));
+        QCOMPARE(w->Controls().pnConvert->cbVibor->itemText(13), russian ? QString("УГОЛ") : QString("ANGLE"));
         QCOMPARE(d.control("bpSin")->toolTip(), russian ? QString("  Синус") : QString("  Sine"));
-        QCOMPARE(w->cb2->toolTip(), w->cb1->toolTip());
+        QCOMPARE(w->Controls().cb2->toolTip(), w->Controls().cb1->toolTip());
         // Every hinted control has its own hint in the language.
         const Lang lang = russian ? Lang::Russian : Lang::English;
         for (const auto& [control, id] : HintedControls()) {
@@ -117,27 +119,27 @@ private slots:
         for (int i = 2; i <= 10; ++i) QCOMPARE(d.control(qPrintable("pnM" + QString::number(i)))->toolTip(), d.control("pnM1")->toolTip());
         // Every menu item is named in the language.
         const std::pair<QAction*, QString> menus[] = {
-            {w->miEdit, russian ? "&Правка" : "&Edit"},          {w->miCopy, russian ? "Копировать" : "Copy"},
-            {w->miPaste, russian ? "Вставить" : "Paste"},        {w->miPrefer, russian ? "&Настройка" : "Preferences"},
-            {w->miView, russian ? "&Вид" : "&View"},             {w->miConvert, russian ? "Перевод величин" : "Converting"},
-            {w->miScience, russian ? "Научный" : "Scientific"},  {w->miStatist, russian ? "Статистический" : "Statistic"},
-            {w->miHelp, russian ? "&Справка" : "&Help"},         {w->miContens, russian ? "Вызов справки" : "Contents"},
-            {w->miPage, russian ? "Домашняя страница" : "Home Page"}, {w->miMin, "Min"},
+            {w->Controls().miEdit, russian ? "&Правка" : "&Edit"},          {w->Controls().miCopy, russian ? "Копировать" : "Copy"},
+            {w->Controls().miPaste, russian ? "Вставить" : "Paste"},        {w->Controls().miPrefer, russian ? "&Настройка" : "Preferences"},
+            {w->Controls().miView, russian ? "&Вид" : "&View"},             {w->Controls().miConvert, russian ? "Перевод величин" : "Converting"},
+            {w->Controls().miScience, russian ? "Научный" : "Scientific"},  {w->Controls().miStatist, russian ? "Статистический" : "Statistic"},
+            {w->Controls().miHelp, russian ? "&Справка" : "&Help"},         {w->Controls().miContens, russian ? "Вызов справки" : "Contents"},
+            {w->Controls().miPage, russian ? "Домашняя страница" : "Home Page"}, {w->Controls().miMin, "Min"},
         };
         for (const auto& [action, text] : menus) QCOMPARE(action->text(), text);
         QCOMPARE(w->Help().HelpFile, russian ? std::string("KXHelpR.hlp") : std::string("KXHelp.hlp"));
         // The messages follow too.
         d.type("5/0=");
-        QCOMPARE(w->ErrorHint->Text(), russian ? QString("Нельзя делить на ноль!") : QString("It is impossible to divide into a zero!"));
+        QCOMPARE(w->Controls().ErrorHint->Text(), russian ? QString("Нельзя делить на ноль!") : QString("It is impossible to divide into a zero!"));
     }
 
     void languageChangeWhileMassIsSelected() {
         auto w = MakeWindow();
-        QComboBox* cbVibor = w->pnConvert->cbVibor;
+        QComboBox* cbVibor = w->Controls().pnConvert->cbVibor;
         cbVibor->setCurrentIndex(3);
         w->cbViborClick(3);
         QCOMPARE(cbVibor->currentText(), QString("MASS"));
-        const QString massUnit = w->cb1->itemText(0);
+        const QString massUnit = w->Controls().cb1->itemText(0);
 
         TPreForm& p = w->Preferences();
         p.show();
@@ -150,12 +152,12 @@ private slots:
         QCOMPARE(w->windowTitle(), QString("Кальворекс (KX)"));
         QCOMPARE(cbVibor->currentIndex(), 0);
         QCOMPARE(cbVibor->currentText(), QString("ДЛИНА"));
-        QCOMPARE(w->cb1->currentIndex(), 0);
-        QCOMPARE(w->cb2->currentIndex(), 0);
-        QCOMPARE(w->cb1->count(), 50);  // the length units, not the mass units
-        QVERIFY(w->cb1->itemText(0) != massUnit);
-        QCOMPARE(w->cb1->itemText(0), QString("Метр"));
-        QCOMPARE(w->cb2->itemText(0), QString("Метр"));
+        QCOMPARE(w->Controls().cb1->currentIndex(), 0);
+        QCOMPARE(w->Controls().cb2->currentIndex(), 0);
+        QCOMPARE(w->Controls().cb1->count(), 50);  // the length units, not the mass units
+        QVERIFY(w->Controls().cb1->itemText(0) != massUnit);
+        QCOMPARE(w->Controls().cb1->itemText(0), QString("Метр"));
+        QCOMPARE(w->Controls().cb2->itemText(0), QString("Метр"));
         QCOMPARE(QString::fromStdString(w->Store().ReadString("RLangName").value_or("")), QString("Russian"));
     }
 
@@ -176,17 +178,17 @@ private slots:
         QTest::mouseClick(p.bI, Qt::LeftButton);
         QTest::mouseClick(p.bbOk, Qt::LeftButton);
 
-        const QString grouped = "1" + QString::fromStdString(w->Calc.Format.GroupSep) + "234" +
-                                QString::fromStdString(w->Calc.Format.GroupSep) + "567";
+        const QString grouped = "1" + QString::fromStdString(w->Calc().Format.GroupSep) + "234" +
+                                QString::fromStdString(w->Calc().Format.GroupSep) + "567";
         QCOMPARE(d.indicator(), grouped);
-        QCOMPARE(w->pnMHist->text->text(), grouped);
-        for (QWidget* c : {static_cast<QWidget*>(w->pnSSS), static_cast<QWidget*>(w->cb1),
-                           static_cast<QWidget*>(w->pnConvert->cbVibor), static_cast<QWidget*>(w->pnStatist->mmStat)})
+        QCOMPARE(w->Controls().pnMHist->text->text(), grouped);
+        for (QWidget* c : {static_cast<QWidget*>(w->Controls().pnSSS), static_cast<QWidget*>(w->Controls().cb1),
+                           static_cast<QWidget*>(w->Controls().pnConvert->cbVibor), static_cast<QWidget*>(w->Controls().pnStatist->mmStat)})
             QCOMPARE(c->palette().color(QPalette::Window), QColor(255, 255, 0));
-        QCOMPARE(w->pnMHist->text->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        QCOMPARE(w->pnConvert->rl1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        for (QWidget* c : {static_cast<QWidget*>(w->pnOut), static_cast<QWidget*>(w->pnMHist->text),
-                           static_cast<QWidget*>(w->pnStatist->mmStat)})
+        QCOMPARE(w->Controls().pnMHist->text->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(w->Controls().pnConvert->rl1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        for (QWidget* c : {static_cast<QWidget*>(w->Controls().pnOut), static_cast<QWidget*>(w->Controls().pnMHist->text),
+                           static_cast<QWidget*>(w->Controls().pnStatist->mmStat)})
             QVERIFY(c->font().bold() && c->font().italic());
         QCOMPARE(w->IndicatorBackground(), Colour(0x0000FFFF));
     }
@@ -214,10 +216,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.windowTitle(), QString("Кальворекс (KX)"));
         QCOMPARE(w.IndicatorBackground(), Colour(0x00FFFF00));
-        QCOMPARE(w.pnOut->font().pointSize(), 7);
-        QVERIFY(!w.pnOut->font().bold());
-        QVERIFY(!w.Set.ThouSepOn);
-        QVERIFY(!w.Set.StayOnTop);
+        QCOMPARE(w.Controls().pnOut->font().pointSize(), 7);
+        QVERIFY(!w.Controls().pnOut->font().bold());
+        QVERIFY(!w.Set().ThouSepOn);
+        QVERIFY(!w.Set().StayOnTop);
         TPreForm& p = w.Preferences();
         p.show();
         QCOMPARE(p.cbLang->currentText(), QString("Russian"));
@@ -230,14 +232,14 @@ private slots:
     void copyAndPaste() {
         auto w = MakeWindow();
         Driver d{*w};
-        w->Calc.Format.ThouSepOn = true;
+        w->Calc().Format.ThouSepOn = true;
         d.type("1234");
         QVERIFY(d.indicator() != "1234");  // grouped on the indicator
         d.key(Qt::Key_Insert, Qt::ControlModifier);
         QCOMPARE(Clip(), QString("1234"));
 
         d.key(Qt::Key_Escape);
-        w->Calc.Format.Sep = ',';
+        w->Calc().Format.Sep = ',';
         QGuiApplication::clipboard()->setText("3,5");
         d.key(Qt::Key_Insert, Qt::ShiftModifier);
         QCOMPARE(d.indicator(), QString("3,5"));
@@ -253,7 +255,7 @@ private slots:
         d.key(Qt::Key_P, Qt::ControlModifier);
         d.key(Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(Clip(), QString("untouched"));
-        QCOMPARE(w->pnMHist->text->text(), QString("0"));
+        QCOMPARE(w->Controls().pnMHist->text->text(), QString("0"));
     }
 
     void helpFromTheMenuTheKeyboardAndTheDialog() {
@@ -271,9 +273,9 @@ private slots:
         p.cbLang->setCurrentIndex(0);
         p.cbLangClick();
         QTest::mouseClick(p.bbOk, Qt::LeftButton);
-        w->miContens->trigger();
+        w->Controls().miContens->trigger();
         d.key(Qt::Key_F1);
-        w->miPage->trigger();
+        w->Controls().miPage->trigger();
 
         // English chosen, then cancelled: the window stays Russian, but LangName and the
         // dialog's help file are English until the next opening or language change.
@@ -285,7 +287,7 @@ private slots:
         QTest::keyClick(p.bbHelp, Qt::Key_F1);
         QTest::mouseClick(p.bbNo, Qt::LeftButton);
         QCOMPARE(w->windowTitle(), QString("Кальворекс (KX)"));
-        w->miContens->trigger();
+        w->Controls().miContens->trigger();
         w->activateWindow();
         d.key(Qt::Key_F1);
 
@@ -315,7 +317,7 @@ private slots:
             sawAbout = w->AboutBox().isVisible() && w->AboutBox().spAbout->IsRunning();
             w->AboutBox().BitBtn1Click();
         });
-        w->miAbout->trigger();
+        w->Controls().miAbout->trigger();
         QVERIFY(sawPrefs);
         QVERIFY(sawAbout);
         QVERIFY(!w->AboutBox().spAbout->IsRunning());

@@ -25,15 +25,15 @@ std::unique_ptr<TCalculator> WindowWithTape(const QString& path, const char* lan
     store->Put("RMinToTray", 0);
     store->Put("RLangName", std::string(lang));
     auto w = std::make_unique<TCalculator>(std::move(store));
-    w->SetTapeFilePath(path);
-    w->Calc.Format.Sep = '.';
+    w->Tape().SetFilePath(path);
+    w->Calc().Format.Sep = '.';
     w->show();
     (void)QTest::qWaitForWindowActive(w.get());
     return w;
 }
 
 QStringList Shown(const TCalculator& w) {
-    return w.TapeBox() ? w.TapeBox()->Text->toPlainText().split('\n', Qt::SkipEmptyParts) : QStringList{};
+    return w.Tape().Box() ? w.Tape().Box()->Text->toPlainText().split('\n', Qt::SkipEmptyParts) : QStringList{};
 }
 
 QByteArray FileText(const QString& path) {
@@ -63,31 +63,31 @@ private:
 void TapeTest::opensWithF8AndShowsEachStep() {
     auto w = WindowWithTape(dir_.filePath("open.txt"));
     Driver d{*w};
-    QVERIFY(!w->TapeBox());  // built on first use
+    QVERIFY(!w->Tape().Box());  // built on first use
     const QSize before = w->DesignSize();
     d.type("12+3*4=");
     d.key(Qt::Key_F8);
-    QVERIFY(w->TapeBox() && w->TapeBox()->isVisible());
-    QVERIFY(w->miTape->isChecked());
+    QVERIFY(w->Tape().Box() && w->Tape().Box()->isVisible());
+    QVERIFY(w->Controls().miTape->isChecked());
     QCOMPARE(w->DesignSize(), before);  // the main window's view is untouched
     QCOMPARE(Shown(*w), (QStringList{"12 + 3 = 15", QString::fromUtf8("15 \u00D7 4 = 60")}));
-    QVERIFY(w->TapeBox()->Text->isReadOnly());
-    QCOMPARE(w->TapeBox()->Text->font().family(), w->pnOut->font().family());
+    QVERIFY(w->Tape().Box()->Text->isReadOnly());
+    QCOMPARE(w->Tape().Box()->Text->font().family(), w->Controls().pnOut->font().family());
     w->ApplyFontSize(20);
-    QCOMPARE(w->TapeBox()->Text->font().pointSize(), 20);
+    QCOMPARE(w->Tape().Box()->Text->font().pointSize(), 20);
     // Keys typed into the tape window act on the calculator, and the new entry shows at the bottom.
-    w->TapeBox()->activateWindow();
-    QTest::keyClicks(w->TapeBox()->Text, "*2=");
+    w->Tape().Box()->activateWindow();
+    QTest::keyClicks(w->Tape().Box()->Text, "*2=");
     QCOMPARE(d.indicator(), QString("120"));
     QCOMPARE(Shown(*w).size(), 3);
     QCOMPARE(Shown(*w).back(), QString::fromUtf8("60 \u00D7 2 = 120"));
-    QTest::keyClicks(w->TapeBox()->Text, "9@");
+    QTest::keyClicks(w->Tape().Box()->Text, "9@");
     QCOMPARE(Shown(*w).size(), 4);
     // F8 closes it again; the tape keeps its lines for the next opening.
-    QTest::keyClick(w->TapeBox()->Text, Qt::Key_F8);
-    QVERIFY(!w->TapeBox()->isVisible());
-    QVERIFY(!w->miTape->isChecked());
-    QCOMPARE(w->TapeRecord().Lines.size(), std::size_t{4});
+    QTest::keyClick(w->Tape().Box()->Text, Qt::Key_F8);
+    QVERIFY(!w->Tape().Box()->isVisible());
+    QVERIFY(!w->Controls().miTape->isChecked());
+    QCOMPARE(w->Tape().Record().Lines.size(), std::size_t{4});
 }
 
 void TapeTest::copiesWithTheUsualKeysNotTheMemoryKey() {
@@ -97,17 +97,17 @@ void TapeTest::copiesWithTheUsualKeysNotTheMemoryKey() {
     d.key(Qt::Key_P, Qt::ControlModifier);  // M+: the cell holds 5
     d.type("2+2=");
     d.key(Qt::Key_F8);
-    QPlainTextEdit* text = w->TapeBox()->Text;
+    QPlainTextEdit* text = w->Tape().Box()->Text;
     QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("M1 + 5 = 5\n2 + 2 = 4"));
-    QCOMPARE(w->Calc.Mem.MemCells[0], 5.0L);  // Ctrl+C copied; it did not clear the memory
+    QCOMPARE(w->Calc().Mem.MemCells[0], 5.0L);  // Ctrl+C copied; it did not clear the memory
     QGuiApplication::clipboard()->clear();
-    w->TapeBox()->CopyAllAction->trigger();
+    w->Tape().Box()->CopyAllAction->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("M1 + 5 = 5\n2 + 2 = 4\n"));
-    w->TapeBox()->ClearAction->trigger();
+    w->Tape().Box()->ClearAction->trigger();
     QVERIFY(Shown(*w).isEmpty());
-    QVERIFY(w->TapeRecord().Lines.empty());
+    QVERIFY(w->Tape().Record().Lines.empty());
 }
 
 void TapeTest::doubleClickRecallsTheResult() {
@@ -117,7 +117,7 @@ void TapeTest::doubleClickRecallsTheResult() {
     d.type("5/0=");
     d.key(Qt::Key_Escape);
     d.key(Qt::Key_F8);
-    QPlainTextEdit* text = w->TapeBox()->Text;
+    QPlainTextEdit* text = w->Tape().Box()->Text;
     const auto lineAt = [text](int n) {
         return text->cursorRect(QTextCursor(text->document()->findBlockByNumber(n))).center();
     };
@@ -139,7 +139,7 @@ void TapeTest::opensWhereEveryEntryReadsFromItsStart() {
     d.type("12+3=");
     d.type("5/0=");
     d.key(Qt::Key_F8);
-    TapeWindow* tape = w->TapeBox();
+    TapeWindow* tape = w->Tape().Box();
     QVERIFY(QTest::qWaitForWindowExposed(tape));
     QVERIFY2(desk.contains(tape->frameGeometry()), "the tape window is off the desktop");
     QVERIFY(!tape->frameGeometry().intersects(w->frameGeometry()));
@@ -159,14 +159,14 @@ void TapeTest::opensWhereEveryEntryReadsFromItsStart() {
 void TapeTest::switchesLanguageWithTheWindow() {
     auto w = WindowWithTape(dir_.filePath("lang.txt"), "Russian");
     Driver d{*w};
-    QCOMPARE(w->miTape->text(), QString::fromUtf8("Лента"));
+    QCOMPARE(w->Controls().miTape->text(), QString::fromUtf8("Лента"));
     d.key(Qt::Key_F8);
-    QCOMPARE(w->TapeBox()->windowTitle(), QString::fromUtf8("Лента"));
-    QCOMPARE(w->TapeBox()->KeepAction->text(), QString::fromUtf8("Хранить между запусками"));
+    QCOMPARE(w->Tape().Box()->windowTitle(), QString::fromUtf8("Лента"));
+    QCOMPARE(w->Tape().Box()->KeepAction->text(), QString::fromUtf8("Хранить между запусками"));
     w->SetLang("English");
-    QCOMPARE(w->TapeBox()->windowTitle(), QString("Tape"));
-    QCOMPARE(w->TapeBox()->CopyAllAction->text(), QString("Copy all"));
-    QCOMPARE(w->miTape->text(), QString("Tape"));
+    QCOMPARE(w->Tape().Box()->windowTitle(), QString("Tape"));
+    QCOMPARE(w->Tape().Box()->CopyAllAction->text(), QString("Copy all"));
+    QCOMPARE(w->Controls().miTape->text(), QString("Tape"));
 }
 
 void TapeTest::keptAcrossTwoRunsUnlessTurnedOff() {
@@ -179,15 +179,15 @@ void TapeTest::keptAcrossTwoRunsUnlessTurnedOff() {
     }
     {
         auto w = WindowWithTape(path);
-        QCOMPARE(w->TapeRecord().Lines, (std::deque<std::string>{"2 + 3 = 5"}));
-        w->SetKeepTape(false);
+        QCOMPARE(w->Tape().Record().Lines, (std::deque<std::string>{"2 + 3 = 5"}));
+        w->Tape().SetKeep(false);
         QVERIFY(!QFile::exists(path));  // a tape not kept is not left behind
         QCOMPARE(w->Store().ReadInteger("RKeepTape"), std::optional<std::int32_t>(0));
         Driver d{*w};
         d.type("1+1=");
         QTest::qWait(20);
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(w->TapeRecord().Lines.size(), std::size_t{2});  // it goes on in memory
+        QCOMPARE(w->Tape().Record().Lines.size(), std::size_t{2});  // it goes on in memory
     }
 }
 
@@ -206,7 +206,7 @@ void TapeTest::twoCalculatorsKeepEachOthersLines() {
     db.type("4+4=");
     QTRY_COMPARE(FileText(path), QByteArray("1 + 1 = 2\n2 + 2 = 4\n3 + 3 = 6\n4 + 4 = 8\n"));
     // Clear empties the kept tape, whoever wrote it.
-    a->ClearTape();
+    a->Tape().Clear();
     QTRY_COMPARE(FileText(path), QByteArray());
 }
 
@@ -219,7 +219,7 @@ void TapeTest::damagedFileOrUnwritableFolderNeverStopsIt() {
         f.write(bytes, sizeof bytes - 1);
     }
     auto w = WindowWithTape(damaged);
-    QCOMPARE(w->TapeRecord().Lines, (std::deque<std::string>{"1 + 1 = 2", "3 + 3 = 6"}));
+    QCOMPARE(w->Tape().Record().Lines, (std::deque<std::string>{"1 + 1 = 2", "3 + 3 = 6"}));
 
     // A folder that cannot be made: the tape goes on in memory.
     QFile blocker(dir_.filePath("blocker"));
@@ -232,7 +232,7 @@ void TapeTest::damagedFileOrUnwritableFolderNeverStopsIt() {
     d.type("*2=");
     QTest::qWait(20);
     QCOMPARE(d.indicator(), QString("16"));
-    QCOMPARE(v->TapeRecord().Lines.size(), std::size_t{2});
+    QCOMPARE(v->Tape().Record().Lines.size(), std::size_t{2});
 }
 
 CALVOREX_UI_TEST_MAIN(TapeTest)

@@ -6,6 +6,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTimer>
 #include <QKeyEvent>
@@ -34,6 +38,7 @@ class WindowTest : public QObject {
 private slots:
     void startsInTheBasicView();
     void startUpBuildsNoDialogAndStartsNoTimer();
+    void keptFrameOfAnEarlierVersionIsLeftAlone();
     void viewSequences_data();
     void viewSequences();
     void memoryRowFollowsCompactSize();
@@ -63,24 +68,24 @@ private slots:
 
 void WindowTest::startsInTheBasicView() {
     auto w = MakeWindow();
-    QCOMPARE(w->content->size(), QSize(241, 172));
+    QCOMPARE(w->Controls().content->size(), QSize(241, 172));
     QCOMPARE(w->DesignSize(), QSize(248, 218));
     Driver d{*w};
     QCOMPARE(d.indicator(), QString("0"));
-    QCOMPARE(w->pnSSS->text(), QString("="));
-    QVERIFY(w->pnSize->isVisible());
-    QVERIFY(w->miMax->isChecked());
-    QVERIFY(!w->miMin->isChecked());
+    QCOMPARE(w->Controls().pnSSS->text(), QString("="));
+    QVERIFY(w->Controls().pnSize->isVisible());
+    QVERIFY(w->Controls().miMax->isChecked());
+    QVERIFY(!w->Controls().miMin->isChecked());
     // Max and Min are a radio pair, and either item toggles the size.
-    QActionGroup* sizes = w->miMax->actionGroup();
-    QVERIFY(sizes && sizes == w->miMin->actionGroup() && sizes->isExclusive());
-    w->miMin->trigger();
-    w->miMin->trigger();
+    QActionGroup* sizes = w->Controls().miMax->actionGroup();
+    QVERIFY(sizes && sizes == w->Controls().miMin->actionGroup() && sizes->isExclusive());
+    w->Controls().miMin->trigger();
+    w->Controls().miMin->trigger();
     QCOMPARE(w->DesignSize(), QSize(248, 218));
-    QVERIFY(w->miMax->isChecked() && !w->miMin->isChecked());
-    QCOMPARE(w->pnSimple->pos(), QPoint(0, 30));
-    QCOMPARE(w->pnMHist->Panel15->text(), QString("M1="));
-    QCOMPARE(w->pnMHist->text->text(), QString("0"));
+    QVERIFY(w->Controls().miMax->isChecked() && !w->Controls().miMin->isChecked());
+    QCOMPARE(w->Controls().pnSimple->pos(), QPoint(0, 30));
+    QCOMPARE(w->Controls().pnMHist->Panel15->text(), QString("M1="));
+    QCOMPARE(w->Controls().pnMHist->text->text(), QString("0"));
     QVERIFY(d.control<TButtonPanel>("pnM1")->IsLowered());
     QVERIFY(!d.control<TButtonPanel>("pnM2")->IsLowered());
     QCOMPARE(w->windowTitle(), QString("Calvorex"));
@@ -115,6 +120,37 @@ void WindowTest::startUpBuildsNoDialogAndStartsNoTimer() {
     fresh.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fresh));
     QTRY_COMPARE(store->Commits(), 1);
+}
+
+// Earlier versions kept the drawn window in the cache folder: such a file, even a link placed
+// at its path, is neither shown nor written through.
+void WindowTest::keptFrameOfAnEarlierVersionIsLeftAlone() {
+    const QString folder = qEnvironmentVariable("XDG_CACHE_HOME") + "/Calvorex";
+    QVERIFY(QDir().mkpath(folder));
+    QTemporaryDir user;
+    const QString notes = user.filePath("notes.txt");
+    {
+        QFile f(notes);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("a user's notes\n");
+    }
+    const QString kept = folder + "/first-frame";
+    QFile::remove(kept);
+    QVERIFY(QFile::link(notes, kept));
+    {
+        auto w = MakeWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTest::qWait(50);
+        Driver{*w}.type("2+3=");
+        QCOMPARE(Driver{*w}.indicator(), QString("5"));
+        w->close();
+    }
+    QFile f(notes);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("a user's notes\n"));
+    QVERIFY(QFileInfo(kept).isSymLink());
+    QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System), QStringList{"first-frame"});
+    QFile::remove(kept);
 }
 
 void WindowTest::viewSequences_data() {
@@ -153,28 +189,28 @@ void WindowTest::viewSequences() {
     const QPoint start = w->pos();
     for (int k : keys) d.key(static_cast<Qt::Key>(k));
     QCOMPARE(w->DesignSize(), size);
-    QCOMPARE(w->content->size(), size - QSize(7, 46));
-    QCOMPARE(w->pnSize->isVisible(), sizeButton);
-    QCOMPARE(w->miMax->isEnabled(), sizingEnabled);
-    QCOMPARE(w->miMin->isEnabled(), sizingEnabled);
-    QCOMPARE(w->miConvert->isChecked(), ticked.contains('C'));
-    QCOMPARE(w->miScience->isChecked(), ticked.contains('S'));
-    QCOMPARE(w->miStatist->isChecked(), ticked.contains('T'));
-    QCOMPARE(w->miMin->isChecked(), ticked.contains('m'));
-    QCOMPARE(w->miMax->isChecked(), !ticked.contains('m'));
-    QCOMPARE(w->SideViewOpen, ticked.contains('S') || ticked.contains('T'));
+    QCOMPARE(w->Controls().content->size(), size - QSize(7, 46));
+    QCOMPARE(w->Controls().pnSize->isVisible(), sizeButton);
+    QCOMPARE(w->Controls().miMax->isEnabled(), sizingEnabled);
+    QCOMPARE(w->Controls().miMin->isEnabled(), sizingEnabled);
+    QCOMPARE(w->Controls().miConvert->isChecked(), ticked.contains('C'));
+    QCOMPARE(w->Controls().miScience->isChecked(), ticked.contains('S'));
+    QCOMPARE(w->Controls().miStatist->isChecked(), ticked.contains('T'));
+    QCOMPARE(w->Controls().miMin->isChecked(), ticked.contains('m'));
+    QCOMPARE(w->Controls().miMax->isChecked(), !ticked.contains('m'));
+    QCOMPARE(w->SideViewOpen(), ticked.contains('S') || ticked.contains('T'));
     if (ticked.contains('S')) {
-        QVERIFY(w->pnScience->isVisible());
-        QVERIFY(!w->pnStatist->isVisible());
+        QVERIFY(w->Controls().pnScience->isVisible());
+        QVERIFY(!w->Controls().pnStatist->isVisible());
     }
-    if (ticked.contains('T')) QVERIFY(w->pnStatist->isVisible());
+    if (ticked.contains('T')) QVERIFY(w->Controls().pnStatist->isVisible());
     // The conversion panel opens to the left: the keypad stays where it was on the screen.
     // Closing it moves the window back, whatever else is open.
     const int shift = ticked.contains('C') ? -168 : 0;
     QCOMPARE(w->pos().x(), start.x() + shift);
     QCOMPARE(w->pos().y(), start.y());
     // Nothing of the window may be cut off: the window holds its content and the menu bar.
-    QVERIFY(w->height() >= w->content->height() + w->menuBar()->height());
+    QVERIFY(w->height() >= w->Controls().content->height() + w->menuBar()->height());
 }
 
 void WindowTest::memoryRowFollowsCompactSize() {
@@ -182,7 +218,7 @@ void WindowTest::memoryRowFollowsCompactSize() {
     Driver d{*w};
     d.type("5");
     d.key(Qt::Key_P, Qt::ControlModifier);  // M+
-    QCOMPARE(w->pnMHist->text->text(), QString("5"));
+    QCOMPARE(w->Controls().pnMHist->text->text(), QString("5"));
     QCOMPARE(w->DesignSize(), QSize(248, 249));
     d.key(Qt::Key_F4);
     QCOMPARE(w->DesignSize(), QSize(248, 75));
@@ -190,7 +226,16 @@ void WindowTest::memoryRowFollowsCompactSize() {
     QCOMPARE(w->DesignSize(), QSize(248, 249));
     d.key(Qt::Key_C, Qt::ControlModifier);  // MC hides the row in the basic view
     QCOMPARE(w->DesignSize(), QSize(248, 218));
-    QCOMPARE(w->pnMHist->text->text(), QString("0"));
+    QCOMPARE(w->Controls().pnMHist->text->text(), QString("0"));
+
+    // A side view keeps its memory row: MC there leaves the window's height alone.
+    d.key(Qt::Key_F6);
+    QCOMPARE(w->DesignSize(), QSize(476, 249));
+    d.type("5");
+    d.key(Qt::Key_P, Qt::ControlModifier);  // M+
+    d.key(Qt::Key_C, Qt::ControlModifier);  // MC
+    QCOMPARE(w->Controls().pnMHist->text->text(), QString("0"));
+    QCOMPARE(w->DesignSize(), QSize(476, 249));
 }
 
 void WindowTest::minusKeysDrawARealMinus() {
@@ -335,17 +380,17 @@ void WindowTest::errorHintStaysUntilNextPress() {
     d.click("pn0");
     auto* inv = d.control<TButtonPanel>("pnInv");
     QTest::mousePress(inv, Qt::LeftButton);
-    TErrorHintWindow* hint = w->ErrorHint;
+    TErrorHintWindow* hint = w->Controls().ErrorHint;
     QVERIFY(hint->isVisible());
     QCOMPARE(hint->Text(), QString("It is impossible to divide into a zero!"));
     // Under the indicator, 6 pixels in from its left edge.
-    QCOMPARE(hint->pos(), w->pnOut->mapToGlobal(QPoint(6, w->pnOut->height() + 1)));
+    QCOMPARE(hint->pos(), w->Controls().pnOut->mapToGlobal(QPoint(6, w->Controls().pnOut->height() + 1)));
     // The measured text, 6 and 4 pixels more, both corners inside the window.
     const QRect text = QFontMetrics(hint->font()).boundingRect(QRect(0, 0, 298, 0), Qt::TextWordWrap, hint->Text());
     QCOMPARE(hint->size(), text.size() + QSize(7, 5));
     QVERIFY(!w->isActiveWindow() || QApplication::activeWindow() == w.get());
     QTest::mouseRelease(inv, Qt::LeftButton);
-    QTest::mouseMove(w->pnOut, QPoint(20, 5));
+    QTest::mouseMove(w->Controls().pnOut, QPoint(20, 5));
     QVERIFY(hint->isVisible());
     QTest::keyRelease(d.focus(), Qt::Key_A);
     QVERIFY(hint->isVisible());
@@ -366,27 +411,27 @@ void WindowTest::errorHintFromTypedCharacterSurvivesItsRelease() {
     Driver d{*w};
     d.type("1/0");
     QTest::keyPress(d.focus(), '=');
-    QVERIFY(w->ErrorHint->isVisible());
+    QVERIFY(w->Controls().ErrorHint->isVisible());
     QTest::keyRelease(d.focus(), '=');
-    QVERIFY(w->ErrorHint->isVisible());
+    QVERIFY(w->Controls().ErrorHint->isVisible());
     d.click("pn1");
-    QVERIFY(!w->ErrorHint->isVisible());
+    QVERIFY(!w->Controls().ErrorHint->isVisible());
 }
 
 void WindowTest::longHintWrapsAndStaysOnDesktop() {
     auto w = MakeWindow();
     TErrorHintWindow hint;
     const QString shortText = "short";
-    ShowErrorHint(hint, w->pnOut, shortText);
+    ShowErrorHint(hint, w->Controls().pnOut, shortText);
     const int oneLine = hint.height();
     const QString longText = QString("word ").repeated(40);
-    ShowErrorHint(hint, w->pnOut, longText);
+    ShowErrorHint(hint, w->Controls().pnOut, longText);
     QVERIFY(hint.height() > oneLine * 2);
     QVERIFY(hint.width() <= 298 + 7);
     // Near the right edge of the desktop the hint is moved back onto it.
     const QRect desk = w->screen()->availableGeometry();
     w->move(desk.right() - 20, w->y());
-    ShowErrorHint(hint, w->pnOut, longText);
+    ShowErrorHint(hint, w->Controls().pnOut, longText);
     QVERIFY(hint.geometry().right() <= desk.right());
     QVERIFY_THROWS_EXCEPTION(EHintError, ShowErrorHint(hint, nullptr, shortText));
 }
@@ -423,7 +468,7 @@ void WindowTest::statisticsListFollowsEveryEdit() {
     d.key(Qt::Key_F7);
     auto* list = d.control<QPlainTextEdit>("mmStat");
     QTextDocument* doc = list->document();
-    const StatList& engine = w->Calc.StatLines;
+    const StatList& engine = w->Calc().StatLines;
     auto inStep = [&]() -> QString {
         const QString text = list->toPlainText();
         if (QString::fromStdString(engine.Text()) != text) return "engine " + QString::fromStdString(engine.Text()) + " | list " + text;
@@ -462,7 +507,7 @@ void WindowTest::statisticsListFollowsEveryEdit() {
     IN_STEP();
     QCOMPARE(engine.Count(), 1017u);
     d.click("bpStatSumma");
-    QCOMPARE(w->Calc.Reg.CurValue, *SummaX(engine.Entries(), '.'));
+    QCOMPARE(w->Calc().Reg.CurValue, *SummaX(engine.Entries(), '.'));
     QTest::mouseClick(list->viewport(), Qt::LeftButton);
     d.key(Qt::Key_Z, Qt::ControlModifier);  // the paste undone
     IN_STEP();
@@ -528,7 +573,7 @@ void WindowTest::menuShortcutsComeBeforeTheFocusedList() {
     QCOMPARE(list->toPlainText(), QString());
     // The view keys too, with the list still focused.
     d.key(Qt::Key_F7);
-    QVERIFY(!w->miStatist->isChecked());
+    QVERIFY(!w->Controls().miStatist->isChecked());
 }
 
 void WindowTest::scientificKeysUseTheSelectedUnit() {
@@ -553,15 +598,15 @@ void WindowTest::scientificKeysUseTheSelectedUnit() {
     QVERIFY(!x2->IsLowered());
     QTest::mouseClick(d.control("pnM2"), Qt::MiddleButton);
     QCOMPARE(d.indicator(), QString("4"));
-    QCOMPARE(w->pnMHist->Panel15->text(), QString("M1="));
+    QCOMPARE(w->Controls().pnMHist->Panel15->text(), QString("M1="));
     d.type("1.5");
     d.click("bpArcsin");
-    QVERIFY(w->ErrorHint->isVisible());
-    QCOMPARE(w->ErrorHint->Text(), QString("The value of variable must be <= 1 !"));
+    QVERIFY(w->Controls().ErrorHint->isVisible());
+    QCOMPARE(w->Controls().ErrorHint->Text(), QString("The value of variable must be <= 1 !"));
     QCOMPARE(d.indicator(), QString("1.5"));
     // A hint raised on a click's release still goes at the next press.
     d.click("pn2");
-    QVERIFY(!w->ErrorHint->isVisible());
+    QVERIFY(!w->Controls().ErrorHint->isVisible());
     QCOMPARE(d.indicator(), QString("1.52"));
 }
 
@@ -570,25 +615,25 @@ void WindowTest::conversionArrowsAndListWidth() {
     Driver d{*w};
     d.key(Qt::Key_F5);
     auto* vibor = d.control<QComboBox>("cbVibor");
-    QCOMPARE(vibor->count(), 10);
+    QCOMPARE(vibor->count(), 14);
     QCOMPARE(vibor->currentText(), QString("LENGTH"));
-    w->cb1->setCurrentIndex(4);
-    emit w->cb1->activated(4);  // Kilometer
+    w->Controls().cb1->setCurrentIndex(4);
+    emit w->Controls().cb1->activated(4);  // Kilometer
     d.type("1500");
     d.click("RxSpeedButton7");
     QCOMPARE(d.indicator(), QString("1.5"));
     d.click("RxSpeedButton8");
     QCOMPARE(d.indicator(), QString("1500"));
 
-    w->cb1->showPopup();
-    QCOMPARE(w->cb1->width(), 280);
-    w->cb1->hidePopup();
-    QCOMPARE(w->cb1->width(), 155);
+    w->Controls().cb1->showPopup();
+    QCOMPARE(w->Controls().cb1->width(), 280);
+    w->Controls().cb1->hidePopup();
+    QCOMPARE(w->Controls().cb1->width(), 155);
     // Closed by a click elsewhere, the popup only hides: the list narrows all the same.
-    w->cb2->showPopup();
-    QCOMPARE(w->cb2->width(), 280);
-    w->cb2->view()->window()->hide();
-    QCOMPARE(w->cb2->width(), 155);
+    w->Controls().cb2->showPopup();
+    QCOMPARE(w->Controls().cb2->width(), 280);
+    w->Controls().cb2->view()->window()->hide();
+    QCOMPARE(w->Controls().cb2->width(), 155);
 
     // Temperatures below their limit are refused with the unit's message.
     vibor->setCurrentIndex(4);
@@ -597,8 +642,25 @@ void WindowTest::conversionArrowsAndListWidth() {
     QCOMPARE(d.indicator(), QString("-300"));
     d.click("RxSpeedButton8");
     QCOMPARE(d.indicator(), QString("-300"));
-    QVERIFY(w->ErrorHint->isVisible());
-    QVERIFY(w->ErrorHint->Text().contains("-273.15"));
+    QVERIFY(w->Controls().ErrorHint->isVisible());
+    QVERIFY(w->Controls().ErrorHint->Text().contains("-273.15"));
+
+    // The categories after the first ten: their units fill the lists, the panel keeps its size.
+    const QSize panel = w->Controls().pnConvert->size(), list = w->Controls().cb1->size();
+    vibor->setCurrentIndex(13);
+    emit vibor->activated(13);
+    QCOMPARE(w->Controls().cb1->count(), 8);
+    QCOMPARE(w->Controls().cb2->itemText(1), QString("Radian"));
+    w->Controls().cb2->setCurrentIndex(1);
+    emit w->Controls().cb2->activated(1);
+    d.type("180");
+    d.click("RxSpeedButton8");
+    QCOMPARE(d.indicator(), QString("3.14159265358979"));
+    vibor->setCurrentIndex(10);
+    emit vibor->activated(10);
+    QCOMPARE(w->Controls().cb1->itemText(5), QString("Kilowatt-hour"));
+    QCOMPARE(w->Controls().pnConvert->size(), panel);
+    QCOMPARE(w->Controls().cb1->size(), list);
 }
 
 void WindowTest::overflowBecomesAHintNotACrash() {
@@ -608,15 +670,15 @@ void WindowTest::overflowBecomesAHintNotACrash() {
     d.key(Qt::Key_Insert, Qt::ShiftModifier);
     d.key(Qt::Key_P, Qt::ControlModifier);
     d.key(Qt::Key_P, Qt::ControlModifier);  // the cell sum overflows
-    QVERIFY(w->ErrorHint->isVisible());
-    QCOMPARE(w->ErrorHint->Text(), QString("Floating point overflow"));
+    QVERIFY(w->Controls().ErrorHint->isVisible());
+    QCOMPARE(w->Controls().ErrorHint->Text(), QString("Floating point overflow"));
     QVERIFY(w->isVisible());
 }
 
 void WindowTest::minimizeWithoutNotificationAreaKeepsWindow() {
     QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
     auto w = MakeWindow(/*minToTray=*/true);
-    QVERIFY(w->Set.MinToTray);
+    QVERIFY(w->Set().MinToTray);
     w->showMinimized();
     QTest::qWait(50);
     QVERIFY(!w->isHidden());
@@ -632,10 +694,10 @@ void WindowTest::windowComesBackWhenTheNotificationAreaGoes() {
     store->Put("RMinToTray", 1);
     store->Put("RLangName", std::string("English"));
     TCalculator w(std::move(store));
-    w.TrayAvailable = [&] { return area; };
+    w.Tray().TrayAvailable = [&] { return area; };
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTRY_VERIFY(w.RxTrayIcon1 && w.RxTrayIcon1->isVisible());
+    QTRY_VERIFY(w.Controls().RxTrayIcon1 && w.Controls().RxTrayIcon1->isVisible());
     w.showMinimized();
     QTRY_VERIFY(w.isHidden());
     QTest::qWait(1200);
@@ -656,11 +718,11 @@ void WindowTest::minimizedUnderADialogItIsNotHidden() {
     store->Put("RMinToTray", 1);
     store->Put("RLangName", std::string("English"));
     TCalculator w(std::move(store));
-    w.TrayAvailable = [] { return true; };
+    w.Tray().TrayAvailable = [] { return true; };
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTRY_VERIFY(w.RxTrayIcon1 && w.RxTrayIcon1->isVisible());
-    for (QAction* open : {w.miPrefer, w.miAbout}) {
+    QTRY_VERIFY(w.Controls().RxTrayIcon1 && w.Controls().RxTrayIcon1->isVisible());
+    for (QAction* open : {w.Controls().miPrefer, w.Controls().miAbout}) {
         bool sawDialog = false, hiddenUnderIt = true;
         QTimer::singleShot(0, &w, [&] {
             QWidget* dialog = QApplication::activeModalWidget();
@@ -689,17 +751,17 @@ void WindowTest::restoreFromNotificationAreaAppliesLanguageAgain() {
         auto* vibor = d.control<QComboBox>("cbVibor");
         vibor->setCurrentIndex(4);
         emit vibor->activated(4);
-        w->cb1->setCurrentIndex(2);
-        emit w->cb1->activated(2);
+        w->Controls().cb1->setCurrentIndex(2);
+        emit w->Controls().cb1->activated(2);
         w->hide();  // what minimizing to the notification area does
-        w->RxTrayIcon1DblClick();
+        w->Tray().RxTrayIcon1DblClick();
         QCOMPARE(w->isVisible(), minToTray);
         if (!minToTray) continue;
         QVERIFY(!w->isMinimized());
         // Showing again applies the language, which selects the first category.
         QCOMPARE(vibor->currentIndex(), 0);
-        QCOMPARE(w->cb1->currentIndex(), 0);
-        QCOMPARE(w->cb1->currentText(), QString("Meter"));
+        QCOMPARE(w->Controls().cb1->currentIndex(), 0);
+        QCOMPARE(w->Controls().cb1->currentText(), QString("Meter"));
     }
 }
 
@@ -707,19 +769,19 @@ void WindowTest::russianTextsComeFromTheLanguageTable() {
     auto w = MakeWindow(false, "Russian", /*lazyPanels=*/true);
     Driver d{*w};
     QCOMPARE(w->windowTitle(), QString::fromUtf8("Кальворекс (KX)"));
-    QCOMPARE(w->miView->text(), QString::fromUtf8("&Вид"));
-    QCOMPARE(w->miMax->text(), QString("Max"));
+    QCOMPARE(w->Controls().miView->text(), QString::fromUtf8("&Вид"));
+    QCOMPARE(w->Controls().miMax->text(), QString("Max"));
     d.key(Qt::Key_F5);
     QCOMPARE(d.control<QComboBox>("cbVibor")->itemText(0), QString::fromUtf8("ДЛИНА"));
-    QCOMPARE(w->cb1->itemText(0), QString::fromUtf8("Метр"));
-    QCOMPARE(w->cb2->toolTip(), w->cb1->toolTip());
+    QCOMPARE(w->Controls().cb1->itemText(0), QString::fromUtf8("Метр"));
+    QCOMPARE(w->Controls().cb2->toolTip(), w->Controls().cb1->toolTip());
     d.key(Qt::Key_F5);
-    QCOMPARE(w->pnOut->toolTip(), QString::fromUtf8("Цифровой дисплей"));
+    QCOMPARE(w->Controls().pnOut->toolTip(), QString::fromUtf8("Цифровой дисплей"));
     QCOMPARE(d.control("pnC")->toolTip(), QString("   Esc "));
     d.key(Qt::Key_F6);  // panels built later still get their language's hints
     QCOMPARE(d.control("bpSin")->toolTip(), QString::fromUtf8("  Синус"));
     d.type("1/0=");
-    QCOMPARE(w->ErrorHint->Text(), QString::fromUtf8("Нельзя делить на ноль!"));
+    QCOMPARE(w->Controls().ErrorHint->Text(), QString::fromUtf8("Нельзя делить на ноль!"));
 }
 
 void WindowTest::lettersWorkInAnyLayout() {
@@ -758,8 +820,8 @@ void WindowTest::preferencesReachTheWindow() {
     });
     d.key(Qt::Key_F2);
     QVERIFY(opened);
-    QVERIFY(w->Set.ThouSepOn);
-    QCOMPARE(d.indicator(), QString::fromStdString("1" + w->Calc.Format.GroupSep + "234" + w->Calc.Format.GroupSep + "567"));
+    QVERIFY(w->Set().ThouSepOn);
+    QCOMPARE(d.indicator(), QString::fromStdString("1" + w->Calc().Format.GroupSep + "234" + w->Calc().Format.GroupSep + "567"));
 }
 
 CALVOREX_UI_TEST_MAIN(WindowTest)

@@ -19,7 +19,7 @@ inline std::unique_ptr<TCalculator> MakeWindow(bool minToTray = false, const cha
     store->Put("RLangName", std::string(langName));
     auto w = std::make_unique<TCalculator>(std::move(store));
     if (!lazyPanels) w->BuildPanels();
-    w->Calc.Format.Sep = '.';
+    w->Calc().Format.Sep = '.';
     w->show();
     (void)QTest::qWaitForWindowActive(w.get());
     return w;
@@ -47,7 +47,7 @@ struct Driver {
     void clicks(std::initializer_list<const char*> names) {
         for (const char* n : names) click(n);
     }
-    QString indicator() const { return w.pnOut->text(); }
+    QString indicator() const { return w.Controls().pnOut->text(); }
 };
 
 }  // namespace calvorex::testing

@@ -1,11 +1,14 @@
-// The view rules as a table: a road of commands, then the sizes, places and shown panels; and
-// where the window goes on a desktop of a given size.
+// The view rules as a table: a road of commands, then the sizes, places and shown panels; where
+// the window goes on a desktop of a given size; and the panels laid out from the key cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "key_grid.h"
 #include "view_layout.h"
 
 namespace calvorex::view {
@@ -221,6 +224,41 @@ TEST(Placement, BesideTheOwnerOnTheDesktop) {
              Case{"a screen to the right, its own edges", {1800, 100, 248, 218}, RightScreen, {1534, 100}},
          })
         EXPECT_EQ(PlaceBeside(c.Owner, tape, 4, c.Desk), c.Expected) << c.Name;
+}
+
+// Each key of a panel laid out by cells lies inside the panel, clear of the others and of the
+// statistics list; the panel is no larger than its last cell and margins need.
+TEST(KeyGrid, KeysLieInsideTheirPanelApart) {
+    const auto inside = [](const Rect& r, Size s) {
+        return r.X >= 0 && r.Y >= 0 && r.X + r.Width <= s.Width && r.Y + r.Height <= s.Height;
+    };
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
+    };
+    for (const KeyPanel panel : {KeyPanel::Scientific, KeyPanel::Statistics, KeyPanel::MemoryStrip}) {
+        const Size size = PanelSize(panel);
+        std::vector<Rect> places;
+        int right = 0, bottom = 0;
+        for (const KeyRow& row : KeyRows()) {
+            if (row.Panel != panel) continue;
+            const Rect r = KeyPlace(panel, row.Cell);
+            EXPECT_GT(r.Width * r.Height, 0) << row.Name;
+            EXPECT_TRUE(inside(r, size)) << row.Name;
+            for (const Rect& other : places) EXPECT_FALSE(overlap(r, other)) << row.Name;
+            if (panel == KeyPanel::Statistics) {
+                EXPECT_FALSE(overlap(r, StatisticsListPlace())) << row.Name;
+            }
+            places.push_back(r);
+            right = std::max(right, r.X + r.Width);
+            bottom = std::max(bottom, r.Y + r.Height);
+        }
+        ASSERT_FALSE(places.empty());
+        EXPECT_LE(size.Height - bottom, 3);
+        if (panel != KeyPanel::Statistics) {
+            EXPECT_LE(size.Width - right, 4);  // the list fills the rest
+        }
+    }
+    EXPECT_TRUE(inside(StatisticsListPlace(), PanelSize(KeyPanel::Statistics)));
 }
 
 }  // namespace

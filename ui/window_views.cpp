@@ -1,9 +1,12 @@
-// The views of the main window: basic, conversion, the two side views, compact and the memory row.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The views of the main window: basic, conversion, the two side views, compact and the memory row;
+// the window's showing, hiding, closing and minimizing.
 #include <QApplication>
 #include <QLayout>
 #include <QScreen>
+#include <QCloseEvent>
+#include <QHideEvent>
 #include <QShowEvent>
-#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include "Unit1.h"
@@ -34,7 +37,7 @@ public:
         if (before_ == &w_ && now == &w_) return;
         // With no control chosen Qt would hand the focus, at the next activation, to the first
         // control that takes it (a unit list, an angle button): the window keeps it instead.
-        if (!before_ || now != before_ || !InView(*before_, *w_.content)) w_.setFocus(Qt::OtherFocusReason);
+        if (!before_ || now != before_ || !InView(*before_, *w_.Controls().content)) w_.setFocus(Qt::OtherFocusReason);
     }
     FocusKeeper(const FocusKeeper&) = delete;
     FocusKeeper& operator=(const FocusKeeper&) = delete;
@@ -56,7 +59,7 @@ void Put(QWidget* w, const view::Placed& p) {
 
 void TCalculator::SetDesignSize(int width, int height) {
     design_ = QSize(width, height);
-    content->setFixedSize(width - view::DesignFrame.Width, height - view::DesignFrame.Height);
+    controls_.content->setFixedSize(width - view::DesignFrame.Width, height - view::DesignFrame.Height);
     // The window follows its content at once, so the next step sees the new size; before the
     // first showing the show itself lays the window out.
     if (shownOnce_) layout()->activate();
@@ -65,46 +68,46 @@ void TCalculator::SetDesignSize(int width, int height) {
 void TCalculator::ChangeView(view::Command command) {
     FocusKeeper keeper(*this);
     const view::ViewState before = view_;
-    view_ = view::Apply(view_, command, Calc.Mem.MemIndShown);
+    view_ = view::Apply(view_, command, calc_.Mem.MemIndShown);
     if (view_.Conversion) EnsureConversionPanel();
     if (view_.SideView != view::Side::None) EnsureSidePanels();
     ApplyView();
     PlaceOnDesktop(before);
-    KeepTapeBeside();
+    tape_.KeepBeside();
 }
 
 void TCalculator::ApplyView() {
+    const WindowControls& c = controls_;
     const view::ViewLayout l = view::LayoutOf(view_);
-    Put(pnInd, l.Indicator);
-    pnOut->resize(l.IndicatorWidth, pnOut->height());
-    Put(pnSize, l.SizeButton);
-    pnSize->setEnabled(l.SizeButton.Shown);
-    pnSize->SetLowered(view_.Compact);
-    pnSize->update();
-    Put(pnSimple, l.Keypad);
-    Put(Bevel2, l.Bevel);
-    Put(pnMHist, l.MemoryRow);
-    Put(pnConvert, l.Conversion);
-    Put(cb1, l.UpperUnits);
-    Put(cb2, l.LowerUnits);
+    Put(c.pnInd, l.Indicator);
+    c.pnOut->resize(l.IndicatorWidth, c.pnOut->height());
+    Put(c.pnSize, l.SizeButton);
+    c.pnSize->setEnabled(l.SizeButton.Shown);
+    c.pnSize->SetLowered(view_.Compact);
+    c.pnSize->update();
+    Put(c.pnSimple, l.Keypad);
+    Put(c.Bevel2, l.Bevel);
+    Put(c.pnMHist, l.MemoryRow);
+    Put(c.pnConvert, l.Conversion);
+    Put(c.cb1, l.UpperUnits);
+    Put(c.cb2, l.LowerUnits);
     Peredvizka(l);
     SetDesignSize(l.Window.Width, l.Window.Height);
 
-    SideViewOpen = view_.SideView != view::Side::None;
-    miConvert->setChecked(view_.Conversion);
-    miScience->setChecked(view_.SideView == view::Side::Science);
-    miStatist->setChecked(view_.SideView == view::Side::Statistics);
-    miMax->setChecked(!view_.Compact);
-    miMin->setChecked(view_.Compact);
+    c.miConvert->setChecked(view_.Conversion);
+    c.miScience->setChecked(view_.SideView == view::Side::Science);
+    c.miStatist->setChecked(view_.SideView == view::Side::Statistics);
+    c.miMax->setChecked(!view_.Compact);
+    c.miMin->setChecked(view_.Compact);
     const bool sizing = view::SizingEnabled(view_);
-    miMax->setEnabled(sizing);
-    miMin->setEnabled(sizing);
+    c.miMax->setEnabled(sizing);
+    c.miMin->setEnabled(sizing);
 }
 
 void TCalculator::Peredvizka(const view::ViewLayout& l) {
-    Put(pnScience, l.Science);
-    Put(pnStatist, l.Statistics);
-    Put(pnMemory, l.Cells);
+    Put(controls_.pnScience, l.Science);
+    Put(controls_.pnStatist, l.Statistics);
+    Put(controls_.pnMemory, l.Cells);
 }
 
 void TCalculator::PlaceOnDesktop(const view::ViewState& before) {
@@ -125,7 +128,7 @@ void TCalculator::MemIndClose() { ChangeView(view::Command::MemoryRowClose); }
 void TCalculator::MaxMinClick() { ChangeView(view::Command::CompactOrFull); }
 
 void TCalculator::miConvertClick() {
-    if (!view_.Conversion) Conv.ConvFactor = 1;
+    if (!view_.Conversion) conv_.ConvFactor = 1;
     ChangeView(view::Command::Conversion);
 }
 
@@ -134,7 +137,7 @@ void TCalculator::miScienceClick() { ChangeView(view::Command::Science); }
 void TCalculator::miStatistClick() { ChangeView(view::Command::Statistics); }
 
 void TCalculator::FormShow() {
-    SetLang(Set.LangName);
+    SetLang(set_.LangName);
     if (!shownOnce_) {
         shownOnce_ = true;
         setFocus(Qt::OtherFocusReason);  // the keys are the calculator's, no control's
@@ -149,47 +152,23 @@ void TCalculator::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (event->spontaneous()) return;
     FormShow();
-    CoverWithKeptFrame();
-    if (tapeShownBeforeHide_ && tapeWindow_) tapeWindow_->show();
-    tapeShownBeforeHide_ = false;
+    tape_.OwnerShown();
 }
 
-void TCalculator::CalcMinimize() {
-    // Without a notification area the window would be lost: minimize as usual then. So too under
-    // a modal dialog, which blocks the icon's double-click until it is closed, hidden with us.
-    if (storeOpened_ && Set.MinToTray && RxTrayIcon1 && RxTrayIcon1->isVisible() && TrayAvailable() &&
-        !QApplication::activeModalWidget())
-        QTimer::singleShot(0, this, [this] {
-            hide();
-            // Qt tells nobody when the notification area goes away (its program ended or
-            // crashed): while the window is hidden in it, look now and then.
-            trayWatch_.start();
-        });
+void TCalculator::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    if (event->spontaneous()) return;
+    tape_.OwnerHidden();
 }
 
-void TCalculator::WatchTray() {
-    if (isVisible()) {
-        trayWatch_.stop();
-    } else if (!TrayAvailable()) {
-        trayWatch_.stop();
-        RestoreFromTray();
-    }
-}
-
-void TCalculator::RxTrayIcon1DblClick() {
-    if (!Set.MinToTray) return;
-    RestoreFromTray();
-}
-
-void TCalculator::RestoreFromTray() {
-    showNormal();
-    raise();
-    activateWindow();
+void TCalculator::closeEvent(QCloseEvent* event) {
+    tape_.OwnerClosing();
+    QMainWindow::closeEvent(event);
 }
 
 void TCalculator::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized()) CalcMinimize();
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) tray_.CalcMinimize(storeOpened_);
 }
 
 }  // namespace calvorex

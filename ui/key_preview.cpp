@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "key_preview.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "ButtonPanel.h"
+#include "key_table.h"
+#include "native_letters.h"
+#include "window_controls.h"
+
+namespace calvorex {
+
+namespace {
+
+// Letters by their key, so Ctrl+R works in a Cyrillic layout too: the key code names the key on
+// X11, the virtual key on Windows (the scan codes of C, M, P and R on X11 are other keys there).
+char LetterOf(int key, quint32 nativeKey) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<char>('A' + (key - Qt::Key_A));
+#ifdef Q_OS_WIN
+    return LetterOfNativeKey(NativeKeyCodes::Windows, nativeKey);
+#else
+    return LetterOfNativeKey(NativeKeyCodes::X11, nativeKey);
+#endif
+}
+
+quint32 NativeKeyOf(const QKeyEvent& ke) {
+#ifdef Q_OS_WIN
+    return ke.nativeVirtualKey();
+#else
+    return ke.nativeScanCode();
+#endif
+}
+
+NamedKey NamedKeyOf(int key) {
+    switch (key) {
+        case Qt::Key_Backspace: return NamedKey::Backspace;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return NamedKey::Enter;
+        case Qt::Key_Escape: return NamedKey::Escape;
+        case Qt::Key_Delete: return NamedKey::Delete;
+        default: return NamedKey::None;
+    }
+}
+
+}  // namespace
+
+KeyPreview::KeyPreview(QWidget& window, const WindowControls& controls, std::function<QWidget*()> tapeWindow,
+                       std::function<void(Key)> keyDown)
+    : window_(window), controls_(controls), tapeWindow_(std::move(tapeWindow)), keyDown_(std::move(keyDown)) {}
+
+bool KeyPreview::FormKeyDown(int key, quint32 nativeKey, Qt::KeyboardModifiers shift) {
+    shift &= ~Qt::KeypadModifier;
+    const bool ctrlOnly = shift == Qt::ControlModifier;
+    if (const auto k = KeyFromNamed(NamedKeyOf(key))) {
+        keyDown_(*k);
+        return true;
+    }
+    if (const auto k = KeyFromLetter(LetterOf(key, nativeKey), ctrlOnly)) {
+        keyDown_(*k);
+        return true;
+    }
+    return false;
+}
+
+void KeyPreview::FormKeyPress(const QString& text) {
+    if (text.size() != 1 || text.front().unicode() > 0x7F) return;
+    if (const auto k = KeyFromTyped(static_cast<char>(text.front().unicode()))) keyDown_(*k);
+}
+
+QAction* KeyPreview::MenuShortcut(const QKeyEvent& ke) const {
+    const QKeySequence pressed(QKeyCombination(ke.modifiers() & ~Qt::KeypadModifier, Qt::Key(ke.key())));
+    const WindowControls& c = controls_;
+    for (QAction* a : {c.miCopy, c.miPaste, c.miPrefer, c.miConvert, c.miScience, c.miStatist, c.miMax, c.miTape})
+        if (a->isEnabled() && a->shortcut() == pressed) return a;
+    return nullptr;
+}
+
+void KeyPreview::FormKeyUp() {
+    for (TButtonPanel* key : controls_.Keys) key->SetLowered(false);
+}
+
+// Keys typed into the tape window act on the calculator as in the main window.
+bool KeyPreview::IsOwnWindow(const QWidget* w) const {
+    return w == &window_ || (w && w == tapeWindow_());
+}
+
+bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    // In the tape window the clipboard keys select and copy its text, not the calculator's.
+    if (QWidget* tape = tapeWindow_(); tape && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress)) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (w && w->window() == tape && (ke->matches(QKeySequence::Copy) || ke->matches(QKeySequence::SelectAll)))
+            return false;
+    }
+    if (type == QEvent::ShortcutOverride) {
+        // The menu's shortcuts come before the focused control: the statistics list must not
+        // take Ctrl+Insert or Shift+Insert for its own copy and paste.
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && IsOwnWindow(w->window()) && MenuShortcut(*static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !IsOwnWindow(w->window())) return false;
+    auto* ke = static_cast<QKeyEvent*>(event);
+    if (!FirstDelivery(*w, *ke)) return false;
+    if (type == QEvent::KeyRelease) {
+        if (!ke->isAutoRepeat()) FormKeyUp();
+        return false;
+    }
+    // A menu key arrives as a key only when its shortcut did not fire: the window was not
+    // activated (no window manager) and Qt matches shortcuts of the active window alone.
+    if (QAction* a = MenuShortcut(*ke)) {
+        a->trigger();
+        return true;
+    }
+    currentInput_ = event;
+    if (!FormKeyDown(ke->key(), NativeKeyOf(*ke), ke->modifiers()) && !(ke->modifiers() & Qt::ControlModifier))
+        FormKeyPress(ke->text());
+    currentInput_ = nullptr;
+    return false;  // never consumed: the focused control gets the key too
+}
+
+// Qt hands a key to the control it holds as focused (a hidden one too, or none while the
+// application has no focus widget), then to each parent in turn while it is ignored. The
+// window previews it at its first delivery, whichever control that is.
+bool KeyPreview::FirstDelivery(QWidget& receiver, const QKeyEvent& ke) {
+    const bool same = ke.type() == lastKey_.Type && ke.timestamp() == lastKey_.Time && lastKey_.At;
+    const bool passedUp = same && &ke == lastKey_.Event && &receiver == lastKey_.At->parentWidget();
+    // Under X11 a key whose action shows the error hint can come to the same control a second
+    // time, with the same time stamp: it is the same key. (Keys made by a program carry no time
+    // stamp at all; two of them are two keys.)
+    const bool again = same && ke.timestamp() != 0 && &receiver == lastKey_.At && ke.key() == lastKey_.Key;
+    if (again) return false;
+    lastKey_ = {&ke, ke.type(), ke.timestamp(), &receiver, ke.key()};
+    return !passedUp;
+}
+
+}  // namespace calvorex

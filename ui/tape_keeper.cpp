@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tape_keeper.h"
+
+#include <QFile>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include "SetParameters.h"
+#include "qt_glue.h"
+#include "view_layout.h"
+
+namespace calvorex {
+
+namespace {
+constexpr std::string_view kKeepTapeValue = "RKeepTape";  // stored beside the nine preferences
+}
+
+TapeKeeper::TapeKeeper(QWidget& owner, SettingsStore& store, std::function<void()> beforeStoreWrite)
+    : owner_(owner), store_(store), beforeStoreWrite_(std::move(beforeStoreWrite)) {}
+
+TapeKeeper::~TapeKeeper() = default;
+
+void TapeKeeper::Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    if (const auto keep = store_.ReadInteger(kKeepTapeValue)) keep_ = *keep != 0;
+    file_ = std::make_unique<TapeFile>(filePath_.isEmpty() ? TapeFile::DefaultPath() : filePath_);
+    if (!keep_) return;
+    for (std::string& line : file_->Load()) tape_.Add(std::move(line));
+}
+
+const Tape& TapeKeeper::Record() {
+    Load();
+    return tape_;
+}
+
+bool TapeKeeper::Keep() {
+    Load();
+    return keep_;
+}
+
+bool TapeKeeper::IsShown() const { return window_ && window_->isVisible(); }
+
+void TapeKeeper::Add(const KeyReport& report, Lang lang, char sep) {
+    if (report.TapeCount == 0) return;
+    Load();
+    for (std::string& line : TapeLines(report, lang, sep)) {
+        if (window_) window_->Append(line);
+        if (keep_) unsaved_.push_back(line);
+        tape_.Add(std::move(line));
+    }
+    SaveSoon();
+}
+
+// The file is written once the key's frame is painted, and once for keys that come in a burst.
+void TapeKeeper::SaveSoon() {
+    if (!keep_ || savePending_) return;
+    savePending_ = true;
+    QTimer::singleShot(0, &owner_, [this] { SaveNow(); });
+}
+
+// New lines are added to what the file holds now, so a second calculator's lines are kept too;
+// a cleared tape, or one kept again, replaces the file with this tape.
+void TapeKeeper::SaveNow() {
+    if (!savePending_) return;
+    savePending_ = false;
+    if (replace_) file_->Save(tape_);
+    else file_->Append(unsaved_);
+    replace_ = false;
+    unsaved_.clear();
+}
+
+void TapeKeeper::SetKeep(bool keep) {
+    Load();
+    if (keep == keep_) return;
+    keep_ = keep;
+    if (beforeStoreWrite_) beforeStoreWrite_();
+    store_.WriteInteger(kKeepTapeValue, keep ? 1 : 0);
+    if (window_) window_->SetKeep(keep);
+    unsaved_.clear();
+    if (keep) {
+        replace_ = true;
+        SaveSoon();
+    } else {
+        savePending_ = false;
+        QFile::remove(file_->Path());  // a tape the user does not keep is not left behind
+    }
+}
+
+void TapeKeeper::Clear() {
+    Load();
+    tape_.Clear();
+    unsaved_.clear();
+    replace_ = true;
+    if (window_) window_->Reload(tape_);
+    SaveSoon();
+}
+
+void TapeKeeper::Toggle(const Look& look) {
+    if (IsShown()) {
+        window_->close();
+        return;
+    }
+    Load();
+    if (!window_) {
+        window_ = new TapeWindow(&owner_, tape_, keep_, look.Language);
+        UseDesignPalette(window_);
+        window_->Text->setFont(look.Font);
+        window_->OnRecall = [this](const QString& line) {
+            if (OnRecall) OnRecall(line);
+        };
+        window_->OnClear = [this] { Clear(); };
+        window_->OnKeepChanged = [this](bool keep) { SetKeep(keep); };
+        window_->OnClosed = [this] {
+            if (OnShown) OnShown(false);
+        };
+        window_->setWindowFlag(Qt::WindowStaysOnTopHint, look.StayOnTop);
+        Place();
+    }
+    window_->show();
+    window_->raise();
+    if (OnShown) OnShown(true);
+}
+
+void TapeKeeper::retranslate(Lang lang) {
+    if (window_) window_->retranslate(lang);
+}
+
+// The tape writes in the indicator's font.
+void TapeKeeper::SetFont(const QFont& font) {
+    if (window_) window_->Text->setFont(font);
+}
+
+void TapeKeeper::SetStayOnTop(bool onTop) {
+    if (!window_) return;
+    // A changed window flag hides the window: one in sight is shown again.
+    const bool visible = window_->isVisible();
+    window_->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (visible) window_->show();
+}
+
+// Beside the main window, on its right where there is room, and never off the desktop. Not yet
+// shown, the tape window has no frame: the main window's tells its size.
+void TapeKeeper::Place() {
+    const QRect owner = owner_.frameGeometry();
+    const QSize frame = window_->size() + owner.size() - owner_.size();
+    QPoint at(owner.x() + owner.width() + 4, owner.y());
+    if (QScreen* s = owner_.screen()) {
+        const QRect desk = s->availableGeometry();
+        const view::Point p = view::PlaceBeside({owner.x(), owner.y(), owner.width(), owner.height()},
+                                                {frame.width(), frame.height()}, 4,
+                                                {desk.x(), desk.y(), desk.width(), desk.height()});
+        at = QPoint(p.X, p.Y);
+    }
+    window_->move(at);
+}
+
+// As the main window's tool window it would stand on top and hide the panels.
+void TapeKeeper::KeepBeside() {
+    if (IsShown() && window_->frameGeometry().intersects(owner_.frameGeometry())) Place();
+}
+
+// The tape window goes to the notification area with the main window and comes back with it.
+void TapeKeeper::OwnerHidden() {
+    shownBeforeHide_ = IsShown();
+    if (shownBeforeHide_) window_->hide();
+}
+
+void TapeKeeper::OwnerShown() {
+    if (shownBeforeHide_ && window_) window_->show();
+    shownBeforeHide_ = false;
+}
+
+void TapeKeeper::OwnerClosing() {
+    SaveNow();
+    if (window_) window_->close();
+}
+
+}  // namespace calvorex
