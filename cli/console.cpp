@@ -308,7 +308,12 @@ std::string HelpText() {
         "Examples:\n"
         "  calvorex-cli 2 + 3 '*' 4 =\n"
         "  calvorex-cli --trace Deg 30 sin\n"
-        "  printf '2+3*4=\\n/ 0 =\\n' | calvorex-cli --lang=ru\n";
+        "  printf '2+3*4=\\n/ 0 =\\n' | calvorex-cli --lang=ru\n"
+        "In the Windows command prompt * needs no quotes, but ^ and % are taken: x2, x3,\n"
+        "xy and percent stand for x^2, x^3, x^y and %.\n"
+        "  calvorex-cli 2 + 3 * 4 =\n"
+        "  calvorex-cli 2 xy 10 =\n"
+        "  calvorex-cli 200 + 10 percent\n";
     return h;
 }
 

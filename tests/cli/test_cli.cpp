@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,13 @@ TEST(Cli, HelpNamesEveryKeyOptionAndStatus) {
     EXPECT_EQ(RunInProcess({"2", "+", "3", "*", "4", "="}).Out, "20\n");
     EXPECT_NE(r.Out.find("  calvorex-cli --trace Deg 30 sin\n"), std::string::npos);
     EXPECT_EQ(RunInProcess({"--trace", "Deg", "30", "sin"}).Status, 0);
+    // and the Windows command prompt's, where ^ and % cannot be typed as they are
+    for (const auto& [line, keys, shown] : {std::tuple{"2 + 3 * 4 =", std::vector<std::string>{"2", "+", "3", "*", "4", "="}, "20\n"},
+                                           std::tuple{"2 xy 10 =", std::vector<std::string>{"2", "xy", "10", "="}, "1024\n"},
+                                           std::tuple{"200 + 10 percent", std::vector<std::string>{"200", "+", "10", "percent"}, "220\n"}}) {
+        EXPECT_NE(r.Out.find("  calvorex-cli " + std::string(line) + "\n"), std::string::npos) << line;
+        EXPECT_EQ(RunInProcess(keys).Out, shown) << line;
+    }
     for (std::size_t start = 0, end; (end = r.Out.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_LE(end - start, 79u) << r.Out.substr(start, end - start);
 }
