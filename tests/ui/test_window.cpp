@@ -621,7 +621,7 @@ void WindowTest::conversionArrowsAndListWidth() {
     Driver d{*w};
     d.key(Qt::Key_F5);
     auto* vibor = d.control<QComboBox>("cbVibor");
-    QCOMPARE(vibor->count(), 10);
+    QCOMPARE(vibor->count(), 14);
     QCOMPARE(vibor->currentText(), QString("LENGTH"));
     w->Controls().cb1->setCurrentIndex(4);
     emit w->Controls().cb1->activated(4);  // Kilometer
@@ -650,6 +650,23 @@ void WindowTest::conversionArrowsAndListWidth() {
     QCOMPARE(d.indicator(), QString("-300"));
     QVERIFY(w->Controls().ErrorHint->isVisible());
     QVERIFY(w->Controls().ErrorHint->Text().contains("-273.15"));
+
+    // The categories after the first ten: their units fill the lists, the panel keeps its size.
+    const QSize panel = w->Controls().pnConvert->size(), list = w->Controls().cb1->size();
+    vibor->setCurrentIndex(13);
+    emit vibor->activated(13);
+    QCOMPARE(w->Controls().cb1->count(), 8);
+    QCOMPARE(w->Controls().cb2->itemText(1), QString("Radian"));
+    w->Controls().cb2->setCurrentIndex(1);
+    emit w->Controls().cb2->activated(1);
+    d.type("180");
+    d.click("RxSpeedButton8");
+    QCOMPARE(d.indicator(), QString("3.14159265358979"));
+    vibor->setCurrentIndex(10);
+    emit vibor->activated(10);
+    QCOMPARE(w->Controls().cb1->itemText(5), QString("Kilowatt-hour"));
+    QCOMPARE(w->Controls().pnConvert->size(), panel);
+    QCOMPARE(w->Controls().cb1->size(), list);
 }
 
 void WindowTest::overflowBecomesAHintNotACrash() {
