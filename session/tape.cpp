@@ -1,5 +1,8 @@
 #include "tape.h"
 
+#include <cstddef>
+#include <ctime>
+
 #include "Convert.h"
 #include "key_actions.h"
 #include "utf8.h"
@@ -119,9 +122,35 @@ std::string TapeResultText(std::string_view line, char sep) {
     return std::string(rest);
 }
 
+std::string RunHeader(std::time_t when) {
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &when);
+#else
+    localtime_r(&when, &local);
+#endif
+    char text[64];
+    if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local) == 0) text[0] = '\0';
+    return "\u2014 " + std::string(text) + " \u2014";
+}
+
+bool IsRunHeader(std::string_view line) {
+    constexpr std::string_view dash = "\u2014";
+    return line.size() > 2 * dash.size() + 2 && line.substr(0, dash.size()) == dash && line[dash.size()] == ' ' &&
+           line.substr(line.size() - dash.size()) == dash && line[line.size() - dash.size() - 1] == ' ';
+}
+
 void Tape::Add(std::string line) {
+    if (!IsRunHeader(line)) ++entries_;
     Lines.push_back(std::move(line));
-    while (Lines.size() > kKept) Lines.pop_front();
+    while (entries_ > kKept) {
+        // The front is the oldest entry or its run's header; headers of runs left empty go too.
+        while (IsRunHeader(Lines.front()) && Lines.size() > 1 && IsRunHeader(Lines[1])) Lines.pop_front();
+        const std::size_t first = IsRunHeader(Lines.front()) ? 1 : 0;
+        Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(first));
+        --entries_;
+        if (first == 1 && (Lines.size() == 1 || IsRunHeader(Lines[1]))) Lines.pop_front();
+    }
 }
 
 std::vector<std::string> TapeLinesFromFile(std::string_view bytes) {
