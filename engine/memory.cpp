@@ -53,7 +53,7 @@ void SelectMemoryCell(Calculator& c, int k) {
 
 namespace {
 
-void MemAddKey(Calculator& c, bool add) {
+void MemAddKey(Calculator& c, bool add, bool sideView) {
     CalcRegisters& r = c.Reg;
     c.Mem.MemIndShown = true;
     // A pending operation with a new second operand is completed first.
@@ -63,7 +63,7 @@ void MemAddKey(Calculator& c, bool add) {
     }
     if (!(add ? MemPlus(c) : MemMinus(c))) return;
     DropOperand(r);
-    if (add || !c.SideViewTicked) c.Report.MemRow = MemRowRequest::Open;
+    if (add || !sideView) c.Report.MemRow = MemRowRequest::Open;
 }
 
 void MemRecallKey(Calculator& c) {
@@ -76,24 +76,24 @@ void MemRecallKey(Calculator& c) {
     EndTyping(r);
 }
 
-void MemClearKey(Calculator& c) {
+void MemClearKey(Calculator& c, bool sideView) {
     CalcRegisters& r = c.Reg;
     c.Mem.MemIndShown = false;
     EndTyping(r);
     MemDel(c);
     r.AccValue = c.Mem.MemValue;
     r.OperandHeld = true;  // the cleared cell's 0 is the first operand
-    if (!c.SideViewTicked) c.Report.MemRow = MemRowRequest::Close;
+    if (!sideView) c.Report.MemRow = MemRowRequest::Close;
 }
 
 }  // namespace
 
-void PressMemoryKey(Calculator& c, Key k) {
+void PressMemoryKey(Calculator& c, Key k, bool sideView) {
     switch (k) {
-        case Key::MPlus: MemAddKey(c, true); break;
-        case Key::MMinus: MemAddKey(c, false); break;
+        case Key::MPlus: MemAddKey(c, true, sideView); break;
+        case Key::MMinus: MemAddKey(c, false, sideView); break;
         case Key::MR: MemRecallKey(c); break;
-        case Key::MC: MemClearKey(c); break;
+        case Key::MC: MemClearKey(c, sideView); break;
         default: break;
     }
 }

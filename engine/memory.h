@@ -11,6 +11,6 @@ bool MemPlus(Calculator& c);   // false (and nothing changed) when the sum overf
 bool MemMinus(Calculator& c);
 void MemDel(Calculator& c);
 void SelectMemoryCell(Calculator& c, int k);  // the cell keys pnM1..pnM10
-void PressMemoryKey(Calculator& c, Key k);   // MC, MR, M+ and M-
+void PressMemoryKey(Calculator& c, Key k, bool sideView);  // MC, MR, M+ and M-
 
 }  // namespace calvorex

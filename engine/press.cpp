@@ -17,7 +17,7 @@ void StartUp(Calculator& c) {
     SelectMemoryCell(c, 1);
 }
 
-void Press(Calculator& c, Key k) {
+void Press(Calculator& c, Key k, bool sideView) {
     const KeyAction& a = ActionOf(k);
     switch (a.Kind) {
         case KeyKind::Digit: Special_Click(c, a.Arg); break;
@@ -31,11 +31,11 @@ void Press(Calculator& c, Key k) {
         case KeyKind::Percent: PercentKey(c); break;
         case KeyKind::SquareRoot: SqrtKey(c); break;
         case KeyKind::Reciprocal: ReciprocalKey(c); break;
-        case KeyKind::PlainFunction: ApplyFunction(c, a.Plain(c.Reg.CurValue)); break;
+        case KeyKind::PlainFunction: ApplyFunction(c, k, c.Reg.CurValue, a.Plain(c.Reg.CurValue)); break;
         case KeyKind::AngularFunction: PressAngularFunction(c, k, a.Angular); break;
         case KeyKind::Constant: FunctionResult(c, a.Value); break;
         case KeyKind::Angle: c.Angle = a.Unit; break;
-        case KeyKind::Memory: PressMemoryKey(c, k); break;
+        case KeyKind::Memory: PressMemoryKey(c, k, sideView); break;
         case KeyKind::MemoryCell: SelectMemoryCell(c, a.Arg); break;
         case KeyKind::StatisticsEntry:
         case KeyKind::Statistic: PressStatisticsKey(c, k); break;

@@ -10,7 +10,8 @@ namespace calvorex {
 void StartUp(Calculator& c);
 
 // One key's steps. Report is left as it is: every caller enters through Perform (session/command.h),
-// which clears it once.
-void Press(Calculator& c, Key k);
+// which clears it once. sideView: the window shows a side view (miScience or miStatist ticked),
+// which keeps the memory-cell row as it is on M- and MC.
+void Press(Calculator& c, Key k, bool sideView = false);
 
 }  // namespace calvorex

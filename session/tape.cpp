@@ -5,6 +5,7 @@
 
 #include "Convert.h"
 #include "key_actions.h"
+#include "text_lines.h"
 #include "utf8.h"
 
 namespace calvorex {
@@ -103,7 +104,7 @@ std::string TapeLine(const TapeStep& s, Lang lang, char sep) {
             result += " " + UnitName(s.Category, s.To, lang);
             break;
     }
-    if (s.Error != Msg::None) result = std::string(MessageText(s.Error, lang));
+    if (s.Error != Msg::None) result = MessageText(s.Error, s.ErrorLine, lang);
     return left + " = " + result;
 }
 
@@ -163,17 +164,10 @@ std::vector<std::string> TapeLinesFromFile(std::string_view bytes) {
     }
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     std::deque<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!line.empty() && ValidUtf8Text(line)) {
-            lines.emplace_back(line);
-            if (lines.size() > Tape::kKept) lines.pop_front();
-        }
-        start = end + 1;
+    for (const std::string_view line : SplitLines(bytes)) {
+        if (line.empty() || !ValidUtf8Text(line)) continue;
+        lines.emplace_back(line);
+        if (lines.size() > Tape::kKept) lines.pop_front();
     }
     return {lines.begin(), lines.end()};
 }

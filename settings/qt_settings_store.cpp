@@ -468,7 +468,7 @@ bool QtSettingsStore::Write(std::string_view name, StoredValue value) {
         if (m_memoryOnly) return true;
         m_unsaved.emplace_back(std::string(name), std::move(value));
     }
-    return m_batchDepth > 0 || Save();
+    return InBatch() || Save();
 }
 
 bool QtSettingsStore::WriteInteger(std::string_view name, std::int32_t value) {
@@ -479,13 +479,8 @@ bool QtSettingsStore::WriteString(std::string_view name, std::string_view value)
     return Write(name, std::string(value));
 }
 
-void QtSettingsStore::BeginBatch() {
-    ++m_batchDepth;
-}
-
-bool QtSettingsStore::CommitBatch() {
-    if (m_batchDepth > 0) --m_batchDepth;
-    if (m_batchDepth > 0 || !m_open || m_memoryOnly) return CanKeep();
+bool QtSettingsStore::KeepBatch() {
+    if (!m_open || m_memoryOnly) return CanKeep();
     return Save();
 }
 

@@ -241,8 +241,7 @@ void TCalculator::KeypadDown(Key k) {
 void TCalculator::PanelKeyClick(Key k) { RunKey(k); }
 
 void TCalculator::RunKey(Key k) {
-    calc_.SideViewTicked = SideViewOpen();
-    Perform(Command::Press(k));
+    Perform(Command::Press(k, SideViewOpen()));
 }
 
 void TCalculator::Perform(const Command& cmd) {
@@ -257,6 +256,7 @@ void TCalculator::Render(const KeyReport& report) {
     if (report.MemRow == MemRowRequest::Open) MemIndOpen();
     if (report.MemRow == MemRowRequest::Close) MemIndClose();
     indicator_.ShowHint(report, lang_, keyPreview_.CurrentInput());
+    if (report.HintLine > 0 && controls_.pnStatist) controls_.pnStatist->SelectLine(report.HintLine - 1);
     AnnounceDisplays(*this);
     // Keyboard-driven keys must show on the indicator before the next key arrives.
     controls_.pnOut->repaint();

@@ -198,6 +198,26 @@ std::vector<std::string> StatisticsPanel::Paragraphs() const {
     return out;
 }
 
+void StatisticsPanel::SelectLine(std::size_t line) {
+    std::size_t n = 0;
+    for (QTextBlock b = mmStat->document()->firstBlock(); b.isValid(); b = b.next()) {
+        const QString text = b.text();
+        for (qsizetype start = 0;;) {
+            qsizetype end = text.indexOf(QChar::LineSeparator, start);
+            if (end < 0) end = text.size();
+            if (n++ == line) {
+                QTextCursor at(b);
+                at.setPosition(b.position() + static_cast<int>(start));
+                at.setPosition(b.position() + static_cast<int>(end), QTextCursor::KeepAnchor);
+                mmStat->setTextCursor(at);
+                return;
+            }
+            if (end == text.size()) break;
+            start = end + 1;
+        }
+    }
+}
+
 void StatisticsPanel::ListChanged(int position, int added) {
     if (showing_) return;
     // Text before position is as it was, so the paragraph there is the first changed one in

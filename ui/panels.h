@@ -81,6 +81,9 @@ public:
     void ShowList(const StatList& list);
     std::size_t ParagraphCount() const;
     std::vector<std::string> Paragraphs() const;  // every paragraph, ListParagraph's form
+    // Selects the list's line (0 for the first; a soft break starts a line too), as the
+    // engine counts them.
+    void SelectLine(std::size_t line);
 
 private:
     void ListChanged(int position, int added);

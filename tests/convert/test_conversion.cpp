@@ -152,7 +152,7 @@ TEST(ConvToken, RangeAndShape) {
     EXPECT_EQ((*a)[0].Category, 3);
     EXPECT_EQ((*a)[0].From, 40);
     EXPECT_EQ((*a)[0].To, 2);
-    for (const char* bad : {"conv:10:0:0", "conv:-1:0:0", "conv:0:50:0", "conv:3:41:0", "conv:3:0:41",
+    for (const char* bad : {"conv:14:0:0", "conv:-1:0:0", "conv:0:50:0", "conv:3:41:0", "conv:3:0:41",
                             "conv:4:5:0", "conv:0:0", "conv:0:0:0:0", "conv:a:0:0", "conv:", "conv:0::0",
                             "conv:0:0:+1"}) {
         EXPECT_FALSE(ParseToken(bad)) << bad;

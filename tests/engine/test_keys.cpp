@@ -49,7 +49,7 @@ const KeyCase kEntry[] = {
     {"1234567890123456789 +/- 5", "-1.234567890123E+19"},
     {"1234567890123456.5 BACK", "1.234567890123E+15"},  // the exponent form stays whole
     {"1 paste:3.5 . 2", "3.52"},  // a pasted separator refuses a second one
-    {"paste:abc", "0"},
+    {"paste:abc", "0", {.Hint = "The clipboard holds no number!"}},
     {"paste:3.5 2 . 5", "2.5"},  // pasted while idle: the next number takes its separator
     {"paste:3.5 .", "0."},
     {"1 paste:+5 +/-", "-5"},  // a pasted plus sign is a sign too
@@ -189,7 +189,9 @@ TEST(OperationState, EveryCommandStartsFromAnEmptyReport) {
             ASSERT_TRUE(s.Calc.Report.Hint == Msg::DivZero || s.Calc.Report.StatListChanged);
             Perform(s.Calc, s.Conv, cmd);
             const int kind = static_cast<int>(cmd.Type);
-            EXPECT_EQ(s.Calc.Report.Hint, Msg::None) << before << " then " << kind;
+            // Only the refused paste has a hint of its own.
+            const bool refused = cmd.Type == Command::Kind::Paste && cmd.Text == "abc";
+            EXPECT_EQ(s.Calc.Report.Hint, refused ? Msg::NoNumberPasted : Msg::None) << before << " then " << kind;
             EXPECT_EQ(s.Calc.Report.RaiseKeys, 0u) << before << " then " << kind;
             EXPECT_EQ(s.Calc.Report.StatListChanged, cmd.Type == Command::Kind::StatLine) << before << " then " << kind;
         }

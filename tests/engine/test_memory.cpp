@@ -93,8 +93,7 @@ TEST(MemoryRow, KeysAskTheWindowToOpenOrCloseIt) {
     for (const RowCase& c : cases) {
         SCOPED_TRACE(std::string(c.Before) + " then key " + std::to_string(static_cast<int>(c.K)));
         Session s = RunSession(c.Before);
-        s.Calc.SideViewTicked = c.SideView;
-        Perform(s.Calc, s.Conv, Command::Press(c.K));
+        Perform(s.Calc, s.Conv, Command::Press(c.K, c.SideView));
         EXPECT_EQ(s.Calc.Mem.MemIndShown, c.Shown);
         EXPECT_EQ(s.Calc.Report.MemRow, c.Row);
     }

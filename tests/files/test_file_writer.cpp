@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -241,9 +242,11 @@ TEST_F(FileWriter, ScratchFilesOfStoppedSavesAreRemovedOthersKept) {
                                     "Calvorex.conf"})
         Put(dir_ / name, "x");
     EXPECT_EQ(RemoveStaleScratch(At("Calvorex.conf")), 2);
-    EXPECT_EQ(Names(dir_), (std::vector<std::string>{".Calvorex.conf-" + alive + "-3", ".Calvorex.conf-" + own + "-1",
-                                                     ".Calvorex.conf-" + dead, ".Calvorex.conf-x-1",
-                                                     ".Other.conf-" + dead + "-0", "Calvorex.conf"}));
+    std::vector<std::string> kept{".Calvorex.conf-" + alive + "-3", ".Calvorex.conf-" + own + "-1",
+                                  ".Calvorex.conf-" + dead, ".Calvorex.conf-x-1", ".Other.conf-" + dead + "-0",
+                                  "Calvorex.conf"};
+    std::ranges::sort(kept);  // Names is in name order, and the process ids sort any way
+    EXPECT_EQ(Names(dir_), kept);
 }
 
 // A small tmpfs of the test's own, where this process may mount one.

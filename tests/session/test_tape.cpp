@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         TapeCase{"27 cbrt", {"\u221B27 = 3"}},
         TapeCase{"pi", {"\u03C0 = 3.14159265358979"}},
         TapeCase{"1.5 arcsin", {"arcsin(1.5) = The value of variable must be <= 1 !"}},
-        TapeCase{"0 ln", {"ln(0) = invalid operation"}},            // the fault guard changes nothing
+        TapeCase{"0 ln", {"ln(0) = The function is not defined for this number!"}},  // the fault guard changes nothing
         // A function result becomes the first operand, and the tape says so.
         TapeCase{"2 + 9 sqrt =", {"\u221A9 = 3", "3 + 0 = 3"}}),
     [](const auto& p) { return "Case" + std::to_string(p.index); });
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         TapeCase{"paste:1E4932 M+ M+", {"M1 + 1E4932 = 1E4932", "M1 + 1E4932 = Floating point overflow"}},
         TapeCase{"2 StatEnter 4 StatEnter N Mean", {"N = 2", "x\u0304 = 3"}},  // Enter computes nothing
         TapeCase{"2 StatEnter 4 StatEnter Sum Sum2 SigmaN", {"\u03A3x = 6", "\u03A3x\u00B2 = 20", "\u03C3n = 1"}},
-        TapeCase{"SigmaN1", {"\u03C3n-1 = invalid operation"}},
+        TapeCase{"SigmaN1", {"\u03C3n-1 = The list is empty!"}},
         TapeCase{"paste:12.5 * 2 =", {"12.5 \u00D7 2 = 25"}}),
     [](const auto& p) { return "Case" + std::to_string(p.index); });
 

@@ -227,6 +227,15 @@ void WindowTest::memoryRowFollowsCompactSize() {
     d.key(Qt::Key_C, Qt::ControlModifier);  // MC hides the row in the basic view
     QCOMPARE(w->DesignSize(), QSize(248, 218));
     QCOMPARE(w->Controls().pnMHist->text->text(), QString("0"));
+
+    // A side view keeps its memory row: MC there leaves the window's height alone.
+    d.key(Qt::Key_F6);
+    QCOMPARE(w->DesignSize(), QSize(476, 249));
+    d.type("5");
+    d.key(Qt::Key_P, Qt::ControlModifier);  // M+
+    d.key(Qt::Key_C, Qt::ControlModifier);  // MC
+    QCOMPARE(w->Controls().pnMHist->text->text(), QString("0"));
+    QCOMPARE(w->DesignSize(), QSize(476, 249));
 }
 
 void WindowTest::minusKeysDrawARealMinus() {
@@ -606,7 +615,7 @@ void WindowTest::conversionArrowsAndListWidth() {
     Driver d{*w};
     d.key(Qt::Key_F5);
     auto* vibor = d.control<QComboBox>("cbVibor");
-    QCOMPARE(vibor->count(), 10);
+    QCOMPARE(vibor->count(), 14);
     QCOMPARE(vibor->currentText(), QString("LENGTH"));
     w->Controls().cb1->setCurrentIndex(4);
     emit w->Controls().cb1->activated(4);  // Kilometer
@@ -635,6 +644,23 @@ void WindowTest::conversionArrowsAndListWidth() {
     QCOMPARE(d.indicator(), QString("-300"));
     QVERIFY(w->Controls().ErrorHint->isVisible());
     QVERIFY(w->Controls().ErrorHint->Text().contains("-273.15"));
+
+    // The categories after the first ten: their units fill the lists, the panel keeps its size.
+    const QSize panel = w->Controls().pnConvert->size(), list = w->Controls().cb1->size();
+    vibor->setCurrentIndex(13);
+    emit vibor->activated(13);
+    QCOMPARE(w->Controls().cb1->count(), 8);
+    QCOMPARE(w->Controls().cb2->itemText(1), QString("Radian"));
+    w->Controls().cb2->setCurrentIndex(1);
+    emit w->Controls().cb2->activated(1);
+    d.type("180");
+    d.click("RxSpeedButton8");
+    QCOMPARE(d.indicator(), QString("3.14159265358979"));
+    vibor->setCurrentIndex(10);
+    emit vibor->activated(10);
+    QCOMPARE(w->Controls().cb1->itemText(5), QString("Kilowatt-hour"));
+    QCOMPARE(w->Controls().pnConvert->size(), panel);
+    QCOMPARE(w->Controls().cb1->size(), list);
 }
 
 void WindowTest::overflowBecomesAHintNotACrash() {
