@@ -5,7 +5,6 @@
 
 #include "Convert.h"
 #include "key_actions.h"
-#include "text_lines.h"
 #include "utf8.h"
 
 namespace calvorex {
@@ -64,15 +63,6 @@ std::string UnitName(int category, int unit, Lang lang) {
     if (unit < 0 || unit >= static_cast<int>(units.size())) return {};
     const Unit& u = units[static_cast<std::size_t>(unit)];
     return std::string(WithoutBlanks(lang == Lang::Russian ? u.Russian : u.English));
-}
-
-// A stored line is an entry only if it is valid UTF-8 without control characters.
-bool ValidUtf8Text(std::string_view s) {
-    for (std::size_t i = 0, n = 0; i < s.size(); i += n) {
-        const auto cp = utf8::Decode(s, i, n);
-        if (!cp || utf8::IsControl(*cp)) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -152,24 +142,6 @@ void Tape::Add(std::string line) {
         --entries_;
         if (first == 1 && (Lines.size() == 1 || IsRunHeader(Lines[1]))) Lines.pop_front();
     }
-}
-
-std::vector<std::string> TapeLinesFromFile(std::string_view bytes) {
-    // A line is short: the last kKept of them lie well inside the file's last megabyte.
-    constexpr std::size_t kTail = std::size_t{1} << 20;
-    if (bytes.size() > kTail) {
-        bytes = bytes.substr(bytes.size() - kTail);
-        const std::size_t nl = bytes.find('\n');
-        bytes = nl == std::string_view::npos ? std::string_view{} : bytes.substr(nl + 1);  // a cut first line
-    }
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    std::deque<std::string> lines;
-    for (const std::string_view line : SplitLines(bytes)) {
-        if (line.empty() || !ValidUtf8Text(line)) continue;
-        lines.emplace_back(line);
-        if (lines.size() > Tape::kKept) lines.pop_front();
-    }
-    return {lines.begin(), lines.end()};
 }
 
 std::string TapeFileText(const Tape& tape) {

@@ -47,11 +47,6 @@ private:
     std::size_t entries_ = 0;
 };
 
-// The lines of a stored tape file: one a line, "\n" or "\r\n"; a line that is not valid UTF-8
-// or holds control characters is dropped, as is everything before the last kKept lines. Reads
-// only the last part of a very large file's text.
-std::vector<std::string> TapeLinesFromFile(std::string_view bytes);
-
 // The file's text: the lines, each ended by "\n".
 std::string TapeFileText(const Tape& tape);
 

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "text_lines.h"
 #include "utf8.h"
 
 namespace calvorex {
@@ -35,16 +36,12 @@ void MakeFolder(const std::string& path) {
 StoredTape ReadTapeText(std::string_view bytes) {
     StoredTape out;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) {
-            out.Torn = true;  // never an entry: it may be the first part of one
-            break;
-        }
-        std::string_view line = bytes.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::vector<std::string_view> lines = SplitLines(bytes);
+    if (!bytes.empty() && bytes.back() != '\n') {
+        out.Torn = true;  // never an entry: it may be the first part of one
+        lines.pop_back();
+    }
+    for (const std::string_view line : lines) {
         if (line.empty()) continue;
         if (!IsText(line)) {
             ++out.Damaged;
@@ -86,7 +83,7 @@ Tape TapeStore::Load() {
             return std::move(stored.Kept);
         }
         Say("the tape in " + path_ + " has " + std::to_string(stored.Damaged) +
-            (stored.Damaged == 1 ? " line" : " lines") + " that are not text; the file as it was is kept in " + copy);
+            (stored.Damaged == 1 ? " line that is" : " lines that are") + " not text; the file as it was is kept in " + copy);
     }
     if (stored.Damaged > 0 || stored.Torn || stored.Entries > Tape::kKept)
         if (const files::Failure f = files::ReplaceWhole(path_, TapeFileText(stored.Kept), {0600, true})) Failed(*f);
