@@ -261,7 +261,8 @@ std::string HelpText() {
         "  --grouping     show the integer part in groups of three digits\n"
         "  --list-units[=CATEGORY]\n"
         "                 list the conversion categories with their indices, or the\n"
-        "                 units of CATEGORY (an index or a name), in the --lang language\n"
+        "                 units of CATEGORY (an index or a name) with their symbols, in\n"
+        "                 the --lang language\n"
         "  -h, --help     show this help and exit\n"
         "  -V, --version  show the version and exit\n"
         "  --             end of the options\n"
@@ -285,8 +286,10 @@ std::string HelpText() {
         "  stat:TEXT    add TEXT to the statistics list as one line\n"
         "  conv:CAT:FROM:TO\n"
         "               convert the indicator from unit FROM to unit TO of category\n"
-        "               CAT; each an index or a name of --list-units, in either\n"
-        "               language, case and surrounding blanks ignored\n"
+        "               CAT; each an index, a name or symbol of --list-units or a\n"
+        "               usual spelling (km, centimetre, degC, kWh, MiB), in either\n"
+        "               language, surrounding blanks ignored; case is ignored where\n"
+        "               that leaves one unit (m is milli, M mega)\n"
         "  paste:TEXT   paste TEXT as the window's Paste does\n"
         "  undo redo    take the last key, line, paste or conversion back, or bring it\n"
         "               again (the tape writes nothing for an undo)\n";
@@ -305,13 +308,19 @@ std::string HelpText() {
         "Examples:\n"
         "  calvorex-cli 2 + 3 '*' 4 =\n"
         "  calvorex-cli --trace Deg 30 sin\n"
-        "  printf '2+3*4=\\n/ 0 =\\n' | calvorex-cli --lang=ru\n";
+        "  printf '2+3*4=\\n/ 0 =\\n' | calvorex-cli --lang=ru\n"
+        "In the Windows command prompt * needs no quotes, but ^ and % are taken: x2, x3,\n"
+        "xy and percent stand for x^2, x^3, x^y and %.\n"
+        "  calvorex-cli 2 + 3 * 4 =\n"
+        "  calvorex-cli 2 xy 10 =\n"
+        "  calvorex-cli 200 + 10 percent\n";
     return h;
 }
 
 // ---- units ------------------------------------------------------------------------------
 
-// The categories, or the units of one, "INDEX<tab>NAME" a line; false for an unknown category.
+// The categories, "INDEX<tab>NAME" a line, or the units of one, "INDEX<tab>NAME<tab>SYMBOL";
+// false for an unknown category.
 bool ListUnits(const Options& o, std::string& text, std::string& error) {
     const auto line = [&text](int index, std::string_view name) {
         text += std::to_string(index);
@@ -329,8 +338,14 @@ bool ListUnits(const Options& o, std::string& text, std::string& error) {
                 utf8::Escaped(o.Category) + "' (--list-units)";
         return false;
     }
-    const auto names = UnitNames(m.Index, NameOfLang(o.Language));
-    for (std::size_t u = 0; u < names.size(); ++u) line(static_cast<int>(u), names[u]);
+    // A unit's line has a third field, its symbol, empty where it has none, so every line splits alike.
+    int u = 0;
+    for (const Unit& unit : Catalogue()[static_cast<std::size_t>(m.Index)].Units) {
+        line(u++, o.Language == Lang::Russian ? unit.Russian : unit.English);
+        text.back() = '\t';
+        text += UnitSymbol(unit, NameOfLang(o.Language));
+        text += '\n';
+    }
     return true;
 }
 

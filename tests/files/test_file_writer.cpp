@@ -327,6 +327,12 @@ TEST_F(FileWriter, AppendersAndAReplacementKeepEveryLine) {
             AppendFile file(path);
             for (int i = 0; i < kLines; ++i) {
                 FileLock lock(path, false);
+                // Under load a slow replacement can outlast the lock's wait; an append without the
+                // lock may then be lost to it, so take this line again.
+                if (!lock.Held()) {
+                    --i;
+                    continue;
+                }
                 if (file.Append(std::string(who) + " " + std::to_string(i) + " = " + std::to_string(i) + "\n")) ::_exit(1);
             }
             ::_exit(0);

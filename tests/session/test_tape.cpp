@@ -109,6 +109,9 @@ TEST(Tape, ConversionNamesBothUnits) {
               Lines{"100 Градус Цельсия = 212 Градус Фаренгейта"});
     EXPECT_EQ(TapeOf("300 +/- conv:4:0:2"),
               Lines{"-300 Celsius' degree = The temperature in Celsius' degrees can not be lower than  -273.15 !"});
+    // The categories after the first ten, the angle's own rounding included.
+    EXPECT_EQ(TapeOf("1 conv:energy:kWh:MJ"), Lines{"1 Kilowatt-hour = 3.6 Megajoule"});
+    EXPECT_EQ(TapeOf("90 conv:13:0:3", {.Language = Lang::Russian}), Lines{"90 Градус = 0.25 Оборот"});
 }
 
 TEST(Tape, DecimalSeparatorInUseAndNoGrouping) {
