@@ -20,7 +20,7 @@ LINKS = {
     "keys": ["vocabulary", "texts"],
     "settings": ["utf8", "files"],
     "views": ["keys"],
-    "session": ["engine", "convert", "keys", "texts", "utf8"],
+    "session": ["engine", "convert", "keys", "texts", "utf8", "files"],
     "cli": ["session"],
     "ui": ["session", "settings", "views", "files"],
 }
