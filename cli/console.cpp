@@ -263,7 +263,8 @@ std::string HelpText() {
         "  --grouping     show the integer part in groups of three digits\n"
         "  --list-units[=CATEGORY]\n"
         "                 list the conversion categories with their indices, or the\n"
-        "                 units of CATEGORY (an index or a name), in the --lang language\n"
+        "                 units of CATEGORY (an index or a name) with their symbols, in\n"
+        "                 the --lang language\n"
         "  -h, --help     show this help and exit\n"
         "  -V, --version  show the version and exit\n"
         "  --             end of the options\n"
@@ -287,8 +288,10 @@ std::string HelpText() {
         "  stat:TEXT    add TEXT to the statistics list as one line\n"
         "  conv:CAT:FROM:TO\n"
         "               convert the indicator from unit FROM to unit TO of category\n"
-        "               CAT; each an index or a name of --list-units, in either\n"
-        "               language, case and surrounding blanks ignored\n"
+        "               CAT; each an index, a name or symbol of --list-units or a\n"
+        "               usual spelling (km, centimetre, degC, kWh, MiB), in either\n"
+        "               language, surrounding blanks ignored; case is ignored where\n"
+        "               that leaves one unit (m is milli, M mega)\n"
         "  paste:TEXT   paste TEXT as the window's Paste does (1,234.50 grouped too)\n"
         "  -40 -2.5E-3  a minus sign directly followed by a number enters that negative\n"
         "               number, as paste: does; - alone is the minus key\n"
@@ -309,26 +312,38 @@ std::string HelpText() {
         "     (with keys from standard input: nothing of the line that holds it)\n"
         "  3  at least one key reported an error\n"
         "\n"
-        "Examples (the last sums a column of numbers, one a line):\n"
+        "Examples:\n"
 #ifdef _WIN32
-        // cmd.exe: double quotes, and no printf.
+        // cmd.exe: no printf, and ^ and % are taken.
         "  calvorex-cli 2 + 3 \"*\" 4 =\n"
         "  calvorex-cli --trace Deg 30 sin\n"
         "  calvorex-cli -40 conv:temperature:0:2\n"
-        "  (echo 12.50 + & echo 3.99 =) | calvorex-cli\n";
+        "  rem the sum of a column of numbers, one a line:\n"
+        "  (echo 12.50 + & echo 3.99 =) | calvorex-cli\n"
+        "In the command prompt ^ and % are taken: x2, x3, xy and percent stand for x^2,\n"
+        "x^3, x^y and %.\n"
+        "  calvorex-cli 2 xy 10 =\n"
+        "  calvorex-cli 200 + 10 percent\n";
 #else
         "  calvorex-cli 2 + 3 '*' 4 =\n"
         "  calvorex-cli --trace Deg 30 sin\n"
         "  calvorex-cli -40 conv:temperature:0:2\n"
         "  printf '2+3*4=\\n/ 0 =\\n' | calvorex-cli --lang=ru\n"
-        "  sed 's/$/ +/' column.txt | calvorex-cli | tail -n 1\n";
+        "  # the sum of a column of numbers, one a line:\n"
+        "  sed 's/$/ +/' column.txt | calvorex-cli | tail -n 1\n"
+        "In the Windows command prompt * needs no quotes, but ^ and % are taken: x2, x3,\n"
+        "xy and percent stand for x^2, x^3, x^y and %.\n"
+        "  calvorex-cli 2 + 3 * 4 =\n"
+        "  calvorex-cli 2 xy 10 =\n"
+        "  calvorex-cli 200 + 10 percent\n";
 #endif
     return h;
 }
 
 // ---- units ------------------------------------------------------------------------------
 
-// The categories, or the units of one, "INDEX<tab>NAME" a line; false for an unknown category.
+// The categories, "INDEX<tab>NAME" a line, or the units of one, "INDEX<tab>NAME<tab>SYMBOL";
+// false for an unknown category.
 bool ListUnits(const Options& o, std::string& text, std::string& error) {
     const auto line = [&text](int index, std::string_view name) {
         text += std::to_string(index);
@@ -346,8 +361,14 @@ bool ListUnits(const Options& o, std::string& text, std::string& error) {
                 utf8::Escaped(o.Category) + "' (--list-units)";
         return false;
     }
-    const auto names = UnitNames(m.Index, NameOfLang(o.Language));
-    for (std::size_t u = 0; u < names.size(); ++u) line(static_cast<int>(u), names[u]);
+    // A unit's line has a third field, its symbol, empty where it has none, so every line splits alike.
+    int u = 0;
+    for (const Unit& unit : Catalogue()[static_cast<std::size_t>(m.Index)].Units) {
+        line(u++, o.Language == Lang::Russian ? unit.Russian : unit.English);
+        text.back() = '\t';
+        text += UnitSymbol(unit, NameOfLang(o.Language));
+        text += '\n';
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "number_parse.h"
+#include "text_lines.h"
 
 namespace calvorex {
 
@@ -29,17 +30,8 @@ std::optional<long double> Finite(long double x) {
 }  // namespace
 
 std::vector<std::string> StatLinesFromText(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r' && end < text.size()) line.remove_suffix(1);
-        lines.emplace_back(line);
-        start = end + 1;
-    }
-    return lines;
+    const std::vector<std::string_view> lines = SplitLines(text);
+    return {lines.begin(), lines.end()};
 }
 
 std::optional<long double> SummaX(std::span<const long double> x) {

@@ -54,38 +54,31 @@ bool BitAt(const std::uint64_t* a, int pos) {
 
 namespace {
 
-// e^x = (m + tail) 2^k with m near 1: 1 + (e^r - 1) is kept to three parts, since near x = 0 the
-// sum needs more bits than a pair holds (e^(2^-64) = 1 + 2^-64 + 2^-129 + ...), and the third
-// part decides a rounding that the pair leaves exactly half-way.
-Wide ExpParts(Wide x, int& k, long double& tail) {
+// e^x = m 2^k with m near 1.
+Wide ExpParts(Wide x, int& k) {
     k = 0;
-    tail = 0;
     if (x.hi > 11357.5L) return {HUGE_VALL, 0};
     if (x.hi < -11400) return {0, 0};  // below half the smallest subnormal
     const long double n = std::nearbyint(x.hi / kLn2.hi);
     k = static_cast<int>(n);
     const Wide r = Sub(x, Mul(kLn2, n));
-    const Wide em = Expm1Small(r);
-    const Wide s = TwoSum(1, em.hi);
-    const Wide t = TwoSum(s.lo, em.lo);
-    tail = t.lo;
-    return QuickTwoSum(s.hi, t.hi);
+    return Add(Expm1Small(r), 1.0L);
 }
 
 }  // namespace
 
 Wide Exp(Wide x) {
     int k = 0;
-    long double tail = 0;
-    const Wide m = ExpParts(x, k, tail);
+    const Wide m = ExpParts(x, k);
     return Scale(m, k);
 }
 
-long double ExpRounded(Wide x) {
+std::optional<long double> ExpRounded(Wide x, long double relErr) {
+    if (x.hi > 11357.5L) return HUGE_VALL;  // e^x above twice the largest value
+    if (x.hi < -11400) return 0.0L;         // and below half the smallest subnormal
     int k = 0;
-    long double tail = 0;
-    const Wide m = ExpParts(x, k, tail);
-    return RoundScaled(m, k, tail);
+    const Wide m = ExpParts(x, k);
+    return RoundIfDecided(m, relErr, k, Level::Accurate);
 }
 
 Wide Expm1(Wide x) {

@@ -1,5 +1,8 @@
 #include "tape.h"
 
+#include <cstddef>
+#include <ctime>
+
 #include "Convert.h"
 #include "key_actions.h"
 #include "utf8.h"
@@ -62,15 +65,6 @@ std::string UnitName(int category, int unit, Lang lang) {
     return std::string(WithoutBlanks(lang == Lang::Russian ? u.Russian : u.English));
 }
 
-// A stored line is an entry only if it is valid UTF-8 without control characters.
-bool ValidUtf8Text(std::string_view s) {
-    for (std::size_t i = 0, n = 0; i < s.size(); i += n) {
-        const auto cp = utf8::Decode(s, i, n);
-        if (!cp || utf8::IsControl(*cp)) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string TapeLine(const TapeStep& s, Lang lang, char sep) {
@@ -119,34 +113,35 @@ std::string TapeResultText(std::string_view line, char sep) {
     return std::string(rest);
 }
 
-void Tape::Add(std::string line) {
-    Lines.push_back(std::move(line));
-    while (Lines.size() > kKept) Lines.pop_front();
+std::string RunHeader(std::time_t when) {
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &when);
+#else
+    localtime_r(&when, &local);
+#endif
+    char text[64];
+    if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local) == 0) text[0] = '\0';
+    return "\u2014 " + std::string(text) + " \u2014";
 }
 
-std::vector<std::string> TapeLinesFromFile(std::string_view bytes) {
-    // A line is short: the last kKept of them lie well inside the file's last megabyte.
-    constexpr std::size_t kTail = std::size_t{1} << 20;
-    if (bytes.size() > kTail) {
-        bytes = bytes.substr(bytes.size() - kTail);
-        const std::size_t nl = bytes.find('\n');
-        bytes = nl == std::string_view::npos ? std::string_view{} : bytes.substr(nl + 1);  // a cut first line
+bool IsRunHeader(std::string_view line) {
+    constexpr std::string_view dash = "\u2014";
+    return line.size() > 2 * dash.size() + 2 && line.substr(0, dash.size()) == dash && line[dash.size()] == ' ' &&
+           line.substr(line.size() - dash.size()) == dash && line[line.size() - dash.size() - 1] == ' ';
+}
+
+void Tape::Add(std::string line) {
+    if (!IsRunHeader(line)) ++entries_;
+    Lines.push_back(std::move(line));
+    while (entries_ > kKept) {
+        // The front is the oldest entry or its run's header; headers of runs left empty go too.
+        while (IsRunHeader(Lines.front()) && Lines.size() > 1 && IsRunHeader(Lines[1])) Lines.pop_front();
+        const std::size_t first = IsRunHeader(Lines.front()) ? 1 : 0;
+        Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(first));
+        --entries_;
+        if (first == 1 && (Lines.size() == 1 || IsRunHeader(Lines[1]))) Lines.pop_front();
     }
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    std::deque<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!line.empty() && ValidUtf8Text(line)) {
-            lines.emplace_back(line);
-            if (lines.size() > Tape::kKept) lines.pop_front();
-        }
-        start = end + 1;
-    }
-    return {lines.begin(), lines.end()};
 }
 
 std::string TapeFileText(const Tape& tape) {

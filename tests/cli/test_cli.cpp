@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "key_actions.h"
 #include "key_tokens.h"
 #include "unit_names.h"
+#include "utf8.h"
 
 namespace {
 
@@ -202,6 +204,13 @@ TEST(Cli, HelpNamesEveryKeyOptionAndStatus) {
     EXPECT_EQ(RunInProcess({"2", "+", "3", "*", "4", "="}).Out, "20\n");
     EXPECT_NE(r.Out.find("  calvorex-cli --trace Deg 30 sin\n"), std::string::npos);
     EXPECT_EQ(RunInProcess({"--trace", "Deg", "30", "sin"}).Status, 0);
+    // and the Windows command prompt's, where ^ and % cannot be typed as they are
+    for (const auto& [line, keys, shown] : {std::tuple{"2 + 3 * 4 =", std::vector<std::string>{"2", "+", "3", "*", "4", "="}, "20\n"},
+                                           std::tuple{"2 xy 10 =", std::vector<std::string>{"2", "xy", "10", "="}, "1024\n"},
+                                           std::tuple{"200 + 10 percent", std::vector<std::string>{"200", "+", "10", "percent"}, "220\n"}}) {
+        EXPECT_NE(r.Out.find("  calvorex-cli " + std::string(line) + "\n"), std::string::npos) << line;
+        EXPECT_EQ(RunInProcess(keys).Out, shown) << line;
+    }
     for (std::size_t start = 0, end; (end = r.Out.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_LE(end - start, 79u) << r.Out.substr(start, end - start);
 }
@@ -236,6 +245,51 @@ TEST(UnitNames, EveryNameOfTheCatalogueFindsItsUnitInAnyCase) {
     }
     EXPECT_EQ(FindUnit(kTemperatureCategory, "ГРАДУС КЕЛЬВИНА").Index, 1);  // Cyrillic case folds too
     EXPECT_EQ(FindUnit(kTemperatureCategory, "004").Index, 4);
+}
+
+// No name as typed belongs to two units of a category (or to two categories), and a name that
+// folds like another unit's is a symbol or alias on both sides: a display name is found in any
+// case. Every name finds its own unit.
+TEST(UnitNames, NoNameBelongsToTwoUnitsOfACategory) {
+    const auto isDisplay = [](std::string_view n, std::string_view en, std::string_view ru) {
+        return n == WithoutBlanks(en) || n == WithoutBlanks(ru);
+    };
+    struct Owner {
+        std::string_view Name;
+        bool Display;
+        int Index;
+    };
+    const auto check = [&](const std::vector<Owner>& all, const std::string& where) {
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                if (all[i].Index == all[j].Index) continue;
+                EXPECT_NE(all[i].Name, all[j].Name) << where << ": " << all[i].Index << " and " << all[j].Index;
+                if (utf8::Folded(all[i].Name) == utf8::Folded(all[j].Name)) {
+                    EXPECT_FALSE(all[i].Display || all[j].Display)
+                        << where << ": '" << all[i].Name << "' and '" << all[j].Name << "' fold alike";
+                }
+            }
+    };
+    std::vector<Owner> categories;
+    int c = 0;
+    for (const UnitCategory& cat : Catalogue()) {
+        for (std::string_view n : NamesOf(cat)) {
+            categories.push_back({n, isDisplay(n, cat.English, cat.Russian), c});
+            EXPECT_EQ(FindCategory(n).Index, c) << n;
+        }
+        std::vector<Owner> units;
+        int u = 0;
+        for (const Unit& unit : cat.Units) {
+            for (std::string_view n : NamesOf(unit)) {
+                units.push_back({n, isDisplay(n, unit.English, unit.Russian), u});
+                EXPECT_EQ(FindUnit(c, n).Index, u) << cat.English << ": " << n;
+            }
+            ++u;
+        }
+        check(units, std::string(cat.English));
+        ++c;
+    }
+    check(categories, "categories");
 }
 
 TEST(UnitNames, AnAmbiguousNameNamesItsChoices) {

@@ -172,6 +172,7 @@ TEST(StatLinesFromText, AnEmptyLastLineIsNoEntry) {
     EXPECT_EQ(StatLinesFromText("5\n\n"), (Lines{"5", ""}));
     EXPECT_EQ(StatLinesFromText("1\n\n2"), (Lines{"1", "", "2"}));
     EXPECT_EQ(StatLinesFromText("1\r\n2\r\n"), (Lines{"1", "2"}));
+    EXPECT_EQ(StatLinesFromText("1\r\n2\r"), (Lines{"1", "2"}));  // a text cut inside its last break
     EXPECT_EQ(StatLinesFromText(" 1 \nab"), (Lines{" 1 ", "ab"}));
 }
 

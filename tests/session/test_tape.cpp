@@ -109,6 +109,9 @@ TEST(Tape, ConversionNamesBothUnits) {
               Lines{"100 Градус Цельсия = 212 Градус Фаренгейта"});
     EXPECT_EQ(TapeOf("300 +/- conv:4:0:2"),
               Lines{"-300 Celsius' degree = The temperature in Celsius' degrees can not be lower than  -273.15 !"});
+    // The categories after the first ten, the angle's own rounding included.
+    EXPECT_EQ(TapeOf("1 conv:energy:kWh:MJ"), Lines{"1 Kilowatt-hour = 3.6 Megajoule"});
+    EXPECT_EQ(TapeOf("90 conv:13:0:3", {.Language = Lang::Russian}), Lines{"90 Градус = 0.25 Оборот"});
 }
 
 TEST(Tape, DecimalSeparatorInUseAndNoGrouping) {
@@ -125,19 +128,6 @@ TEST(Tape, KeepsTheLastThousandLines) {
     EXPECT_EQ(TapeFileText(t).substr(0, 4), "5\n6\n");
 }
 
-TEST(Tape, StoredFileKeepsItsReadableLines) {
-    EXPECT_EQ(TapeLinesFromFile(""), Lines{});
-    EXPECT_EQ(TapeLinesFromFile("\xEF\xBB\xBF" "1 + 1 = 2\r\n2 + 2 = 4"), (Lines{"1 + 1 = 2", "2 + 2 = 4"}));
-    // Bytes that are no text, control characters and blank lines are no entries.
-    EXPECT_EQ(TapeLinesFromFile("a\n\xFF\xFE\nb\x01" "c\n\n\xC3\n\xED\xA0\x80\nd \u00D7 e\n"), (Lines{"a", "d \u00D7 e"}));
-    // A large file gives its last entries, never a cut one.
-    std::string big;
-    for (int i = 0; i < 200000; ++i) big += "1234567890 + " + std::to_string(i) + "\n";
-    const Lines tail = TapeLinesFromFile(big);
-    ASSERT_EQ(tail.size(), Tape::kKept);
-    EXPECT_EQ(tail.back(), "1234567890 + 199999");
-    EXPECT_EQ(tail.front(), "1234567890 + 199000");
-}
 
 TEST(Tape, RecalledResultIsTheNumberAfterTheLastEquals) {
     struct Row {
