@@ -178,7 +178,7 @@ inline LevelObserver levelObserver = nullptr;
 
 // The rest of Ziv's test below, for a rounded significand `up` whose value up 2^e is not a
 // normal extended number: an overflow, or a result among the subnormals (decided on their grid).
-std::optional<long double> RoundBeyondNormal(Wide a, long double err, int e, long double up);
+[[gnu::cold]] std::optional<long double> RoundBeyondNormal(Wide a, long double err, int e, long double up);
 
 // Ziv's test: hi + lo approximates a value to within relErr of it, relatively; when both ends
 // of that interval round to the same extended number, every value between does, and that number
