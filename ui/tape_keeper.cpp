@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tape_keeper.h"
 
+#include <QDir>
 #include <QFile>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
+#include <ctime>
 
 #include "SetParameters.h"
 #include "qt_glue.h"
@@ -14,7 +17,11 @@ namespace calvorex {
 
 namespace {
 constexpr std::string_view kKeepTapeValue = "RKeepTape";  // stored beside the nine preferences
-}
+// Lines written are on the disk this long after the last key: a power loss takes no more.
+constexpr int kFlushAfterMs = 1000;
+
+QString DefaultPath() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/tape.txt"; }
+}  // namespace
 
 TapeKeeper::TapeKeeper(QWidget& owner, SettingsStore& store, std::function<void()> beforeStoreWrite)
     : owner_(owner), store_(store), beforeStoreWrite_(std::move(beforeStoreWrite)) {}
@@ -25,9 +32,10 @@ void TapeKeeper::Load() {
     if (loaded_) return;
     loaded_ = true;
     if (const auto keep = store_.ReadInteger(kKeepTapeValue)) keep_ = *keep != 0;
-    file_ = std::make_unique<TapeFile>(filePath_.isEmpty() ? TapeFile::DefaultPath() : filePath_);
+    const QString path = filePath_.isEmpty() ? DefaultPath() : filePath_;
+    file_ = std::make_unique<TapeStore>(FileName(path));
     if (!keep_) return;
-    for (std::string& line : file_->Load()) tape_.Add(std::move(line));
+    tape_ = file_->Load();
 }
 
 const Tape& TapeKeeper::Record() {
@@ -42,13 +50,18 @@ bool TapeKeeper::Keep() {
 
 bool TapeKeeper::IsShown() const { return window_ && window_->isVisible(); }
 
-void TapeKeeper::Add(const KeyReport& report, Lang lang, char sep) {
+void TapeKeeper::Add(const KeyReport& report, Lang lang, const FormatOptions& format) {
     if (report.TapeCount == 0) return;
     Load();
-    for (std::string& line : TapeLines(report, lang, sep)) {
-        if (window_) window_->Append(line);
+    std::vector<std::string> lines = TapeLines(report, lang, format);
+    if (!headerAdded_) {
+        headerAdded_ = true;
+        lines.insert(lines.begin(), RunHeader(std::time(nullptr)));
+    }
+    for (std::string& line : lines) {
         if (keep_) unsaved_.push_back(line);
-        tape_.Add(std::move(line));
+        tape_.Add(line);
+        if (window_) window_->Append(line, tape_);
     }
     SaveSoon();
 }
@@ -65,10 +78,22 @@ void TapeKeeper::SaveSoon() {
 void TapeKeeper::SaveNow() {
     if (!savePending_) return;
     savePending_ = false;
-    if (replace_) file_->Save(tape_);
+    if (replace_) file_->Replace(tape_);
     else file_->Append(unsaved_);
     replace_ = false;
     unsaved_.clear();
+    FlushSoon();
+}
+
+// Once the keys stop for a moment, what was written goes to the disk, off the key path.
+void TapeKeeper::FlushSoon() {
+    if (!flushTimer_) {
+        flushTimer_ = new QTimer(&owner_);
+        flushTimer_->setSingleShot(true);
+        flushTimer_->setInterval(kFlushAfterMs);
+        QObject::connect(flushTimer_, &QTimer::timeout, &owner_, [this] { file_->Flush(); });
+    }
+    flushTimer_->start();
 }
 
 void TapeKeeper::SetKeep(bool keep) {
@@ -84,7 +109,7 @@ void TapeKeeper::SetKeep(bool keep) {
         SaveSoon();
     } else {
         savePending_ = false;
-        QFile::remove(file_->Path());  // a tape the user does not keep is not left behind
+        file_->Remove();  // a tape the user does not keep is not left behind
     }
 }
 
@@ -174,6 +199,7 @@ void TapeKeeper::OwnerShown() {
 
 void TapeKeeper::OwnerClosing() {
     SaveNow();
+    if (file_) file_->Flush();
     if (window_) window_->close();
 }
 

@@ -32,13 +32,29 @@ std::unique_ptr<TCalculator> WindowWithTape(const QString& path, const char* lan
     return w;
 }
 
-QStringList Shown(const TCalculator& w) {
+QStringList ShownLines(const TCalculator& w) {
     return w.Tape().Box() ? w.Tape().Box()->Text->toPlainText().split('\n', Qt::SkipEmptyParts) : QStringList{};
 }
 
-QByteArray FileText(const QString& path) {
+bool IsHeader(const QString& line) { return IsRunHeader(line.toStdString()); }
+
+// The entries, without the headers of the runs.
+QStringList Shown(const TCalculator& w) {
+    QStringList out = ShownLines(w);
+    out.removeIf(IsHeader);
+    return out;
+}
+
+QByteArray FileLines(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray FileText(const QString& path) {
+    QByteArray out;
+    for (const QByteArray& line : FileLines(path).split('\n'))
+        if (!line.isEmpty() && !IsRunHeader(line.toStdString())) out += line + '\n';
+    return out;
 }
 
 }  // namespace
@@ -55,6 +71,7 @@ private slots:
     void keptAcrossTwoRunsUnlessTurnedOff();
     void twoCalculatorsKeepEachOthersLines();
     void damagedFileOrUnwritableFolderNeverStopsIt();
+    void showsExactlyTheKeptEntries();
 
 private:
     QTemporaryDir dir_;
@@ -71,6 +88,9 @@ void TapeTest::opensWithF8AndShowsEachStep() {
     QVERIFY(w->Controls().miTape->isChecked());
     QCOMPARE(w->DesignSize(), before);  // the main window's view is untouched
     QCOMPARE(Shown(*w), (QStringList{"12 + 3 = 15", QString::fromUtf8("15 \u00D7 4 = 60")}));
+    // The run opens with its header, once.
+    QCOMPARE(ShownLines(*w).size(), 3);
+    QVERIFY2(IsHeader(ShownLines(*w).front()), qPrintable(ShownLines(*w).front()));
     QVERIFY(w->Tape().Box()->Text->isReadOnly());
     QCOMPARE(w->Tape().Box()->Text->font().family(), w->Controls().pnOut->font().family());
     w->ApplyFontSize(20);
@@ -87,7 +107,8 @@ void TapeTest::opensWithF8AndShowsEachStep() {
     QTest::keyClick(w->Tape().Box()->Text, Qt::Key_F8);
     QVERIFY(!w->Tape().Box()->isVisible());
     QVERIFY(!w->Controls().miTape->isChecked());
-    QCOMPARE(w->Tape().Record().Lines.size(), std::size_t{4});
+    QCOMPARE(w->Tape().Record().Entries(), std::size_t{4});
+    QCOMPARE(w->Tape().Record().Lines.size(), std::size_t{5});
 }
 
 void TapeTest::copiesWithTheUsualKeysNotTheMemoryKey() {
@@ -98,13 +119,21 @@ void TapeTest::copiesWithTheUsualKeysNotTheMemoryKey() {
     d.type("2+2=");
     d.key(Qt::Key_F8);
     QPlainTextEdit* text = w->Tape().Box()->Text;
-    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    // Nothing selected: Copy is greyed and Ctrl+C leaves the clipboard as it was.
+    QGuiApplication::clipboard()->setText("the user's own");
+    QVERIFY(!w->Tape().Box()->CopyAction->isEnabled());
     QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString("M1 + 5 = 5\n2 + 2 = 4"));
+    w->Tape().Box()->CopyAction->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("the user's own"));
+    const QString header = ShownLines(*w).front();
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(w->Tape().Box()->CopyAction->isEnabled());
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), header + "\nM1 + 5 = 5\n2 + 2 = 4");
     QCOMPARE(w->Calc().Mem.MemCells[0], 5.0L);  // Ctrl+C copied; it did not clear the memory
     QGuiApplication::clipboard()->clear();
     w->Tape().Box()->CopyAllAction->trigger();
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString("M1 + 5 = 5\n2 + 2 = 4\n"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), header + "\nM1 + 5 = 5\n2 + 2 = 4\n");
     w->Tape().Box()->ClearAction->trigger();
     QVERIFY(Shown(*w).isEmpty());
     QVERIFY(w->Tape().Record().Lines.empty());
@@ -121,10 +150,14 @@ void TapeTest::doubleClickRecallsTheResult() {
     const auto lineAt = [text](int n) {
         return text->cursorRect(QTextCursor(text->document()->findBlockByNumber(n))).center();
     };
+    // The run's header recalls nothing.
+    QVERIFY(IsHeader(text->document()->findBlockByNumber(0).text()));
     QTest::mouseDClick(text->viewport(), Qt::LeftButton, {}, lineAt(0));
+    QCOMPARE(d.indicator(), QString("0"));
+    QTest::mouseDClick(text->viewport(), Qt::LeftButton, {}, lineAt(1));
     QCOMPARE(d.indicator(), QString("0.333333333333333"));
     // An entry that ended in an error recalls nothing.
-    QTest::mouseDClick(text->viewport(), Qt::LeftButton, {}, lineAt(1));
+    QTest::mouseDClick(text->viewport(), Qt::LeftButton, {}, lineAt(2));
     QCOMPARE(d.indicator(), QString("0.333333333333333"));
 }
 
@@ -179,7 +212,9 @@ void TapeTest::keptAcrossTwoRunsUnlessTurnedOff() {
     }
     {
         auto w = WindowWithTape(path);
-        QCOMPARE(w->Tape().Record().Lines, (std::deque<std::string>{"2 + 3 = 5"}));
+        QCOMPARE(w->Tape().Record().Lines.size(), std::size_t{2});  // the first run's header is kept
+        QVERIFY(IsRunHeader(w->Tape().Record().Lines.front()));
+        QCOMPARE(w->Tape().Record().Lines.back(), std::string("2 + 3 = 5"));
         w->Tape().SetKeep(false);
         QVERIFY(!QFile::exists(path));  // a tape not kept is not left behind
         QCOMPARE(w->Store().ReadInteger("RKeepTape"), std::optional<std::int32_t>(0));
@@ -187,7 +222,7 @@ void TapeTest::keptAcrossTwoRunsUnlessTurnedOff() {
         d.type("1+1=");
         QTest::qWait(20);
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(w->Tape().Record().Lines.size(), std::size_t{2});  // it goes on in memory
+        QCOMPARE(w->Tape().Record().Entries(), std::size_t{2});  // it goes on in memory
     }
 }
 
@@ -205,9 +240,11 @@ void TapeTest::twoCalculatorsKeepEachOthersLines() {
     QTRY_COMPARE(FileText(path), QByteArray("1 + 1 = 2\n2 + 2 = 4\n3 + 3 = 6\n"));
     db.type("4+4=");
     QTRY_COMPARE(FileText(path), QByteArray("1 + 1 = 2\n2 + 2 = 4\n3 + 3 = 6\n4 + 4 = 8\n"));
+    // Each calculator opened its own run.
+    QCOMPARE(FileLines(path).count("\xE2\x80\x94 20"), 2);
     // Clear empties the kept tape, whoever wrote it.
     a->Tape().Clear();
-    QTRY_COMPARE(FileText(path), QByteArray());
+    QTRY_COMPARE(FileLines(path), QByteArray());
 }
 
 void TapeTest::damagedFileOrUnwritableFolderNeverStopsIt() {
@@ -215,11 +252,14 @@ void TapeTest::damagedFileOrUnwritableFolderNeverStopsIt() {
     {
         QFile f(damaged);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        static const char bytes[] = "1 + 1 = 2\n\xFF\xFE\x00\x01garbage\n3 + 3 = 6";
+        static const char bytes[] = "1 + 1 = 2\n\xFF\xFE\x00\x01garbage\n3 + 3 = 6\n4 + 4 = ";
         f.write(bytes, sizeof bytes - 1);
     }
     auto w = WindowWithTape(damaged);
+    // The cut last line is no entry; the file as it was is kept beside it.
     QCOMPARE(w->Tape().Record().Lines, (std::deque<std::string>{"1 + 1 = 2", "3 + 3 = 6"}));
+    QCOMPARE(FileLines(damaged + ".damaged").size(), qsizetype(sizeof "1 + 1 = 2\n\xFF\xFE\x00\x01garbage\n3 + 3 = 6\n4 + 4 = " - 1));
+    QCOMPARE(FileLines(damaged), QByteArray("1 + 1 = 2\n3 + 3 = 6\n"));
 
     // A folder that cannot be made: the tape goes on in memory.
     QFile blocker(dir_.filePath("blocker"));
@@ -232,7 +272,28 @@ void TapeTest::damagedFileOrUnwritableFolderNeverStopsIt() {
     d.type("*2=");
     QTest::qWait(20);
     QCOMPARE(d.indicator(), QString("16"));
-    QCOMPARE(v->Tape().Record().Lines.size(), std::size_t{2});
+    QCOMPARE(v->Tape().Record().Entries(), std::size_t{2});
+}
+
+void TapeTest::showsExactlyTheKeptEntries() {
+    const QString path = dir_.filePath("full.txt");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        for (std::size_t i = 0; i < Tape::kKept; ++i) f.write(QByteArray::number(qulonglong(i)) + " + 0 = " + QByteArray::number(qulonglong(i)) + "\n");
+    }
+    auto w = WindowWithTape(path);
+    Driver d{*w};
+    d.key(Qt::Key_F8);
+    QCOMPARE(Shown(*w).size(), qsizetype(Tape::kKept));
+    d.type("1+1=");
+    d.type("2+2=");
+    // The oldest entries go from the window as from the record; the header stays.
+    QCOMPARE(w->Tape().Record().Entries(), Tape::kKept);
+    QCOMPARE(ShownLines(*w).size(), qsizetype(w->Tape().Record().Lines.size()));
+    QCOMPARE(Shown(*w).front(), QString("2 + 0 = 2"));
+    QCOMPARE(Shown(*w).back(), QString("2 + 2 = 4"));
+    QCOMPARE(w->Tape().Box()->AllText().count('\n'), qsizetype(Tape::kKept + 1));
 }
 
 CALVOREX_UI_TEST_MAIN(TapeTest)
