@@ -50,10 +50,10 @@ bool TapeKeeper::Keep() {
 
 bool TapeKeeper::IsShown() const { return window_ && window_->isVisible(); }
 
-void TapeKeeper::Add(const KeyReport& report, Lang lang, char sep) {
+void TapeKeeper::Add(const KeyReport& report, Lang lang, const FormatOptions& format) {
     if (report.TapeCount == 0) return;
     Load();
-    std::vector<std::string> lines = TapeLines(report, lang, sep);
+    std::vector<std::string> lines = TapeLines(report, lang, format);
     if (!headerAdded_) {
         headerAdded_ = true;
         lines.insert(lines.begin(), RunHeader(std::time(nullptr)));

@@ -40,7 +40,7 @@ public:
     bool IsShown() const;
 
     // Adds the computed steps of a command's report.
-    void Add(const KeyReport& report, Lang lang, char sep);
+    void Add(const KeyReport& report, Lang lang, const FormatOptions& format);
 
     // What the tape window needs of the main window when it is built.
     struct Look {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "entry.h"
 #include "key_cases.h"
 #include "key_table.h"
 #include "key_tokens.h"
@@ -143,6 +144,45 @@ TEST(EntryRegisters, ANumberBeyondTheRangeRefusesTheDigit) {
     EXPECT_EQ(s.Calc.Reg.EntryText, before);
     EXPECT_EQ(s.Calc.Reg.CurValue, value);
     EXPECT_EQ(s.Calc.Report.Hint, Msg::FloatOverflow);
+}
+
+// Each entry step says whether it took the key; one that refused it changed no register and
+// not the indicator.
+TEST(EntryRegisters, EachEntryStepSaysWhetherItTookTheKey) {
+    const std::string big(4933, '1');  // one more digit is beyond the range
+    struct Case {
+        std::string Before;
+        bool (*Step)(Calculator&);
+        bool Taken;
+    };
+    const auto digit1 = [](Calculator& c) { return Special_Click(c, 1); };
+    const Case cases[] = {
+        {"", digit1, true},
+        {big, digit1, false},
+        {"", TrySeparator, true},
+        {"1.5", TrySeparator, false},  // a second separator
+        {"1 paste:3.5", TrySeparator, false},
+        {"12", TryBack, true},
+        {"2 + 3 =", TryBack, false},  // nothing typed
+        {"", TryBack, false},
+        {"5", TrySign, true},
+        {"2 + 3 =", TrySign, true},  // negates the result
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Before.size() > 40 ? "a 4933-digit number" : c.Before);
+        Session s = RunSession(c.Before);
+        const CalcRegisters before = s.Calc.Reg;
+        const std::string shown = s.Calc.IndicatorText;
+        EXPECT_EQ(c.Step(s.Calc), c.Taken);
+        if (c.Taken) continue;
+        const CalcRegisters& after = s.Calc.Reg;
+        EXPECT_EQ(after.EntryText, before.EntryText);
+        EXPECT_EQ(after.CurValue, before.CurValue);
+        EXPECT_EQ(after.Entering, before.Entering);
+        EXPECT_EQ(after.PointEntered, before.PointEntered);
+        EXPECT_EQ(after.OperandHeld, before.OperandHeld);
+        EXPECT_EQ(s.Calc.IndicatorText, shown);
+    }
 }
 
 TEST(EntryRegisters, ReciprocalOverflowLeavesTheRest) {
