@@ -50,9 +50,9 @@ struct Fast {
 // The formulas below keep to both bounds: a few kernels in a row, none amplified by cancellation.
 template <class Formula>
 MaybeValue Proven(last::Fn fn, long double x, long double y, bool negative, Formula formula) {
-    if (const auto r = RoundIfDecided(formula(Fast{}), fast::kFormulaError)) return negative ? -*r : *r;
+    if (const auto r = RoundIfDecided(formula(Fast{}), fast::kFormulaError)) return Finite(negative ? -*r : *r);
     if (const auto r = RoundIfDecided(formula(Accurate{}), kAccurateError, 0, Level::Accurate))
-        return negative ? -*r : *r;
+        return Finite(negative ? -*r : *r);
     return Finite(last::Rounded(fn, x, y));
 }
 

@@ -259,7 +259,7 @@ void TCalculator::Perform(const Command& cmd) {
     keyIntoList_ = false;
     history_.Perform(calc_, conv_, cmd);
     Render(calc_.Report);
-    tape_.Add(calc_.Report, lang_, calc_.Format.Sep);
+    tape_.Add(calc_.Report, lang_, calc_.Format);
 }
 
 void TCalculator::ShowUndoState() {
@@ -323,7 +323,7 @@ void TCalculator::miTapeClick() {
 }
 
 void TCalculator::RecallTapeLine(const QString& line) {
-    const std::string number = TapeResultText(line.toStdString(), calc_.Format.Sep);
+    const std::string number = TapeResultText(line.toStdString(), calc_.Format);
     if (!number.empty()) Perform(Command::Paste(number));
 }
 

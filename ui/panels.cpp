@@ -386,14 +386,16 @@ MemoryStrip::MemoryStrip(QWidget* parent, KeySink onKey, Lang lang) : QWidget(pa
     setObjectName("pnMemory");
     const view::Size size = view::PanelSize(KeyPanel::MemoryStrip);
     setFixedSize(size.Width, size.Height);
-    for (int i = 0; i < 10; ++i) {
-        const Key k = static_cast<Key>(static_cast<int>(Key::M1) + i);
-        TButtonPanel* cell = PanelKey(this, k, onKey);
+    static_assert(view::ShapeOf(KeyPanel::MemoryStrip).Columns == std::tuple_size_v<decltype(Cells)>,
+                  "a cell key for each memory cell");
+    for (const KeyRow& row : KeyRows()) {
+        if (row.Panel != KeyPanel::MemoryStrip) continue;
+        TButtonPanel* cell = PanelKey(this, row.K, onKey);
         cell->SetSinkOnPress(false);
-        cell->SetCaption(Q(RowOf(k).Caption));
+        cell->SetCaption(Q(row.Caption));
         cell->setFont(DesignFont(FontFace::TimesNewRoman, 12, true));
         SetTextColour(cell, QColor(0xFF, 0, 0));
-        Cells[static_cast<std::size_t>(i)] = cell;
+        Cells.at(ActionOf(row.K).Arg - 1u) = cell;  // by the cell it selects, 1..10
     }
     retranslate(lang);
 }

@@ -95,7 +95,8 @@ const KeyCase kByNameCases[] = {
     {"1 conv:pressure:atm:kPa", "101.325"},
     {"1 conv:ДАВЛЕНИЕ:атм:гПа", "1013.25"},
     {"1 conv:pressure:bar:mbar", "1000"},
-    {"1 conv:strength:kN:N", "1000"},
+    {"1 conv:force:kN:N", "1000"},  // the category by its usual name too
+    {"1 conv:Объём:л:мл", "1000"},
     {"2 conv:power:GW:MW", "2000"},
     {"1500 conv:length:m:km", "1.5"},
     {"1 conv:length:centimeter:meter", "0.01"},
@@ -117,6 +118,8 @@ const KeyCase kByNameCases[] = {
     {"1 conv:angle:rev:mil", "6400"},
     {"1 conv:angle:°:arcsec", "3600"},
     {"200 conv:угол:гон:рад", "3.14159265358979"},
+    {"paste:1E4931 conv:angle:turn:arcsec", "1.000000000000E+4931"},  // overflows: value copied
+    {"paste:1E-4950 conv:angle:arcsec:turn", "0"},  // below half the smallest subnormal
 };
 INSTANTIATE_TEST_SUITE_P(ByName, Conversions, ::testing::ValuesIn(kByNameCases));
 
