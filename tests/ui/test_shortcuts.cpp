@@ -76,11 +76,13 @@ QString Shown(TCalculator& w) {
            QString::number(static_cast<int>(w.Calc().Angle)) + '|' + c.pnStatist->mmStat->toPlainText();
 }
 
-// The tape's lines from the n-th on (an undo keeps what it took back on the tape).
+// The tape's steps from the n-th line on (an undo keeps what it took back on the tape), without
+// the header of the run.
 QStringList TapeFrom(TCalculator& w, std::size_t n) {
     QStringList out;
     const auto& lines = w.Tape().Record().Lines;
-    for (std::size_t i = n; i < lines.size(); ++i) out << QString::fromStdString(lines[i]);
+    for (std::size_t i = n; i < lines.size(); ++i)
+        if (!IsRunHeader(lines[i])) out << QString::fromStdString(lines[i]);
     return out;
 }
 
@@ -143,7 +145,7 @@ void ShortcutTest::everyKeyActsAsItsClick() {
         Click(d, key.Name.data());
         const QString what = QString::fromStdString(ShortcutText(*ShortcutOf(*row.K)));
         QVERIFY2(Shown(*w) == byKey, qPrintable(what + ": " + byKey + " by the key, " + Shown(*w) + " by a click"));
-        QVERIFY2(TapeFrom(*w, undone) == written, qPrintable(what));
+        QVERIFY2(TapeFrom(*w, undone) == written, qPrintable(what + ": " + written.join(";") + " by the key, " + TapeFrom(*w, undone).join(";") + " by a click"));
         if (byKey != before || !written.isEmpty()) ++pressed;  // an argument outside the domain: a tape line
     }
     // All but Deg and M1, which the start has chosen already, change what the window shows.
