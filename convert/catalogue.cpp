@@ -410,20 +410,20 @@ constexpr AngleSize kAngleSizes[] = {
 static_assert(std::size(kAngleSizes) == std::size(kAngle));
 
 constexpr UnitCategory kCategories[kCategoryCount] = {
-    {"ДЛИНА", "LENGTH", kLength, true},
+    {"ДЛИНА", "LENGTH", kLength, true, "distance"},
     {"ПЛОЩАДЬ", "AREA", kArea, true},
-    {"ОБЪЕМ", "VOLUME&CAPACITY", kVolume, true},
-    {"МАССА", "MASS", kMass, true},
-    {"ТЕМПЕРАТУРА", "TEMPERATURE", kTemperature, false},
+    {"ОБЪЕМ", "VOLUME&CAPACITY", kVolume, true, "volume|capacity|объём|вместимость"},
+    {"МАССА", "MASS", kMass, true, "weight|вес"},
+    {"ТЕМПЕРАТУРА", "TEMPERATURE", kTemperature, false, "temp"},
     {"ДАВЛЕНИЕ", "PRESSURE", kPressure, true},
     {"ВРЕМЯ", "TIME", kTime, true},
-    {"СИЛА", "STRENGTH", kForce, true},
+    {"СИЛА", "STRENGTH", kForce, true, "force"},
     {"МОЩНОСТЬ", "POWER", kPower, true},
-    {"ПРИСТАВКИ", "PREFIXES", kPrefixes, true},
-    {"ЭНЕРГИЯ", "ENERGY", kEnergy, true},
-    {"СКОРОСТЬ", "SPEED", kSpeed, true},
-    {"ИНФОРМАЦИЯ", "DATA", kData, true},
-    {"УГОЛ", "ANGLE", kAngle, true},
+    {"ПРИСТАВКИ", "PREFIXES", kPrefixes, true, "prefix|SI prefixes|приставка"},
+    {"ЭНЕРГИЯ", "ENERGY", kEnergy, true, "work|heat|работа|теплота"},
+    {"СКОРОСТЬ", "SPEED", kSpeed, true, "velocity"},
+    {"ИНФОРМАЦИЯ", "DATA", kData, true, "information|digital storage|данные"},
+    {"УГОЛ", "ANGLE", kAngle, true, "plane angle|плоский угол"},
 };
 
 #undef U

@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             case 8: {
-                const int category = in.ConsumeIntegralInRange(0, 9);
+                const int category = in.ConsumeIntegralInRange(0, kCategoryCount - 1);
                 SelectCategory(s.Conv, category, s.Language == Lang::Russian ? "Russian" : "English");
                 const int units = UnitCount(category);
                 s.Conv.Cb1Index = in.ConsumeIntegralInRange(0, units - 1);

@@ -19,6 +19,8 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || need+=(g++-mingw-w64-
 command -v x86_64-w64-mingw32-windres >/dev/null 2>&1 || need+=(binutils-mingw-w64-x86-64)
 [ -d /usr/src/googletest/googletest ] || need+=(googletest)
 command -v makensis >/dev/null 2>&1 || need+=(nsis)
+command -v m4 >/dev/null 2>&1 || need+=(m4)
+command -v dpkg-source >/dev/null 2>&1 || need+=(dpkg-dev)
 if [ $wine -eq 1 ]; then command -v wine >/dev/null 2>&1 || need+=(wine wine64); fi
 if [ ${#need[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
@@ -28,11 +30,50 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 build="${CALVOREX_WINDOWS_BUILD_DIR:-$root/build-windows}"
+
+# GMP and MPFR for MinGW-w64, static, built once into the build folder from Debian's source
+# packages of the very versions the Linux build links, so both decide their last roundings alike.
+mp="$build/multiprecision"
+gmp_version="$(dpkg-query -W -f='${source:Version}' libgmp-dev)"
+mpfr_version="$(dpkg-query -W -f='${source:Version}' libmpfr-dev)"
+if [ "$(cat "$mp/versions" 2>/dev/null)" != "gmp $gmp_version mpfr $mpfr_version" ]; then
+  echo "== GMP $gmp_version and MPFR $mpfr_version for MinGW-w64 =="
+  rm -rf "$mp" && mkdir -p "$mp/src/lists/partial"
+  # Debian's source lists, fetched beside the build: the machine's own apt setup stays as it is.
+  sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1 >"$mp/src/uri"
+  [ -s "$mp/src/uri" ] || echo "http://deb.debian.org/debian" >"$mp/src/uri"
+  cat >"$mp/src/deb-src.sources" <<SOURCES
+Types: deb-src
+URIs: $(cat "$mp/src/uri")
+Suites: $(. /etc/os-release && echo "$VERSION_CODENAME")
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+  apt_src=(-o Dir::Etc::SourceList="$mp/src/deb-src.sources" -o Dir::Etc::SourceParts=/dev/null
+    -o Dir::State::Lists="$mp/src/lists" -o APT::Sandbox::User=root)
+  apt-get "${apt_src[@]}" update -qq
+  (cd "$mp/src" && apt-get "${apt_src[@]}" source -qq --download-only "gmp=$gmp_version" "mpfr4=$mpfr_version")
+  (cd "$mp/src" && dpkg-source -q -x --no-check gmp_*.dsc gmp && dpkg-source -q -x --no-check mpfr4_*.dsc mpfr)
+  # Debian's GMP drops its manual and regenerates the build files; here the generated ones
+  # merely stop asking for it.
+  sed -i 's# doc/Makefile##' "$mp/src/gmp/configure"
+  sed -i 's/^\(SUBDIRS = .*\) doc$/\1/' "$mp/src/gmp/Makefile.in"
+  cross=(--host=x86_64-w64-mingw32 --prefix="$mp" --enable-static --disable-shared
+    CC=x86_64-w64-mingw32-gcc-posix)
+  (cd "$mp/src/gmp" && ./configure -q "${cross[@]}" >/dev/null && make -s -j"$(nproc)" >/dev/null &&
+    make -s install >/dev/null)
+  (cd "$mp/src/mpfr" && ./configure -q "${cross[@]}" --with-gmp="$mp" >/dev/null &&
+    make -s -j"$(nproc)" >/dev/null && make -s install >/dev/null)
+  rm -rf "$mp/src"
+  echo "gmp $gmp_version mpfr $mpfr_version" >"$mp/versions"
+fi
+
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCALVOREX_BUILD_UI=OFF -DCALVOREX_BUILD_BENCH=OFF \
   -DCALVOREX_MPFR_TESTS=OFF -DCALVOREX_GTEST_SOURCE=/usr/src/googletest/googletest \
+  -DMPFR_INCLUDE_DIR="$mp/include" -DMPFR_LIBRARY="$mp/lib/libmpfr.a" -DGMP_LIBRARY="$mp/lib/libgmp.a" \
   -DCALVOREX_WINDOWS_ICON="$icon" -DCALVOREX_WINDOWS_INSTALLER=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 # A clean Windows has only its own DLLs: the program must ask for no other.

@@ -187,6 +187,7 @@ void WriteParagraphs(Writer& w, std::span<const std::string> paragraphs) {
 }  // namespace
 
 bool History::Perform(Calculator& c, ConvState& conv, const Command& cmd) {
+    lastKept_ = false;
     if (cmd.Type == Command::Kind::Undo || cmd.Type == Command::Kind::Redo) {
         c.Report = KeyReport{};
         joinNext_ = false;
@@ -237,6 +238,7 @@ bool History::Perform(Calculator& c, ConvState& conv, const Command& cmd) {
     }
     record[0] = flags;
     Keep(std::move(record));
+    lastKept_ = true;
     return ok;
 }
 
@@ -288,6 +290,7 @@ void History::Clear() {
     front_ = 0;
     done_ = 0;
     joinNext_ = false;
+    lastKept_ = false;
 }
 
 bool History::Undo(Calculator& c, ConvState& conv) {

@@ -23,9 +23,10 @@ public:
     // of the command (an undo writes nothing on the tape).
     bool Perform(Calculator& c, ConvState& conv, const Command& cmd);
 
-    // The next step kept joins the last one, so one undo takes both back: a key typed into the
-    // statistics list is a key and an edit of the list.
-    void JoinNext() { joinNext_ = true; }
+    // The next step kept joins the one the last command kept, so one undo takes both back: a key
+    // typed into the statistics list is a key and an edit of the list. Nothing to join when the
+    // last command kept no step.
+    void JoinNext() { joinNext_ = lastKept_; }
 
     std::size_t UndoCount() const;
     std::size_t RedoCount() const;
@@ -56,6 +57,7 @@ private:
     std::size_t front_ = 0;           // bytes of dropped records taken off the front of log_
     std::size_t done_ = 0;            // records [0, done_) can be undone, [done_, size) redone
     bool joinNext_ = false;
+    bool lastKept_ = false;  // the last command run became a step
 };
 
 }  // namespace calvorex

@@ -53,6 +53,8 @@ constexpr TextRow Rows[] = {
     Both(T::TrayHint, "Кальворекс"),
     {T::ConversionTitle, "     Conversion of units", "Преобразование величин"},
     {T::MenuEdit, "&Edit", "&Правка"},
+    {T::MenuUndo, "&Undo", "&Отменить"},
+    {T::MenuRedo, "&Redo", "&Вернуть"},
     {T::MenuCopy, "Copy", "Копировать"},
     {T::MenuPaste, "Paste", "Вставить"},
     {T::MenuPrefer, "Preferences", "&Настройка"},

@@ -37,7 +37,7 @@ enum class TextId : std::uint16_t {
     StartHelpFile,   // the help file before any language is applied
     TrayHint,
     ConversionTitle,  // rl1
-    MenuEdit, MenuCopy, MenuPaste, MenuPrefer, MenuView, MenuConvert, MenuScience, MenuStatist, MenuMax, MenuMin,
+    MenuEdit, MenuUndo, MenuRedo, MenuCopy, MenuPaste, MenuPrefer, MenuView, MenuConvert, MenuScience, MenuStatist, MenuMax, MenuMin,
     MenuHelp, MenuContents, MenuHomePage, MenuAbout,
 
     // The tape: its menu item, its window and the window's context menu.

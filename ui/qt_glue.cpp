@@ -3,7 +3,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QStringList>
@@ -14,6 +16,14 @@
 #include <QWidget>
 
 namespace calvorex {
+
+std::string FileName(const QString& path) {
+#ifdef _WIN32
+    return QDir::toNativeSeparators(path).toStdString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
 
 namespace {
 

@@ -132,6 +132,13 @@ TEST(HistoryJoin, JoinedStepsGoBackTogether) {
     RunOn(s, "redo");
     EXPECT_EQ(s.Calc.StatLines.Text(), "5\n");
     EXPECT_EQ(s.Calc.IndicatorText, "5");
+    // A key that changed nothing leaves nothing to join: the next step stands alone.
+    RunOn(s, "M1");
+    s.Steps.JoinNext();
+    RunOn(s, "stat:6");
+    RunOn(s, "undo");
+    EXPECT_EQ(s.Calc.StatLines.Text(), "5\n");
+    EXPECT_EQ(s.Calc.IndicatorText, "5");
 }
 
 // Past the limit the oldest steps go, never fewer than the limit kept.

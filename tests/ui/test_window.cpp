@@ -509,13 +509,19 @@ void WindowTest::statisticsListFollowsEveryEdit() {
     d.click("bpStatSumma");
     QCOMPARE(w->Calc().Reg.CurValue, *SummaX(engine.Entries(), '.'));
     QTest::mouseClick(list->viewport(), Qt::LeftButton);
+    // The window's one undo, also with the list focused: the sum first, then the paste.
+    const long double sum = w->Calc().Reg.CurValue;
+    d.key(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(w->Calc().Reg.CurValue != sum);
+    QCOMPARE(engine.Count(), 1017u);
     d.key(Qt::Key_Z, Qt::ControlModifier);  // the paste undone
     IN_STEP();
     QCOMPARE(engine.Count(), 17u);
-    list->undo();
+    d.key(Qt::Key_Z, Qt::ControlModifier);  // three lines back
     IN_STEP();
-    list->redo();
-    list->redo();
+    QCOMPARE(engine.Count(), 20u);
+    d.key(Qt::Key_Y, Qt::ControlModifier);
+    d.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     IN_STEP();
     QCOMPARE(engine.Count(), 1017u);
     cursorAt(2, 1);
@@ -524,7 +530,7 @@ void WindowTest::statisticsListFollowsEveryEdit() {
     QCOMPARE(engine.Count(), 1018u);
     d.click("bpStatEnter");
     IN_STEP();
-    QVERIFY(!doc->isUndoAvailable());  // an Enter gives the list a new text: nothing before it to undo
+    QVERIFY(!doc->isUndoAvailable());  // the control keeps no undo of its own: the window's is the one
     w->ApplyFontSize(20);  // the preferences relay the list out
     IN_STEP();
 
@@ -543,9 +549,9 @@ void WindowTest::statisticsListFollowsEveryEdit() {
             c.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, static_cast<int>(rng() % 12));
             c.removeSelectedText();
         } else if (kind == 8) {
-            list->undo();
+            w->Controls().miUndo->trigger();
         } else if (kind == 9) {
-            list->redo();
+            w->Controls().miRedo->trigger();
         } else if (kind == 10) {
             d.click("bpStatEnter");
         } else if (step % 7 == 0) {
