@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -27,17 +31,24 @@ class Output {
 public:
     explicit Output(std::FILE* f) : f_(f) {}
     void Write(std::string_view s) {
-        if (!failed_ && !WriteText(f_, s)) failed_ = true;
+        if (!failed_ && !WriteText(f_, s)) Fail();
     }
     bool Flush() {
-        if (!failed_ && std::fflush(f_) != 0) failed_ = true;
+        if (!failed_ && std::fflush(f_) != 0) Fail();
         return !failed_;
     }
     bool Failed() const { return failed_; }
+    // The reader went away (a closed pipe): nothing is left to tell anyone.
+    bool ReaderGone() const { return error_ == EPIPE; }
 
 private:
+    void Fail() {
+        failed_ = true;
+        error_ = errno;
+    }
     std::FILE* f_;
     bool failed_ = false;
+    int error_ = 0;
 };
 
 void Say(std::FILE* err, std::string_view message) {
@@ -68,7 +79,7 @@ bool GoodGroup(std::string_view value) {
     if (value.empty()) return false;
     std::size_t n;
     const auto cp = utf8::Decode(value, 0, n);
-    if (!cp || n != value.size() || utf8::IsControl(*cp)) return false;
+    if (!cp || n != value.size() || utf8::IsControl(*cp) || utf8::IsFormat(*cp)) return false;
     return !((*cp >= '0' && *cp <= '9') || *cp == 'E' || *cp == 'e' || *cp == '+' || *cp == '-');
 }
 
@@ -233,8 +244,10 @@ std::string HelpText() {
         "extended values, one KEY after another, and print the indicator at the end.\n"
         "With no KEY the keys are read from standard input: each line runs its keys and\n"
         "prints the indicator before the next line is read; the state carries over from\n"
-        "line to line. An error a key shows (a division by zero, a domain error, an\n"
-        "overflow) is reported on standard error, one line each.\n"
+        "line to line, and a line break ends the number being typed. An error a key\n"
+        "shows (a division by zero, a domain error, an overflow, a function with no\n"
+        "value there) is reported on standard error, one line each; the same message\n"
+        "from consecutive keys of a line is one line with its count.\n"
         "\n"
         "Options:\n"
         "  --trace        after every key print the key, the indicator, the operation\n"
@@ -245,11 +258,13 @@ std::string HelpText() {
         "  --lang=LANG    language of the messages and unit names: en (default) or ru\n"
         "  --decimal=SEP  decimal separator: . (default) or ,\n"
         "  --group=SEP    separator of the digit groups, one character (default: , or a\n"
-        "                 blank with --decimal=,); not a digit, E, e, +, - or a control\n"
+        "                 blank with --decimal=,); not a digit, E, e, +, -, a control\n"
+        "                 or a format character (such as a bidirectional mark)\n"
         "  --grouping     show the integer part in groups of three digits\n"
         "  --list-units[=CATEGORY]\n"
         "                 list the conversion categories with their indices, or the\n"
-        "                 units of CATEGORY (an index or a name), in the --lang language\n"
+        "                 units of CATEGORY (an index or a name) with their symbols, in\n"
+        "                 the --lang language\n"
         "  -h, --help     show this help and exit\n"
         "  -V, --version  show the version and exit\n"
         "  --             end of the options\n"
@@ -273,31 +288,62 @@ std::string HelpText() {
         "  stat:TEXT    add TEXT to the statistics list as one line\n"
         "  conv:CAT:FROM:TO\n"
         "               convert the indicator from unit FROM to unit TO of category\n"
-        "               CAT; each an index or a name of --list-units, in either\n"
-        "               language, case and surrounding blanks ignored\n"
-        "  paste:TEXT   paste TEXT as the window's Paste does\n";
+        "               CAT; each an index, a name or symbol of --list-units or a\n"
+        "               usual spelling (km, centimetre, degC, kWh, MiB), in either\n"
+        "               language, surrounding blanks ignored; case is ignored where\n"
+        "               that leaves one unit (m is milli, M mega)\n"
+        "  paste:TEXT   paste TEXT as the window's Paste does (1,234.50 grouped too)\n"
+        "  -40 -2.5E-3  a minus sign directly followed by a number enters that negative\n"
+        "               number, as paste: does; - alone is the minus key\n"
+        "  undo redo    take the last key, line, paste or conversion back, or bring it\n"
+        "               again (the tape writes nothing for an undo)\n";
     AppendWrapped(h, "typed text", {TypedCharacters()});
     h +=
         "Any other token of characters the window's keyboard types is typed into it one\n"
-        "character at a time, 2+3*4= as 2 + 3 '*' 4 = (a key's name comes first).\n"
+        "character at a time, 2+3*4= as 2 + 3 '*' 4 = (a key's name comes first). As on\n"
+        "the keypad, a minus typed right after an operation replaces it: 2*-3= is 2-3=;\n"
+        "write 2 '*' -3 = for 2 times minus 3.\n"
         "\n"
         "Exit status:\n"
         "  0  no error\n"
-        "  1  the output could not be written or the input could not be read\n"
+        "  1  the output could not be written (with no message when the reader went\n"
+        "     away), the input could not be read, or the memory ran out\n"
         "  2  a usage error: a bad option or an unknown key, and nothing was run\n"
         "     (with keys from standard input: nothing of the line that holds it)\n"
         "  3  at least one key reported an error\n"
         "\n"
         "Examples:\n"
+#ifdef _WIN32
+        // cmd.exe: no printf, and ^ and % are taken.
+        "  calvorex-cli 2 + 3 \"*\" 4 =\n"
+        "  calvorex-cli --trace Deg 30 sin\n"
+        "  calvorex-cli -40 conv:temperature:0:2\n"
+        "  rem the sum of a column of numbers, one a line:\n"
+        "  (echo 12.50 + & echo 3.99 =) | calvorex-cli\n"
+        "In the command prompt ^ and % are taken: x2, x3, xy and percent stand for x^2,\n"
+        "x^3, x^y and %.\n"
+        "  calvorex-cli 2 xy 10 =\n"
+        "  calvorex-cli 200 + 10 percent\n";
+#else
         "  calvorex-cli 2 + 3 '*' 4 =\n"
         "  calvorex-cli --trace Deg 30 sin\n"
-        "  printf '2+3*4=\\n/ 0 =\\n' | calvorex-cli --lang=ru\n";
+        "  calvorex-cli -40 conv:temperature:0:2\n"
+        "  printf '2+3*4=\\n/ 0 =\\n' | calvorex-cli --lang=ru\n"
+        "  # the sum of a column of numbers, one a line:\n"
+        "  sed 's/$/ +/' column.txt | calvorex-cli | tail -n 1\n"
+        "In the Windows command prompt * needs no quotes, but ^ and % are taken: x2, x3,\n"
+        "xy and percent stand for x^2, x^3, x^y and %.\n"
+        "  calvorex-cli 2 + 3 * 4 =\n"
+        "  calvorex-cli 2 xy 10 =\n"
+        "  calvorex-cli 200 + 10 percent\n";
+#endif
     return h;
 }
 
 // ---- units ------------------------------------------------------------------------------
 
-// The categories, or the units of one, "INDEX<tab>NAME" a line; false for an unknown category.
+// The categories, "INDEX<tab>NAME" a line, or the units of one, "INDEX<tab>NAME<tab>SYMBOL";
+// false for an unknown category.
 bool ListUnits(const Options& o, std::string& text, std::string& error) {
     const auto line = [&text](int index, std::string_view name) {
         text += std::to_string(index);
@@ -315,8 +361,14 @@ bool ListUnits(const Options& o, std::string& text, std::string& error) {
                 utf8::Escaped(o.Category) + "' (--list-units)";
         return false;
     }
-    const auto names = UnitNames(m.Index, NameOfLang(o.Language));
-    for (std::size_t u = 0; u < names.size(); ++u) line(static_cast<int>(u), names[u]);
+    // A unit's line has a third field, its symbol, empty where it has none, so every line splits alike.
+    int u = 0;
+    for (const Unit& unit : Catalogue()[static_cast<std::size_t>(m.Index)].Units) {
+        line(u++, o.Language == Lang::Russian ? unit.Russian : unit.English);
+        text.back() = '\t';
+        text += UnitSymbol(unit, NameOfLang(o.Language));
+        text += '\n';
+    }
     return true;
 }
 
@@ -324,39 +376,121 @@ bool ListUnits(const Options& o, std::string& text, std::string& error) {
 
 bool Blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f'; }
 
-// The tokens of an input line: runs of non-blanks, where a part in double quotes may hold
-// blanks (the quotes go). False for a quote left open.
-bool SplitLine(std::string_view line, std::vector<std::string>& tokens) {
-    tokens.clear();
-    std::size_t i = 0;
-    while (true) {
-        while (i < line.size() && Blank(line[i])) ++i;
-        if (i == line.size()) return true;
-        std::string token;
-        bool quoted = false;
-        for (; i < line.size() && (quoted || !Blank(line[i])); ++i) {
-            if (line[i] == '"') quoted = !quoted;
-            else token += line[i];
+// The tokens of an input line one after another: runs of non-blanks, where a part in double
+// quotes may hold blanks (the quotes go). A token is a view into the line, or into a buffer of
+// its own when it held quotes, so a long line is never copied as a whole.
+class Tokens {
+public:
+    explicit Tokens(std::string_view line) : line_(line) {}
+    // The next token; false at the end of the line or for a quote left open (Open() says which).
+    bool Next(std::string_view& token) {
+        while (at_ < line_.size() && Blank(line_[at_])) ++at_;
+        if (at_ == line_.size()) return false;
+        const std::size_t start = at_;
+        bool quoted = false, quotes = false;
+        for (; at_ < line_.size() && (quoted || !Blank(line_[at_])); ++at_)
+            if (line_[at_] == '"') quoted = !quoted, quotes = true;
+        if (quoted) {
+            open_ = true;
+            return false;
         }
-        if (quoted) return false;
-        tokens.push_back(std::move(token));
+        token = line_.substr(start, at_ - start);
+        if (quotes) {
+            own_.clear();
+            own_.shrink_to_fit();
+            own_.reserve(token.size());
+            for (const char ch : token)
+                if (ch != '"') own_ += ch;
+            token = own_;
+        }
+        return true;
     }
-}
+    bool Open() const { return open_; }
 
-// One line of the input without its end; false at the end of the input or on a read error.
-bool ReadLine(std::FILE* in, std::string& line, int& readError) {
-    if (IsConsole(in)) return ReadConsoleLine(in, line, readError);
-    line.clear();
-    int ch;
-    while ((ch = std::getc(in)) != EOF) {
-        if (ch == '\n') return true;
-        line += static_cast<char>(ch);
+private:
+    std::string_view line_;
+    std::size_t at_ = 0;
+    std::string own_;
+    bool open_ = false;
+};
+
+// A line of the input, grown by realloc: a long line costs about its own length, not twice it
+// while a copy is made.
+class LineBuffer {
+public:
+    LineBuffer() = default;
+    LineBuffer(const LineBuffer&) = delete;
+    LineBuffer& operator=(const LineBuffer&) = delete;
+    ~LineBuffer() { std::free(data_); }
+    std::string_view View() const { return {data_, size_}; }
+    void Clear() { size_ = 0; }
+    void Push(char ch) {
+        if (size_ == capacity_) Grow(size_ + 1);
+        data_[size_++] = ch;
     }
-    if (std::ferror(in)) {
-        readError = errno;
-        return false;
+    void Assign(std::string_view s) {
+        Clear();
+        if (s.size() > capacity_) Grow(s.size());
+        if (!s.empty()) std::memcpy(data_, s.data(), s.size());
+        size_ = s.size();
     }
-    return !line.empty();
+    // The first n bytes go.
+    void DropFront(std::size_t n) {
+        std::memmove(data_, data_ + n, size_ - n);
+        size_ -= n;
+    }
+#if defined(__GLIBC__) || defined(__APPLE__)
+    // getdelim's own buffer, of malloc: taken over as it is.
+    bool ReadDelimited(std::FILE* in) {
+        errno = 0;
+        const ssize_t n = getdelim(&data_, &capacity_, '\n', in);
+        if (n < 0) {
+            size_ = 0;
+            if (errno == ENOMEM) throw std::bad_alloc();
+            return false;
+        }
+        size_ = static_cast<std::size_t>(n);
+        if (size_ > 0 && data_[size_ - 1] == '\n') --size_;
+        return true;
+    }
+#endif
+
+private:
+    void Grow(std::size_t need) {
+        const std::size_t cap = std::max(need, capacity_ + capacity_ / 2 + 256);
+        void* p = std::realloc(data_, cap);
+        if (!p) throw std::bad_alloc();
+        data_ = static_cast<char*>(p);
+        capacity_ = cap;
+    }
+    char* data_ = nullptr;
+    std::size_t size_ = 0, capacity_ = 0;
+};
+
+// One line of the input without its end and without a byte order mark in front; false at the
+// end of the input or on a read error.
+bool ReadLine(std::FILE* in, LineBuffer& line, int& readError) {
+    bool got = false;
+    if (IsConsole(in)) {
+        std::string text;
+        got = ReadConsoleLine(in, text, readError);
+        line.Assign(text);
+    } else {
+#if defined(__GLIBC__) || defined(__APPLE__)
+        got = line.ReadDelimited(in);
+#else
+        line.Clear();
+        int ch;
+        while ((ch = std::getc(in)) != EOF && ch != '\n') line.Push(static_cast<char>(ch));
+        got = ch == '\n' || !line.View().empty();
+#endif
+        if (std::ferror(in)) {
+            readError = errno;
+            return false;
+        }
+    }
+    if (line.View().starts_with("\xEF\xBB\xBF")) line.DropFront(3);
+    return got;
 }
 
 class Runner {
@@ -370,36 +504,35 @@ public:
         StartSession(s_);
     }
 
-    // Appends the actions of tokens to actions; false (with the message said) for a bad token.
-    bool Parse(const std::vector<std::string>& tokens, std::vector<Action>& actions, int line) {
-        for (std::size_t t = 0; t < tokens.size(); ++t) {
+    // Whether every token is one the keys know; false (with the message said) for a bad one.
+    // Nothing is run: a line with a bad token runs none of its keys.
+    template <class Next>
+    bool Check(Next next, int line) {
+        std::string_view token;
+        for (std::size_t t = 0; next(token); ++t) {
             std::string why;
-            auto parsed = ParseToken(tokens[t], &why);
-            if (parsed) {
-                for (Action& a : *parsed) actions.push_back(std::move(a));
-                continue;
-            }
+            if (ForEachAction(token, s_.Calc.Format, &why, nullptr)) continue;
             const std::string where = line == 0 ? "argument " + std::to_string(o_.FirstKey + t + 1)
                                                 : "token " + std::to_string(t + 1) + " of line " + std::to_string(line);
-            if (why.empty()) why = "unknown key '" + utf8::Escaped(tokens[t]) + "'";
+            if (why.empty()) why = "unknown key '" + utf8::Escaped(token) + "'";
             Say(err_, why + " (" + where + ")");
             return false;
         }
         return true;
     }
 
-    void Run(const std::vector<Action>& actions) {
-        for (const Action& a : actions) {
-            Apply(s_, a);
-            const std::size_t steps = s_.Calc.Report.TapeCount, kept = s_.Tape.Lines.size();
-            for (std::size_t i = kept - std::min(steps, kept); i < kept; ++i) tape_.push_back(s_.Tape.Lines[i]);
-            if (o_.Trace) {
-                out_.Write(TraceLine(s_, a));
-                out_.Write("\n");
-            }
-            ReportError(a);
-        }
+    // Runs the tokens, each action as it comes.
+    template <class Next>
+    void Run(Next next) {
+        std::string_view token;
+        while (next(token)) ForEachAction(token, s_.Calc.Format, nullptr, [this](const Action& a) {
+            RunAction(a);
+            return true;
+        });
+        SayPending();
     }
+
+    void EndLine() { calvorex::EndLine(s_); }
 
     // The indicator (unless traced), then with --tape the entries since the last call.
     void ShowIndicator() {
@@ -419,15 +552,47 @@ public:
     bool KeyError() const { return keyError_; }
 
 private:
+    void RunAction(const Action& a) {
+        Apply(s_, a);
+        const std::size_t steps = s_.Calc.Report.TapeCount, kept = s_.Tape.Lines.size();
+        for (std::size_t i = kept - std::min(steps, kept); i < kept; ++i) tape_.push_back(s_.Tape.Lines[i]);
+        if (o_.Trace) {
+            out_.Write(TraceLine(s_, a));
+            out_.Write("\n");
+        }
+        ReportError(a);
+    }
+
+    // The error a key reported, if any. The same message from consecutive keys is said once,
+    // with its count, when the run of them ends.
     void ReportError(const Action& a) {
-        const Msg m = s_.Calc.Report.Error();
-        if (m == Msg::None) return;
-        std::string text;
-        if (m == Msg::InvalidOperation) text = utf8::Escaped(a.Label) + ": ";
-        text += MessageText(m, o_.Language);
-        out_.Flush();  // so a terminal shows the message after what came before it
-        Say(err_, text);
+        const KeyReport& r = s_.Calc.Report;
+        const Msg m = r.Error();
+        if (m == Msg::None) return SayPending();
         keyError_ = true;
+        std::string text;
+        if (m == Msg::NoNumberPasted) {
+            text = "paste: '" + utf8::Escaped(a.Text) + "' is not a number";
+        } else {
+            if (r.Guarded) text = utf8::Escaped(a.Label) + ": ";
+            text += MessageText(m, r.HintLine, o_.Language);
+        }
+        if (repeats_ > 0 && text == pending_) {
+            ++repeats_;
+            return;
+        }
+        SayPending();
+        pending_ = std::move(text);
+        repeats_ = 1;
+    }
+
+    void SayPending() {
+        if (repeats_ == 0) return;
+        out_.Flush();  // so a terminal shows the message after what came before it
+        if (repeats_ > 1) pending_ += " " + WithNumber(Text(TextId::ConsoleRepeated, o_.Language), repeats_);
+        Say(err_, pending_);
+        pending_.clear();
+        repeats_ = 0;
     }
 
     const Options& o_;
@@ -436,11 +601,13 @@ private:
     std::FILE* err_;
     bool keyError_ = false;
     std::vector<std::string> tape_;  // entries not yet printed
+    std::string pending_;            // a message not yet said, and how many keys gave it
+    std::uint64_t repeats_ = 0;
 };
 
 int Finish(Runner& r, std::FILE* err, bool refused) {
     if (!r.Out().Flush()) {
-        Say(err, "cannot write the output");
+        if (!r.Out().ReaderGone()) Say(err, "cannot write the output");
         return ExitOutputFailed;
     }
     if (refused) return ExitUsage;
@@ -449,34 +616,49 @@ int Finish(Runner& r, std::FILE* err, bool refused) {
 
 int RunArguments(const Options& o, std::span<const std::string> keys, std::FILE* out, std::FILE* err) {
     Runner r(o, out, err);
-    std::vector<Action> actions;
+    const auto from = [keys](std::size_t at) {
+        return [keys, at](std::string_view& token) mutable {
+            if (at == keys.size()) return false;
+            token = keys[at++];
+            return true;
+        };
+    };
     // Every token is read first: a bad one runs no key at all.
-    if (!r.Parse(std::vector<std::string>(keys.begin(), keys.end()), actions, 0)) return ExitUsage;
-    r.Run(actions);
+    if (!r.Check(from(0), 0)) return ExitUsage;
+    r.Run(from(0));
     r.ShowIndicator();
     return Finish(r, err, false);
 }
 
 int RunInput(const Options& o, std::FILE* in, std::FILE* out, std::FILE* err) {
     Runner r(o, out, err);
-    std::string line;
-    std::vector<std::string> tokens;
-    std::vector<Action> actions;
+    LineBuffer line;
     bool refused = false;
     int readError = 0;
     for (int number = 1; ReadLine(in, line, readError); ++number) {
-        if (!SplitLine(line, tokens)) {
+        // The line break ended the number typed on the line before.
+        if (number > 1) r.EndLine();
+        const std::string_view text = line.View();
+        Tokens check(text);
+        bool any = false;
+        if (!r.Check(
+                [&check, &any](std::string_view& t) {
+                    const bool got = check.Next(t);
+                    any = any || got;
+                    return got;
+                },
+                number)) {
+            refused = true;
+            continue;
+        }
+        if (check.Open()) {
             Say(err, "a quote is left open (line " + std::to_string(number) + ")");
             refused = true;
             continue;
         }
-        if (tokens.empty()) continue;
-        actions.clear();
-        if (!r.Parse(tokens, actions, number)) {
-            refused = true;
-            continue;
-        }
-        r.Run(actions);
+        if (!any) continue;
+        Tokens run(text);
+        r.Run([&run](std::string_view& t) { return run.Next(t); });
         r.ShowIndicator();
         // Interactive use answers line by line.
         if (!r.Out().Flush()) break;
@@ -501,7 +683,7 @@ int Print(std::string_view text, std::FILE* out, std::FILE* err) {
 
 }  // namespace
 
-int RunConsole(std::span<const std::string> args, std::FILE* in, std::FILE* out, std::FILE* err) {
+static int RunConsoleOrThrow(std::span<const std::string> args, std::FILE* in, std::FILE* out, std::FILE* err) {
     std::string error;
     const Options o = ParseOptions(args, error);
     if (!error.empty()) {
@@ -532,6 +714,18 @@ int RunConsole(std::span<const std::string> args, std::FILE* in, std::FILE* out,
         case Options::Mode::Keys: break;
     }
     return rest.empty() ? RunInput(o, in, out, err) : RunArguments(o, rest, out, err);
+}
+
+int RunConsole(std::span<const std::string> args, std::FILE* in, std::FILE* out, std::FILE* err) {
+    try {
+        return RunConsoleOrThrow(args, in, out, err);
+    } catch (const std::bad_alloc&) {
+        // Nothing may be allocated now: the line goes out as it stands.
+        std::fflush(out);
+        std::fputs("calvorex-cli: out of memory\n", err);
+        std::fflush(err);
+        return ExitOutputFailed;
+    }
 }
 
 }  // namespace calvorex

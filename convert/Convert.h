@@ -1,6 +1,7 @@
 // The unit catalogue and the conversion of the indicator value between two units of a category.
 // Units are addressed by (category index, unit index) only: names repeat, so they are no keys.
 #pragma once
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,9 @@ struct Unit {
     std::string_view English;
     long double Factor;           // base units in one unit; 0 for temperatures
     std::string_view FactorText;  // the decimal Factor is written as; empty for temperatures
+    std::string_view Symbol;      // empty where the unit has none
+    std::string_view SymbolRu;    // the Russian symbol where it differs, else empty
+    std::string_view Aliases;     // other names typed for it, '|' between them
 };
 
 struct UnitCategory {
@@ -21,19 +25,43 @@ struct UnitCategory {
     std::string_view English;
     std::span<const Unit> Units;
     bool HasFactors;           // false only for temperature
+    std::string_view Aliases = {};
 };
 
-inline constexpr int kCategoryCount = 10;
+// The design's ten categories first, so their indices stay; then energy, speed, data, angle.
+inline constexpr int kCategoryCount = 14;
 inline constexpr int kTemperatureCategory = 4;
+inline constexpr int kAngleCategory = 13;
 
-// The ten categories in list order.
+// The categories in list order.
 std::span<const UnitCategory> Catalogue();
 
+// An angle unit's exact size in degrees: Num / Den, divided by pi when OverPi (the radian's
+// units). Parallel to the units of kAngleCategory.
+struct AngleSize {
+    std::uint32_t Num, Den;
+    bool OverPi;
+};
+std::span<const AngleSize> AngleSizes();
+
+// x in angle unit `from` expressed in unit `to` (indices of kAngleCategory), rounded once from
+// the exact sizes: a rational ratio exactly, one with pi as the trigonometric keys round.
+// Infinite when the result overflows; x itself for an index outside the category.
+long double ConvertAngle(long double x, int from, int to);
+
+// The unit's symbol in the language of LangName (the English one where Russian has none).
+std::string_view UnitSymbol(const Unit& u, std::string_view LangName);
+
+// Every name a unit answers to: both display names without their blanks, the symbols and the
+// aliases, in that order, without repeats.
+std::vector<std::string_view> NamesOf(const Unit& u);
+std::vector<std::string_view> NamesOf(const UnitCategory& c);
+
 // Exactly "Russian" selects the Russian texts; any other language name the English ones.
-// Both give an empty caption / list for a category outside 0..9.
+// Both give an empty caption / list for a category outside the catalogue.
 std::string_view CategoryCaption(int category, std::string_view LangName);
 std::vector<std::string_view> UnitNames(int category, std::string_view LangName);
-int UnitCount(int category);  // 0 outside 0..9
+int UnitCount(int category);  // 0 outside the catalogue
 // A display name without the blanks around it, as a line of text writes it.
 std::string_view WithoutBlanks(std::string_view name);
 

@@ -3,6 +3,7 @@
 // (indicator text, sign, colour, memory indicator) and in Report (hint, keys to raise, ...).
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,18 +41,25 @@ struct TapeStep {
     int Category = -1, From = -1, To = -1;  // Conversion: category and unit indices
     long double A = 0, B = 0, R = 0;       // operands (or argument, old cell) and result
     Msg Error = Msg::None;                 // the step ended by an error: its message stands for R
+    std::uint32_t ErrorLine = 0;           // the list line Error names, 1 for the first
 };
 
 // What one key asks of the window beyond the state it left.
 struct KeyReport {
     Msg Hint = Msg::None;          // error hint to show under the indicator
-    // An error the window shows without a hint: FloatOverflow for red digits, InvalidOperation
-    // for a key a fault abandoned with no sign at all. A console has to say it in words.
+    std::uint32_t HintLine = 0;    // the statistics list's line the hint names (1 for the first); 0 for none
+    bool Guarded = false;          // the hint tells why a fault guard abandoned the key
+    // An error the window shows without a hint, as red digits (FloatOverflow). A console has to
+    // say it in words.
     Msg Unshown = Msg::None;
     Msg Error() const { return Hint != Msg::None ? Hint : Unshown; }  // the error, shown or not
     std::uint32_t RaiseKeys = 0;   // keypad keys to show raised (KeyBit mask)
     MemRowRequest MemRow = MemRowRequest::None;  // MemIndOpen / MemIndClose
     bool StatListChanged = false;  // an entry was appended to StatLines, or they were emptied
+    // Undo and redo: the paragraphs [ListFirst, ListFirst + ListRemoved) the list showed are now
+    // the ListAdded paragraphs of StatLines from ListFirst on.
+    bool ListReplaced = false;
+    std::size_t ListFirst = 0, ListRemoved = 0, ListAdded = 0;
     // What the command computed, in order: an operation a memory key completes comes first.
     std::array<TapeStep, 2> Tape{};
     std::uint8_t TapeCount = 0;

@@ -1,4 +1,5 @@
 // The paste step: a number taken from the clipboard replaces the one being shown.
+#include <string>
 #include <string_view>
 
 #include "calculator.h"
@@ -44,10 +45,22 @@ bool ShowsAsTyped(std::string_view text, char sep) {
 }  // namespace
 
 bool Paste(Calculator& c, std::string_view text) {
-    const std::string_view number = TrimBlanks(text);
-    const ParseResult parsed = ParseNumber(number, c.Format.Sep);
-    // A text that is no number (or beyond the range) leaves everything as it was.
-    if (number.empty() || !parsed.ok()) return false;
+    std::string_view number = TrimBlanks(text);
+    ParseResult parsed = ParseNumber(number, c.Format.Sep);
+    // A number grouped as the indicator (or a spreadsheet) writes it is taken without its groups.
+    std::string plain;
+    if (parsed.Error == ParseError::Syntax) {
+        plain = Ungrouped(number, c.Format.Sep, c.Format.GroupSep);
+        if (!plain.empty()) {
+            number = plain;
+            parsed = ParseNumber(number, c.Format.Sep);
+        }
+    }
+    // A text that is no number (or beyond the range) leaves everything as it was but the hint.
+    if (number.empty() || !parsed.ok()) {
+        ShowErrorHint(c, parsed.Error == ParseError::Overflow ? Msg::FloatOverflow : Msg::NoNumberPasted);
+        return false;
+    }
     if (ShowsAsTyped(number, c.Format.Sep)) {
         c.Reg.EntryText = std::string(number);
         c.Reg.CurValue = parsed.Value;

@@ -219,4 +219,59 @@ ParseResult ParseNumber(std::string_view s, char sep) {
     return {negative ? -value : value, ParseError::None};
 }
 
+namespace {
+
+// The group separator at the start of s, empty for none.
+std::string_view GroupSeparatorAt(std::string_view s, char sep, std::string_view group) {
+    if (!group.empty() && !(group.size() == 1 && group[0] == sep) && s.starts_with(group)) return s.substr(0, group.size());
+    static constexpr std::string_view kOthers[] = {".", ",", " ", "'", "\u00A0", "\u202F", "\u2009"};
+    for (const std::string_view g : kOthers)
+        if (!(g.size() == 1 && g[0] == sep) && s.starts_with(g)) return g;
+    return {};
+}
+
+std::size_t DigitRun(std::string_view s, std::size_t from) {
+    std::size_t i = from;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    return i - from;
+}
+
+}  // namespace
+
+std::string Ungrouped(std::string_view text, char sep, std::string_view group) {
+    std::string out;
+    std::size_t i = 0;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) out += text[i++];
+    std::size_t run = DigitRun(text, i);
+    if (run == 0 || run > 3) return {};
+    out += text.substr(i, run);
+    i += run;
+    std::string_view kind;  // the separator the groups use
+    while (i < text.size() && text[i] != sep) {
+        const std::string_view g = GroupSeparatorAt(text.substr(i), sep, group);
+        if (g.empty() || (!kind.empty() && g != kind)) return {};
+        kind = g;
+        i += g.size();
+        if (DigitRun(text, i) != 3) return {};
+        out += text.substr(i, 3);
+        i += 3;
+    }
+    if (kind.empty()) return {};
+    if (i < text.size()) {
+        run = DigitRun(text, i + 1);
+        if (i + 1 + run != text.size()) return {};
+        out += text.substr(i);
+    }
+    return out;
+}
+
+ParseResult ReadNumber(std::string_view text, char sep, std::string_view group) {
+    const ParseResult r = ParseNumber(text, sep);
+    if (r.Error != ParseError::Syntax) return r;
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return r;
+    const std::string plain = Ungrouped(text.substr(first, text.find_last_not_of(" \t") - first + 1), sep, group);
+    return plain.empty() ? r : ParseNumber(plain, sep);
+}
+
 }  // namespace calvorex

@@ -31,7 +31,7 @@ void Press(Calculator& c, Key k, bool sideView) {
         case KeyKind::Percent: PercentKey(c); break;
         case KeyKind::SquareRoot: SqrtKey(c); break;
         case KeyKind::Reciprocal: ReciprocalKey(c); break;
-        case KeyKind::PlainFunction: ApplyFunction(c, a.Plain(c.Reg.CurValue)); break;
+        case KeyKind::PlainFunction: ApplyFunction(c, k, c.Reg.CurValue, a.Plain(c.Reg.CurValue)); break;
         case KeyKind::AngularFunction: PressAngularFunction(c, k, a.Angular); break;
         case KeyKind::Constant: FunctionResult(c, a.Value); break;
         case KeyKind::Angle: c.Angle = a.Unit; break;

@@ -4,9 +4,36 @@
 
 namespace calvorex {
 
-void ApplyFunction(Calculator& c, MaybeValue r) {
-    if (r) FunctionResult(c, *r);
-    else c.Report.Unshown = Msg::InvalidOperation;
+namespace {
+
+// Whether a fault of key k at x is a true value beyond the range rather than no value at all
+// (a pole or an argument outside the domain).
+bool Overflows(Key k, long double x) {
+    switch (k) {
+        case Key::Sh:
+        case Key::Ch:
+        case Key::Exp:
+        case Key::X2:
+        case Key::X3: return true;
+        case Key::Factorial: return std::nearbyint(x) >= 0;
+        // Near their pole at 0 these are about 1/x, beyond the range only for an argument far
+        // below 1e-4000; their other poles lie at multiples of a half turn, in any unit.
+        case Key::Cth:
+        case Key::Cosech:
+        case Key::Ctg:
+        case Key::Cosec: return x != 0 && std::fabs(x) < 1e-4000L;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+// The fault guard: a fault leaves every register, flag and the indicator as they were, so the
+// result is applied only when there is one; the hint says why there is none.
+void ApplyFunction(Calculator& c, Key k, long double x, MaybeValue r) {
+    if (r) return FunctionResult(c, *r);
+    ShowErrorHint(c, Overflows(k, x) ? Msg::FloatOverflow : Msg::InvalidOperation);
+    c.Report.Guarded = true;
 }
 
 void PressAngularFunction(Calculator& c, Key k, AngularFn f) {
@@ -28,7 +55,7 @@ void PressAngularFunction(Calculator& c, Key k, AngularFn f) {
             break;
         default: break;
     }
-    ApplyFunction(c, f(x, c.Angle));
+    ApplyFunction(c, k, x, f(x, c.Angle));
 }
 
 }  // namespace calvorex

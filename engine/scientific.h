@@ -8,9 +8,9 @@
 
 namespace calvorex {
 
-// The function-result steps for a result; a fault (no result) leaves every register, flag and
-// the indicator as they were.
-void ApplyFunction(Calculator& c, MaybeValue r);
+// The function-result steps for key k's result r at x; a fault (no result) leaves every register,
+// flag and the indicator as they were and shows the hint that says why.
+void ApplyFunction(Calculator& c, Key k, long double x, MaybeValue r);
 
 // Key k's angular function f of the value shown, in the unit in force; an argument outside the
 // domain of arcsin, arccos or arcctg shows its hint only.

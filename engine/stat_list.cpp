@@ -60,6 +60,22 @@ std::string StatList::Paragraph(std::size_t p) const {
     return out;
 }
 
+std::vector<std::string> StatList::Paragraphs(std::size_t first, std::size_t count) const {
+    std::vector<std::string> out;
+    out.reserve(count);
+    std::size_t i = LineOfParagraph(first);
+    for (std::size_t p = 0; p < count && i < lines_.size(); ++p) {
+        std::string& para = out.emplace_back();
+        for (; i < lines_.size(); ++i) {
+            para += Line(i);
+            if (!Soft(lines_[i])) break;
+            para += '\n';
+        }
+        ++i;
+    }
+    return out;
+}
+
 std::string StatList::Text() const {
     std::string out;
     out.reserve(text_.size() - dead_ + lines_.size());
@@ -80,7 +96,7 @@ std::size_t StatList::LineOfParagraph(std::size_t p) const {
 }
 
 long double StatList::Parse(std::string_view text) const {
-    const ParseResult r = ParseNumber(text, sep_);
+    const ParseResult r = ReadNumber(text, sep_, group_);
     return r.ok() ? r.Value : kNoNumber;
 }
 
@@ -102,8 +118,9 @@ void StatList::Compact(std::size_t reserve) {
     dead_ = 0;
 }
 
-void StatList::Reparse(char sep) {
+void StatList::Reparse(char sep, std::string_view group) {
     sep_ = sep;
+    group_ = group;
     bad_ = 0;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         values_[i] = Parse(Line(i));
@@ -123,8 +140,8 @@ void StatList::Clear() {
     softBreaks_ = 0;
 }
 
-void StatList::Append(std::string_view entry, char sep) {
-    if (sep != sep_) Reparse(sep);
+void StatList::Append(std::string_view entry, char sep, std::string_view group) {
+    ReadWith(sep, group);
     if (text_.size() + entry.size() > kMaxText) {
         if (text_.size() - dead_ + entry.size() > kMaxText) throw std::length_error("the statistics list is over 2 GiB of text");
         Compact(entry.size());
@@ -147,10 +164,10 @@ void StatList::Append(std::string_view entry, char sep) {
 }
 
 bool StatList::ReplaceParagraphs(std::size_t first, std::size_t count, std::span<const std::string> paragraphs,
-                                 char sep) {
+                                 char sep, std::string_view group) {
     const std::size_t total = ParagraphCount();
     if (first > total || count > total - first || total - count + paragraphs.size() == 0) return false;
-    if (sep != sep_) Reparse(sep);
+    ReadWith(sep, group);
 
     const std::size_t a = LineOfParagraph(first), b = LineOfParagraph(first + count);
     std::size_t removedBytes = 0, removedBad = 0, removedSoft = 0;
@@ -196,8 +213,14 @@ bool StatList::ReplaceParagraphs(std::size_t first, std::size_t count, std::span
     return true;
 }
 
-std::optional<std::span<const long double>> StatList::Values(char sep) {
-    if (sep != sep_) Reparse(sep);
+std::size_t StatList::FirstBadEntry() const {
+    std::size_t i = 0;
+    while (i < Count() && !std::isnan(values_[i])) ++i;
+    return i;
+}
+
+std::optional<std::span<const long double>> StatList::Values(char sep, std::string_view group) {
+    ReadWith(sep, group);
     // The empty last line is no number and no entry.
     if (bad_ != (LastLineEmpty() ? 1u : 0u)) return std::nullopt;
     return std::span<const long double>(values_.data(), Count());

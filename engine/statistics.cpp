@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "number_parse.h"
+#include "text_lines.h"
 
 namespace calvorex {
 
@@ -29,17 +30,8 @@ std::optional<long double> Finite(long double x) {
 }  // namespace
 
 std::vector<std::string> StatLinesFromText(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r' && end < text.size()) line.remove_suffix(1);
-        lines.emplace_back(line);
-        start = end + 1;
-    }
-    return lines;
+    const std::vector<std::string_view> lines = SplitLines(text);
+    return {lines.begin(), lines.end()};
 }
 
 std::optional<long double> SummaX(std::span<const long double> x) {
@@ -151,7 +143,7 @@ void StatisticResult(Calculator& c, long double r) {
 void EnterKey(Calculator& c) {
     CalcRegisters& r = c.Reg;
     r.EntryText = FormatGeneral(r.CurValue, c.Format.Sep);
-    c.StatLines.Append(r.EntryText, c.Format.Sep);
+    c.StatLines.Append(r.EntryText, c.Format.Sep, c.Format.GroupSep);
     c.Report.StatListChanged = true;
     HoldOperand(r);
 }
@@ -161,8 +153,9 @@ void EnterKey(Calculator& c) {
 void PressStatisticsKey(Calculator& c, Key k) {
     if (k == Key::StatEnter) return EnterKey(c);
     if (k == Key::StatCount) return StatisticResult(c, static_cast<long double>(c.StatLines.Count()));
+    const auto x = c.StatLines.Values(c.Format.Sep, c.Format.GroupSep);
     std::optional<long double> r;
-    if (const auto x = c.StatLines.Values(c.Format.Sep)) {
+    if (x) {
         switch (k) {
             case Key::StatSum: r = SummaX(*x); break;
             case Key::StatSum2: r = SummaX2(*x); break;
@@ -172,10 +165,20 @@ void PressStatisticsKey(Calculator& c, Key k) {
             default: return;
         }
     }
-    // A fault (an entry that is no number too) leaves every register, flag and the indicator as
-    // they were.
-    if (r) StatisticResult(c, *r);
-    else c.Report.Unshown = Msg::InvalidOperation;
+    if (r) return StatisticResult(c, *r);
+    // The fault guard leaves every register, flag and the indicator as they were; the hint says why.
+    KeyReport& rep = c.Report;
+    rep.Guarded = true;
+    if (!x) {
+        ShowErrorHint(c, Msg::ListLineNotNumber);
+        rep.HintLine = static_cast<std::uint32_t>(c.StatLines.FirstBadEntry() + 1);
+    } else if (x->empty()) {
+        ShowErrorHint(c, Msg::ListEmpty);
+    } else {
+        // The sample deviation of one entry has no value; any other fault is a sum beyond the range.
+        const bool oneSample = k == Key::StatSigmaN1 && x->size() == 1;
+        ShowErrorHint(c, oneSample ? Msg::InvalidOperation : Msg::FloatOverflow);
+    }
 }
 
 }  // namespace calvorex

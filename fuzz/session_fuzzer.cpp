@@ -100,21 +100,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (int step = 0; step < 200 && in.remaining_bytes() > 0; ++step) {
         std::string last;
-        switch (in.ConsumeIntegralInRange(0, 9)) {
+        switch (in.ConsumeIntegralInRange(0, 10)) {
+            case 10: {
+                // Steps taken back or brought again: each state they restore is one the keys made.
+                const int n = in.ConsumeIntegralInRange(1, 8);
+                const bool undo = in.ConsumeBool();
+                last = (undo ? "undo " : "redo ") + std::to_string(n);
+                for (int i = 0; i < n; ++i) s.Steps.Perform(s.Calc, s.Conv, undo ? Command::Undo() : Command::Redo());
+                break;
+            }
             case 6: {
                 const std::string t = SomeText(in, f.Sep);
                 last = "paste " + Shown(t);
-                Perform(s.Calc, s.Conv, Command::Paste(t));
+                s.Steps.Perform(s.Calc, s.Conv, Command::Paste(t));
                 break;
             }
             case 7: {
                 const std::string t = SomeText(in, f.Sep);
                 last = "stat line " + Shown(t);
-                Perform(s.Calc, s.Conv, Command::StatLine(t));
+                s.Steps.Perform(s.Calc, s.Conv, Command::StatLine(t));
                 break;
             }
             case 8: {
-                const int category = in.ConsumeIntegralInRange(0, 9);
+                const int category = in.ConsumeIntegralInRange(0, kCategoryCount - 1);
                 SelectCategory(s.Conv, category, s.Language == Lang::Russian ? "Russian" : "English");
                 const int units = UnitCount(category);
                 s.Conv.Cb1Index = in.ConsumeIntegralInRange(0, units - 1);
@@ -122,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const bool up = in.ConsumeBool();
                 last = "convert " + std::to_string(category) + ":" + std::to_string(s.Conv.Cb1Index) + ":" +
                        std::to_string(s.Conv.Cb2Index) + (up ? " up" : " down");
-                Perform(s.Calc, s.Conv, up ? Command::ConvertUp() : Command::ConvertDown());
+                s.Steps.Perform(s.Calc, s.Conv, up ? Command::ConvertUp() : Command::ConvertDown());
                 break;
             }
             case 9: {
@@ -131,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 last = "typed " + Shown(run);
                 for (const char ch : run) {
                     const Key k = (ch & 0x0F) < 10 ? DigitKey(ch & 0x0F) : Key::Sep;
-                    Perform(s.Calc, s.Conv, Command::Press(k));
+                    s.Steps.Perform(s.Calc, s.Conv, Command::Press(k));
                     Check(s, last);
                 }
                 break;
@@ -139,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             default: {
                 const auto k = static_cast<Key>(in.ConsumeIntegralInRange(0, static_cast<int>(Key::Count_) - 1));
                 last = "key " + std::to_string(static_cast<int>(k));
-                Perform(s.Calc, s.Conv, Command::Press(k));
+                s.Steps.Perform(s.Calc, s.Conv, Command::Press(k));
                 break;
             }
         }

@@ -29,12 +29,13 @@ public:
         ++Writes;
         return m_inner.WriteString(n, v);
     }
-    void BeginBatch() override { m_inner.BeginBatch(); }
-    bool CommitBatch() override { return m_inner.CommitBatch(); }
     bool CanKeep() const override { return m_inner.CanKeep(); }
     int Writes = 0;
 
 private:
+    void BatchOpened() override { m_inner.BeginBatch(); }
+    bool KeepBatch() override { return m_inner.CommitBatch(); }
+
     MemorySettingsStore& m_inner;
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "last_level.h"
 #include "wide_functions.h"
 
 namespace calvorex {
@@ -43,28 +44,43 @@ struct Fast {
     static Wide Div(Wide a, Wide b) { return fast::Div(a, b); }
 };
 
-// formula(Fast{}) when its rounding is decided, else formula(Accurate{}); negated for `negative`.
+// The three levels of a function fn of x (and y) whose formula runs on |x| (negated for
+// `negative`): formula(Fast{}), within fast::kFormulaError, when Ziv's test decides its rounding;
+// else formula(Accurate{}), within kAccurateError, when that decides it; else the last level.
+// The formulas below keep to both bounds: a few kernels in a row, none amplified by cancellation.
 template <class Formula>
-MaybeValue Proven(bool negative, Formula formula) {
-    if (const auto r = RoundIfDecided(formula(Fast{}), fast::kFormulaError)) return negative ? -*r : *r;
-    return Signed(negative, formula(Accurate{}));
+MaybeValue Proven(last::Fn fn, long double x, long double y, bool negative, Formula formula) {
+    if (const auto r = RoundIfDecided(formula(Fast{}), fast::kFormulaError)) return Finite(negative ? -*r : *r);
+    if (const auto r = RoundIfDecided(formula(Accurate{}), kAccurateError, 0, Level::Accurate))
+        return Finite(negative ? -*r : *r);
+    return Finite(last::Rounded(fn, x, y));
 }
 
-// e^x rounded once; infinite on overflow.
-long double ExpOf(Wide x, long double fastError = fast::kFormulaError) {
+// e^x rounded once, when the fast level (within fastError) or the accurate one (within
+// accurateError) decides it; infinite on overflow, empty for the last level.
+std::optional<long double> ExpOf(Wide x, long double fastError = fast::kFormulaError,
+                                 long double accurateError = kAccurateError) {
     if (std::fabs(x.hi) < 11000) {
         int k = 0;
         const Wide m = fast::ExpParts(x, k);
         if (const auto r = RoundIfDecided(m, fastError, k)) return *r;
     }
-    return ExpRounded(x);
+    return ExpRounded(x, accurateError);
 }
 
-// e^(a - ln 2) = e^a / 2, which fits where e^a alone would overflow.
-long double HalfExp(long double a) { return ExpOf(Sub({a, 0}, kLn2)); }
+// e^(a - ln 2) = e^a / 2, which fits where e^a alone would overflow; sh and ch from 45 on, where
+// the e^-a they leave out is below 2^-129 of the result. ln 2 as a pair is within 2^-130, far
+// inside both bounds. Empty where the last level must decide fn.
+MaybeValue HalfExp(long double a, last::Fn fn, long double x) {
+    if (const auto r = ExpOf(Sub({a, 0}, kLn2))) return Finite(x < 0 && fn == last::Fn::Sh ? -*r : *r);
+    return Finite(last::Rounded(fn, x));
+}
 
-// 2 e^-a, the tail of sech and cosech.
-long double TwiceExpMinus(long double a) { return ExpOf(Add({-a, 0}, kLn2)); }
+// 2 e^-a, the tail of sech and cosech from 45 on, likewise.
+MaybeValue TwiceExpMinus(long double a, last::Fn fn, long double x) {
+    if (const auto r = ExpOf(Add({-a, 0}, kLn2))) return x < 0 && fn == last::Fn::Cosech ? -*r : *r;
+    return Finite(last::Rounded(fn, x));
+}
 
 // sh a for 0 <= a < kOneExponential: (em + em / (em + 1)) / 2 with em = e^a - 1 never cancels.
 template <class K>
@@ -241,13 +257,16 @@ MaybeValue Power(long double base, long double exponent) {
     const long double rough = l.hi * exponent;
     if (rough > 12000) return std::nullopt;
     if (rough < -12000) return negative ? -0.0L : 0.0L;
-    const long double r = ExpRounded(Mul(l, exponent));
-    return Finite(negative ? -r : r);
+    // The accurate logarithm keeps to about 2^-120, relatively: taken as 2^-110, times |y ln a|
+    // it is what the exponent may miss, on top of e^x's own kAccurateError.
+    const long double bound = kAccurateError + std::fabs(rough) * 0x1p-110L;
+    if (const auto r = ExpRounded(Mul(l, exponent), bound)) return Finite(negative ? -*r : *r);
+    return Finite(last::Rounded(last::Fn::Power, base, exponent));
 }
 
 MaybeValue LogXY(long double x, long double y) {
     if (!(x > 0) || !(y > 0) || y == 1) return std::nullopt;
-    return Proven(false, [x, y](auto k) {
+    return Proven(last::Fn::LogXY, x, y, false, [x, y](auto k) {
         using K = decltype(k);
         return K::Div(K::Log({x, 0}), K::Log({y, 0}));
     });
@@ -258,21 +277,21 @@ namespace sci {
 MaybeValue Sh(long double x) {
     const long double a = std::fabs(x);
     if (a < 0x1p-32L) return Signed(x < 0, QuickTwoSum(a, a * a * a / 6));
-    if (a >= kOneExponential) return Finite(x < 0 ? -HalfExp(a) : HalfExp(a));
-    return Proven(x < 0, [a](auto k) { return SinhOf<decltype(k)>(a); });
+    if (a >= kOneExponential) return HalfExp(a, last::Fn::Sh, x);
+    return Proven(last::Fn::Sh, x, 0, x < 0, [a](auto k) { return SinhOf<decltype(k)>(a); });
 }
 
 MaybeValue Ch(long double x) {
     const long double a = std::fabs(x);
-    if (a >= kOneExponential) return Finite(HalfExp(a));
-    return Proven(false, [a](auto k) { return CoshOf<decltype(k)>(a); });
+    if (a >= kOneExponential) return HalfExp(a, last::Fn::Ch, x);
+    return Proven(last::Fn::Ch, x, 0, false, [a](auto k) { return CoshOf<decltype(k)>(a); });
 }
 
 MaybeValue Th(long double x) {
     const long double a = std::fabs(x);
     if (a < 0x1p-32L) return Signed(x < 0, QuickTwoSum(a, -(a * a) * a / 3));
     if (a >= kOneExponential) return x < 0 ? -1.0L : 1.0L;
-    return Proven(x < 0, [a](auto k) {
+    return Proven(last::Fn::Th, x, 0, x < 0, [a](auto k) {
         using K = decltype(k);
         const Wide em = K::Expm1({2 * a, 0});
         return K::Div(em, Add(em, 2.0L));
@@ -283,7 +302,7 @@ MaybeValue Cth(long double x) {
     if (x == 0) return std::nullopt;
     const long double a = std::fabs(x);
     if (a >= kOneExponential) return x < 0 ? -1.0L : 1.0L;
-    return Proven(x < 0, [a](auto k) {
+    return Proven(last::Fn::Cth, x, 0, x < 0, [a](auto k) {
         using K = decltype(k);
         const Wide em = K::Expm1({2 * a, 0});
         return K::Div(Add(em, 2.0L), em);
@@ -292,8 +311,8 @@ MaybeValue Cth(long double x) {
 
 MaybeValue Sech(long double x) {
     const long double a = std::fabs(x);
-    if (a >= kOneExponential) return TwiceExpMinus(a);
-    return Proven(false, [a](auto k) {
+    if (a >= kOneExponential) return TwiceExpMinus(a, last::Fn::Sech, x);
+    return Proven(last::Fn::Sech, x, 0, false, [a](auto k) {
         using K = decltype(k);
         return K::Div({1, 0}, CoshOf<K>(a));
     });
@@ -302,8 +321,8 @@ MaybeValue Sech(long double x) {
 MaybeValue Cosech(long double x) {
     if (x == 0) return std::nullopt;
     const long double a = std::fabs(x);
-    if (a >= kOneExponential) return x < 0 ? -TwiceExpMinus(a) : TwiceExpMinus(a);
-    return Proven(x < 0, [a](auto k) {
+    if (a >= kOneExponential) return TwiceExpMinus(a, last::Fn::Cosech, x);
+    return Proven(last::Fn::Cosech, x, 0, x < 0, [a](auto k) {
         using K = decltype(k);
         return K::Div({1, 0}, SinhOf<K>(a));
     });
@@ -312,9 +331,9 @@ MaybeValue Cosech(long double x) {
 MaybeValue Arsh(long double x) {
     const long double a = std::fabs(x);
     if (a < 0x1p-32L) return Signed(x < 0, QuickTwoSum(a, -(a * a) * a / 6));
-    if (a > 0x1p40L) return Proven(x < 0, [a](auto k) { return LogTwice<decltype(k)>(a, 1); });
+    if (a > 0x1p40L) return Proven(last::Fn::Arsh, x, 0, x < 0, [a](auto k) { return LogTwice<decltype(k)>(a, 1); });
     // ln(1 + s) with s = a + a^2 / (1 + sqrt(1 + a^2)): no cancellation anywhere.
-    return Proven(x < 0, [a](auto k) {
+    return Proven(last::Fn::Arsh, x, 0, x < 0, [a](auto k) {
         using K = decltype(k);
         const Wide a2 = TwoProd(a, a);
         return K::Log1p(Add(K::Div(a2, Add(Sqrt(Add(a2, 1.0L)), 1.0L)), a));
@@ -323,9 +342,9 @@ MaybeValue Arsh(long double x) {
 
 MaybeValue Arch(long double x) {
     if (!(x >= 1)) return std::nullopt;
-    if (x > 0x1p40L) return Proven(false, [x](auto k) { return LogTwice<decltype(k)>(x, -1); });
+    if (x > 0x1p40L) return Proven(last::Fn::Arch, x, 0, false, [x](auto k) { return LogTwice<decltype(k)>(x, -1); });
     // ln(1 + s) with s = d + sqrt(d (x + 1)), d = x - 1 exact.
-    return Proven(false, [x](auto k) {
+    return Proven(last::Fn::Arch, x, 0, false, [x](auto k) {
         const Wide d = TwoSum(x, -1);
         return decltype(k)::Log1p(Add(d, Sqrt(Mul(d, TwoSum(x, 1)))));
     });
@@ -335,7 +354,7 @@ MaybeValue Arth(long double x) {
     const long double a = std::fabs(x);
     if (!(a < 1)) return std::nullopt;
     if (a < 0x1p-32L) return Signed(x < 0, QuickTwoSum(a, (a * a) * a / 3));
-    return Proven(x < 0, [a](auto k) {
+    return Proven(last::Fn::Arth, x, 0, x < 0, [a](auto k) {
         using K = decltype(k);
         return Half(K::Log1p(K::Div({2 * a, 0}, TwoSum(1, -a))));
     });
@@ -349,11 +368,12 @@ MaybeValue Arcth(long double x) {
         int e = 0;
         Wide q = DivParts({1, 0}, {a, 0}, e);
         const long double r = std::ldexp(q.hi, e);
+        // The series' rest, 1/(5a^5), is below 2^-130 of the result.
         q = Add(q, q.hi * r * r / 3);
-        const long double v = RoundScaled(q, e);
-        return x < 0 ? -v : v;
+        if (const auto v = RoundIfDecided(q, kAccurateError, e, Level::Accurate)) return x < 0 ? -*v : *v;
+        return Finite(last::Rounded(last::Fn::Arcth, x));
     }
-    return Proven(x < 0, [a](auto k) {
+    return Proven(last::Fn::Arcth, x, 0, x < 0, [a](auto k) {
         using K = decltype(k);
         return Half(K::Log1p(K::Div({2, 0}, TwoSum(a, -1))));
     });
@@ -405,15 +425,18 @@ MaybeValue CubeRoot(long double x) {
 
 MaybeValue Ln(long double x) {
     if (!(x > 0)) return std::nullopt;
-    return Proven(false, [x](auto k) { return decltype(k)::Log({x, 0}); });
+    return Proven(last::Fn::Ln, x, 0, false, [x](auto k) { return decltype(k)::Log({x, 0}); });
 }
 
 MaybeValue Lg(long double x) {
     if (!(x > 0)) return std::nullopt;
-    return Proven(false, [x](auto k) { return Mul(decltype(k)::Log({x, 0}), kInvLn10); });
+    return Proven(last::Fn::Lg, x, 0, false, [x](auto k) { return Mul(decltype(k)::Log({x, 0}), kInvLn10); });
 }
 
-MaybeValue Exp(long double x) { return Finite(ExpOf({x, 0})); }
+MaybeValue Exp(long double x) {
+    if (const auto r = ExpOf({x, 0})) return Finite(*r);
+    return Finite(last::Rounded(last::Fn::Exp, x));
+}
 
 MaybeValue Factorial(long double x) {
     const long double n = std::nearbyint(x);  // ties to even in the default rounding mode

@@ -1,6 +1,7 @@
 // Angle units and the trigonometric functions.
 #include <cmath>
 
+#include "last_level.h"
 #include "scimath.h"
 #include "wide_functions.h"
 
@@ -23,6 +24,16 @@ constexpr Turn kGrads{400, 100, {0x8.0adfc90b938ce36p-9L, 0x8.0fdeec70b572f2p-74
                       {0xf.ea5dd5c5a4a6112p+2L, -0xc.c050d8fe1bacb05p-63L}};
 constexpr Turn kCycles{1, 0.25L, {0xc.90fdaa22168c235p-1L, -0xe.ce675d1fc8f8cbbp-67L},
                        {0xa.2f9836e4e44152ap-6L, -0xf.62a0b82b2c88fc9p-76L}};
+
+// A full turn in unit u for the last level; 0 for radians.
+unsigned long FullTurn(AngleUnit u) {
+    switch (u) {
+        case AngleUnit::Degrees: return 360;
+        case AngleUnit::Grads: return 400;
+        case AngleUnit::Cycles: return 1;
+        default: return 0;
+    }
+}
 
 const Turn& TurnOf(AngleUnit u) {
     switch (u) {
@@ -68,11 +79,14 @@ SinCos SinCosOf(long double x, AngleUnit u, bool fast = false) {
         const long double rest = y - k * t.Quarter;  // exact: y lies within half a quarter of k quarters
         quadrant = (static_cast<int>(k) % 4 + 4) % 4;
         if (std::fabs(rest) < 0x1p-32L) {
-            // sin r = r - r^3/6 and cos r = 1 - r^2/2, r scaled up
+            // sin r = r (1 - r^2/6 + r^4/120) and cos r = 1 - r^2/2 + r^4/24, r scaled up: below
+            // 2^-32 of a turn, |r| < 2^-29.3, so the next terms (r^7/5040 in the sine, r^6/720 in
+            // the cosine) stay below 2^-188 and 2^-185, relatively; r^2 as a pair keeps 2^-120.
             const Wide r = Mul(t.ToRad, std::ldexp(rest, kTinyScale));
-            const long double r2 = (rest * t.ToRad.hi) * (rest * t.ToRad.hi);
-            s = Add(r, -r.hi * r2 / 6);
-            c = Add(Wide{1, 0}, -r2 / 2);
+            const Wide r2 = Mul(Mul(t.ToRad, rest), Mul(t.ToRad, rest));
+            const long double r4 = r2.hi * r2.hi;
+            s = Mul(r, Add(Add(Wide{1, 0}, Neg(Div(r2, 6.0L))), r4 / 120));
+            c = Add(Add(Wide{1, 0}, Neg(Scale(r2, -1))), r4 / 24);
             tiny = -kTinyScale;
         } else {
             kernels(Mul(t.ToRad, rest));
@@ -89,24 +103,20 @@ SinCos SinCosOf(long double x, AngleUnit u, bool fast = false) {
 // An exact zero of the reduction carries no sign worth showing.
 long double Unsigned(long double v) { return v + 0.0L; }
 
-MaybeValue Rounded(Wide v, int e) {
-    const long double r = RoundScaled(v, e);
-    if (!std::isfinite(r)) return std::nullopt;
-    return Unsigned(r);
+MaybeValue Finite(long double v) {
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
 }
 
-// num 2^numExp / (den 2^denExp), or a fault for a zero divisor (a pole) and for overflow.
-MaybeValue Quotient(Wide num, int numExp, Wide den, int denExp) {
-    if (den.hi == 0) return std::nullopt;
-    int e = 0;
-    const Wide q = DivParts(num, den, e);
-    return Rounded(q, e + numExp - denExp);
-}
-
-// a 2^e radians in unit u, rounded once.
-long double FromRad(Wide a, AngleUnit u, int e = 0) {
-    if (u == AngleUnit::Radians) return RoundScaled(a, e);
-    return RoundScaled(Mul(a, TurnOf(u).FromRad), e);
+// An angle a 2^e radians from the accurate level, which keeps to kAccurateError: the reductions,
+// the kernels, the series of the tiny arguments (their rests below 2^-128) and the pair of units
+// per radian are each within about 2^-120. In unit u, rounded once when Ziv's test decides it,
+// else fn of x from the last level.
+long double FromRad(Wide a, AngleUnit u, int e, last::Fn fn, long double x) {
+    if (a.hi == 0) return a.hi;  // arcsin 0, arctg 0, arccos 1: exact
+    const Wide v = u == AngleUnit::Radians ? a : Mul(a, TurnOf(u).FromRad);
+    if (const auto r = RoundIfDecided(v, kAccurateError, e, Level::Accurate)) return *r;
+    return last::Rounded(fn, x, 0, FullTurn(u));
 }
 
 // An angle from the fast kernels in unit u, if its rounding is decided.
@@ -119,9 +129,11 @@ enum class Part { Sin, Cos, One };
 Wide PartOf(const SinCos& sc, Part p) { return p == Part::Sin ? sc.S : p == Part::Cos ? sc.C : Wide{1, 0}; }
 int ExpOf(const SinCos& sc, Part p) { return p == Part::Sin ? sc.SExp : p == Part::Cos ? sc.CExp : 0; }
 
-// num / den of x in unit u (sin is Sin / One, tg is Sin / Cos, ...): from the fast kernels when
-// their error bound decides the rounding, else from the accurate ones.
-MaybeValue Trig(long double x, AngleUnit u, Part num, Part den) {
+// fn = num / den of x in unit u (sin is Sin / One, tg is Sin / Cos, ...): from the fast kernels
+// when their bound (fast::kFormulaError) decides the rounding, else from the accurate ones when
+// theirs (kAccurateError: the reduction, a kernel and a quotient, each within about 2^-120) does,
+// else from the last level.
+MaybeValue Trig(long double x, AngleUnit u, Part num, Part den, last::Fn fn) {
     const SinCos f = SinCosOf(x, u, true);
     if (f.Fast) {
         const Wide n = PartOf(f, num);
@@ -129,8 +141,18 @@ MaybeValue Trig(long double x, AngleUnit u, Part num, Part den) {
         if (const auto r = RoundIfDecided(q, fast::kFormulaError)) return *r;
     }
     const SinCos sc = f.Fast ? SinCosOf(x, u) : f;
-    if (den == Part::One) return Rounded(PartOf(sc, num), ExpOf(sc, num));
-    return Quotient(PartOf(sc, num), ExpOf(sc, num), PartOf(sc, den), ExpOf(sc, den));
+    Wide q = PartOf(sc, num);
+    int e = ExpOf(sc, num);
+    if (den != Part::One) {
+        const Wide d = PartOf(sc, den);
+        if (d.hi == 0) return std::nullopt;  // a pole: the reduction is exact there
+        int qe = 0;
+        q = DivParts(q, d, qe);
+        e += qe - ExpOf(sc, den);
+    }
+    if (q.hi == 0) return 0.0L;  // likewise an exact zero
+    if (const auto r = RoundIfDecided(q, kAccurateError, e, Level::Accurate)) return Finite(Unsigned(*r));
+    return Finite(Unsigned(last::Rounded(fn, x, 0, FullTurn(u))));
 }
 
 }  // namespace
@@ -156,40 +178,40 @@ long double MakeFromRad(long double x, AngleUnit u) {
 
 namespace sci {
 
-MaybeValue Sin(long double x, AngleUnit u) { return Trig(x, u, Part::Sin, Part::One); }
-MaybeValue Cos(long double x, AngleUnit u) { return Trig(x, u, Part::Cos, Part::One); }
-MaybeValue Tg(long double x, AngleUnit u) { return Trig(x, u, Part::Sin, Part::Cos); }
-MaybeValue Ctg(long double x, AngleUnit u) { return Trig(x, u, Part::Cos, Part::Sin); }
-MaybeValue Sec(long double x, AngleUnit u) { return Trig(x, u, Part::One, Part::Cos); }
-MaybeValue Cosec(long double x, AngleUnit u) { return Trig(x, u, Part::One, Part::Sin); }
+MaybeValue Sin(long double x, AngleUnit u) { return Trig(x, u, Part::Sin, Part::One, last::Fn::Sin); }
+MaybeValue Cos(long double x, AngleUnit u) { return Trig(x, u, Part::Cos, Part::One, last::Fn::Cos); }
+MaybeValue Tg(long double x, AngleUnit u) { return Trig(x, u, Part::Sin, Part::Cos, last::Fn::Tg); }
+MaybeValue Ctg(long double x, AngleUnit u) { return Trig(x, u, Part::Cos, Part::Sin, last::Fn::Ctg); }
+MaybeValue Sec(long double x, AngleUnit u) { return Trig(x, u, Part::One, Part::Cos, last::Fn::Sec); }
+MaybeValue Cosec(long double x, AngleUnit u) { return Trig(x, u, Part::One, Part::Sin, last::Fn::Cosec); }
 
 MaybeValue Arcsin(long double x, AngleUnit u) {
     if (!(std::fabs(x) <= 1)) return std::nullopt;
     if (std::fabs(x) < 0x1p-32L) {
         const long double xs = std::ldexp(x, kTinyScale);
-        return FromRad(QuickTwoSum(xs, xs * x * x / 6), u, -kTinyScale);
+        return FromRad(QuickTwoSum(xs, xs * x * x / 6), u, -kTinyScale, last::Fn::Arcsin, x);
     }
     // sqrt((1 - x)(1 + x)) keeps its digits near |x| = 1, where 1 - x*x would cancel.
     const Wide w = Sqrt(Mul(TwoSum(1, -x), TwoSum(1, x)));
     if (const auto r = FastFromRad(fast::Atan2({x, 0}, w), u)) return *r;
-    return FromRad(Atan2({x, 0}, w), u);
+    return FromRad(Atan2({x, 0}, w), u, 0, last::Fn::Arcsin, x);
 }
 
 MaybeValue Arccos(long double x, AngleUnit u) {
     if (!(std::fabs(x) <= 1)) return std::nullopt;
     const Wide w = Sqrt(Mul(TwoSum(1, -x), TwoSum(1, x)));
     if (const auto r = FastFromRad(fast::Atan2(w, {x, 0}), u)) return *r;
-    return FromRad(Atan2(w, {x, 0}), u);
+    return FromRad(Atan2(w, {x, 0}), u, 0, last::Fn::Arccos, x);
 }
 
 MaybeValue Arctg(long double x, AngleUnit u) {
     if (std::fabs(x) < 0x1p-32L) {
         const long double xs = std::ldexp(x, kTinyScale);
-        return FromRad(QuickTwoSum(xs, -xs * x * x / 3), u, -kTinyScale);
+        return FromRad(QuickTwoSum(xs, -xs * x * x / 3), u, -kTinyScale, last::Fn::Arctg, x);
     }
     if (std::fabs(x) <= 0x1p66L)
         if (const auto r = FastFromRad(fast::Atan2({x, 0}, {1, 0}), u)) return *r;
-    return FromRad(Atan(x), u);
+    return FromRad(Atan(x), u, 0, last::Fn::Arctg, x);
 }
 
 MaybeValue Arcctg(long double x, AngleUnit u) {
@@ -201,12 +223,12 @@ MaybeValue Arcctg(long double x, AngleUnit u) {
         Wide q = DivParts({1, 0}, {a, 0}, e);
         const long double r = std::ldexp(q.hi, e);
         q = Add(q, -q.hi * r * r / 3);
-        return FromRad(x < 0 ? Neg(q) : q, u, e);
+        return FromRad(x < 0 ? Neg(q) : q, u, e, last::Fn::Arcctg, x);
     }
     if (a >= 0x1p-66L)
         if (const auto f = FastFromRad(fast::Atan2({1, 0}, {a, 0}), u)) return x < 0 ? -*f : *f;
     const Wide r = a < 0x1p-66L ? Sub(kHalfPi, {a, 0}) : Atan2({1, 0}, {a, 0});
-    return FromRad(x < 0 ? Neg(r) : r, u);
+    return FromRad(x < 0 ? Neg(r) : r, u, 0, last::Fn::Arcctg, x);
 }
 
 }  // namespace sci

@@ -164,17 +164,28 @@ inline long double Pow2(int e) {
     return v;
 }
 
+// The levels of a scientific function, each asked only where the one before it leaves the
+// rounding undecided: the fast kernels (wide_functions.h, kFormulaError), the accurate ones
+// (kAccurateError), and the last level (last_level.h), which raises its precision until the
+// rounding is decided.
+enum class Level { Fast, Accurate, Last };
+
+// For the accuracy tests and calvorex-accuracy: sees every approximation a level offers (times
+// 2^e) with the bound claimed for it, before Ziv's test below; the last level is seen when it is
+// asked, with no approximation (relErr 0). Production code leaves it null.
+using LevelObserver = void (*)(Level level, Wide approximation, int e, long double relErr);
+inline LevelObserver levelObserver = nullptr;
+
+// The rest of Ziv's test below, for a rounded significand `up` whose value up 2^e is not a
+// normal extended number: an overflow, or a result among the subnormals (decided on their grid).
+[[gnu::cold]] std::optional<long double> RoundBeyondNormal(Wide a, long double err, int e, long double up);
+
 // Ziv's test: hi + lo approximates a value to within relErr of it, relatively; when both ends
 // of that interval round to the same extended number, every value between does, and that number
-// (times 2^e) is the value rounded. Only results in the normal range are decided here; the
-// others, and the undecided, are left to the accurate functions.
-// For the accuracy tests: when set, sees every fast approximation (times 2^e) and the bound
-// claimed for it, before the test above; they check the bound against the true value.
-using FastObserver = void (*)(Wide approximation, int e, long double relErr);
-inline FastObserver fastObserver = nullptr;
-
-inline std::optional<long double> RoundIfDecided(Wide a, long double relErr, int e = 0) {
-    if (fastObserver != nullptr) fastObserver(a, e, relErr);
+// (times 2^e) is the value rounded; likewise an overflow and a subnormal result. Approximations
+// beyond 2^-16000 .. 2^16000 themselves, and the undecided, go to the next level.
+inline std::optional<long double> RoundIfDecided(Wide a, long double relErr, int e = 0, Level level = Level::Fast) {
+    if (levelObserver != nullptr) levelObserver(level, a, e, relErr);
     const long double m = std::fabs(a.hi);
     if (!(m >= 0x1p-16000L && m <= 0x1p16000L)) return std::nullopt;
     const long double err = relErr * m * (1 + 0x1p-60L) + m * 0x1p-125L;  // and the two sums below
@@ -182,7 +193,7 @@ inline std::optional<long double> RoundIfDecided(Wide a, long double relErr, int
     if (up != down) return std::nullopt;
     if (e == 0) return up;
     const long double v = up * Pow2(e);
-    if (!(std::fabs(v) >= 0x1p-16382L && std::fabs(v) <= 0x1p16383L)) return std::nullopt;
+    if (!(std::fabs(v) >= 0x1p-16382L && std::fabs(v) <= 0x1p16383L)) return RoundBeyondNormal(a, err, e, up);
     return v;
 }
 

@@ -54,38 +54,50 @@ bool BitAt(const std::uint64_t* a, int pos) {
 
 namespace {
 
-// e^x = (m + tail) 2^k with m near 1: 1 + (e^r - 1) is kept to three parts, since near x = 0 the
-// sum needs more bits than a pair holds (e^(2^-64) = 1 + 2^-64 + 2^-129 + ...), and the third
-// part decides a rounding that the pair leaves exactly half-way.
-Wide ExpParts(Wide x, int& k, long double& tail) {
+// e^x = m 2^k with m near 1.
+Wide ExpParts(Wide x, int& k) {
     k = 0;
-    tail = 0;
     if (x.hi > 11357.5L) return {HUGE_VALL, 0};
     if (x.hi < -11400) return {0, 0};  // below half the smallest subnormal
     const long double n = std::nearbyint(x.hi / kLn2.hi);
     k = static_cast<int>(n);
     const Wide r = Sub(x, Mul(kLn2, n));
-    const Wide em = Expm1Small(r);
-    const Wide s = TwoSum(1, em.hi);
-    const Wide t = TwoSum(s.lo, em.lo);
-    tail = t.lo;
-    return QuickTwoSum(s.hi, t.hi);
+    return Add(Expm1Small(r), 1.0L);
 }
 
 }  // namespace
 
+std::optional<long double> RoundBeyondNormal(Wide a, long double err, int e, long double up) {
+    const long double v = std::ldexp(up, e);  // exact unless it overflows
+    // up is the true value rounded to 64 bits; scaled, it lies at 2^16384 or beyond only when the
+    // true value lies at or above the largest value plus half its unit, which rounds to infinity.
+    if (std::isinf(v)) return v;
+    if (std::fabs(v) >= 0x1p-16382L) return v;
+    // Among the subnormals the grid is 2^-16445: in its units the value is t < 2^63, rounded to an
+    // integer. Both ends landing on one integer, neither exactly half-way (where the sum's own
+    // rounding could have moved an end across), decide it.
+    const int toUnits = e + 16445;
+    const Wide t = Scale(a, toUnits);
+    const long double errUnits = std::ldexp(err, toUnits);
+    const long double hiEnd = t.hi + (t.lo + errUnits), loEnd = t.hi + (t.lo - errUnits);
+    const long double q = RoundToInteger(hiEnd);
+    if (q != RoundToInteger(loEnd) || std::fabs(hiEnd - q) == 0.5L || std::fabs(loEnd - q) == 0.5L)
+        return std::nullopt;
+    return std::ldexp(q, -16445);
+}
+
 Wide Exp(Wide x) {
     int k = 0;
-    long double tail = 0;
-    const Wide m = ExpParts(x, k, tail);
+    const Wide m = ExpParts(x, k);
     return Scale(m, k);
 }
 
-long double ExpRounded(Wide x) {
+std::optional<long double> ExpRounded(Wide x, long double relErr) {
+    if (x.hi > 11357.5L) return HUGE_VALL;  // e^x above twice the largest value
+    if (x.hi < -11400) return 0.0L;         // and below half the smallest subnormal
     int k = 0;
-    long double tail = 0;
-    const Wide m = ExpParts(x, k, tail);
-    return RoundScaled(m, k, tail);
+    const Wide m = ExpParts(x, k);
+    return RoundIfDecided(m, relErr, k, Level::Accurate);
 }
 
 Wide Expm1(Wide x) {

@@ -1,7 +1,8 @@
-// Elementary functions on Wide values, accurate to about 2^-120 relative, from which the
-// scientific keys round their results once.
+// Elementary functions on Wide values, accurate to about 2^-120 relative: the accurate level of
+// the scientific keys, asked where the fast kernels below leave a rounding undecided.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "wide.h"
 
@@ -15,10 +16,17 @@ constexpr Wide kInvLn10{0xd.e5bd8a937287195p-5L, 0xd.56eaabeb4cf70c9p-71L};
 constexpr int kTwoOverPiWords = 260;
 extern const std::uint64_t kTwoOverPiBits[kTwoOverPiWords];
 
+// What a formula of a few of the functions below keeps to, relatively, none amplified by
+// cancellation: each is within about 2^-120, so this leaves them a margin of 2^16. Ziv's test
+// takes it before the last level is asked.
+inline constexpr long double kAccurateError = 0x1p-104L;
+
 // e^x. Overflow gives an infinite hi; below about -11400 the result is 0.
 Wide Exp(Wide x);
-// e^x rounded once, also where it is subnormal; infinite on overflow.
-long double ExpRounded(Wide x);
+// e^x rounded once, where Ziv's test decides it for an approximation within relErr (at least
+// kAccurateError); infinite on overflow, 0 far below the subnormals, empty when undecided
+// (among them the subnormal results).
+std::optional<long double> ExpRounded(Wide x, long double relErr = kAccurateError);
 // e^x - 1 without cancellation for small x.
 Wide Expm1(Wide x);
 // ln x for x.hi > 0 (normal or subnormal).

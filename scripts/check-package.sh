@@ -52,8 +52,8 @@ export SOURCE_DATE_EPOCH
 echo "-- packager's build (no tests, no benchmarks, Debian's build flags), twice in two folders"
 build_deb "$build"
 # It must not even look for the test tools.
-if grep -Eq '^(GTest_DIR|benchmark_DIR|MPFR_[A-Z_]*|GMP_LIBRARY)[:=]' "$build/CMakeCache.txt"; then
-  fail "the packager's build looks for GoogleTest, Google Benchmark or MPFR"
+if grep -Eq '^(GTest_DIR|benchmark_DIR)[:=]' "$build/CMakeCache.txt"; then
+  fail "the packager's build looks for GoogleTest or Google Benchmark"
 fi
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 deb_name="calvorex_${version}_$(dpkg --print-architecture).deb"

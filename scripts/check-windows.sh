@@ -4,8 +4,8 @@
 # comes from the Linux build in LINUX_BUILD (default build/), which draws it. With --wine the
 # results are then checked under wine in a fresh prefix: the test suites; the numeric dump and the
 # key lines through both calvorex-cli binaries, which must agree with LINUX_BUILD's byte for byte
-# (line endings aside); and the installer, installed silently per user and for all users, run and
-# uninstalled.
+# (line endings aside); and the installer, installed silently per user and for all users with the
+# folder put on PATH, run by name and uninstalled, leaving PATH as it was and nothing in Temp.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 wine=0
@@ -19,6 +19,8 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || need+=(g++-mingw-w64-
 command -v x86_64-w64-mingw32-windres >/dev/null 2>&1 || need+=(binutils-mingw-w64-x86-64)
 [ -d /usr/src/googletest/googletest ] || need+=(googletest)
 command -v makensis >/dev/null 2>&1 || need+=(nsis)
+command -v m4 >/dev/null 2>&1 || need+=(m4)
+command -v dpkg-source >/dev/null 2>&1 || need+=(dpkg-dev)
 if [ $wine -eq 1 ]; then command -v wine >/dev/null 2>&1 || need+=(wine wine64); fi
 if [ ${#need[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
@@ -28,11 +30,50 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 build="${CALVOREX_WINDOWS_BUILD_DIR:-$root/build-windows}"
+
+# GMP and MPFR for MinGW-w64, static, built once into the build folder from Debian's source
+# packages of the very versions the Linux build links, so both decide their last roundings alike.
+mp="$build/multiprecision"
+gmp_version="$(dpkg-query -W -f='${source:Version}' libgmp-dev)"
+mpfr_version="$(dpkg-query -W -f='${source:Version}' libmpfr-dev)"
+if [ "$(cat "$mp/versions" 2>/dev/null)" != "gmp $gmp_version mpfr $mpfr_version" ]; then
+  echo "== GMP $gmp_version and MPFR $mpfr_version for MinGW-w64 =="
+  rm -rf "$mp" && mkdir -p "$mp/src/lists/partial"
+  # Debian's source lists, fetched beside the build: the machine's own apt setup stays as it is.
+  sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1 >"$mp/src/uri"
+  [ -s "$mp/src/uri" ] || echo "http://deb.debian.org/debian" >"$mp/src/uri"
+  cat >"$mp/src/deb-src.sources" <<SOURCES
+Types: deb-src
+URIs: $(cat "$mp/src/uri")
+Suites: $(. /etc/os-release && echo "$VERSION_CODENAME")
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+  apt_src=(-o Dir::Etc::SourceList="$mp/src/deb-src.sources" -o Dir::Etc::SourceParts=/dev/null
+    -o Dir::State::Lists="$mp/src/lists" -o APT::Sandbox::User=root)
+  apt-get "${apt_src[@]}" update -qq
+  (cd "$mp/src" && apt-get "${apt_src[@]}" source -qq --download-only "gmp=$gmp_version" "mpfr4=$mpfr_version")
+  (cd "$mp/src" && dpkg-source -q -x --no-check gmp_*.dsc gmp && dpkg-source -q -x --no-check mpfr4_*.dsc mpfr)
+  # Debian's GMP drops its manual and regenerates the build files; here the generated ones
+  # merely stop asking for it.
+  sed -i 's# doc/Makefile##' "$mp/src/gmp/configure"
+  sed -i 's/^\(SUBDIRS = .*\) doc$/\1/' "$mp/src/gmp/Makefile.in"
+  cross=(--host=x86_64-w64-mingw32 --prefix="$mp" --enable-static --disable-shared
+    CC=x86_64-w64-mingw32-gcc-posix)
+  (cd "$mp/src/gmp" && ./configure -q "${cross[@]}" >/dev/null && make -s -j"$(nproc)" >/dev/null &&
+    make -s install >/dev/null)
+  (cd "$mp/src/mpfr" && ./configure -q "${cross[@]}" --with-gmp="$mp" >/dev/null &&
+    make -s -j"$(nproc)" >/dev/null && make -s install >/dev/null)
+  rm -rf "$mp/src"
+  echo "gmp $gmp_version mpfr $mpfr_version" >"$mp/versions"
+fi
+
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCALVOREX_BUILD_UI=OFF -DCALVOREX_BUILD_BENCH=OFF \
   -DCALVOREX_MPFR_TESTS=OFF -DCALVOREX_GTEST_SOURCE=/usr/src/googletest/googletest \
+  -DMPFR_INCLUDE_DIR="$mp/include" -DMPFR_LIBRARY="$mp/lib/libmpfr.a" -DGMP_LIBRARY="$mp/lib/libgmp.a" \
   -DCALVOREX_WINDOWS_ICON="$icon" -DCALVOREX_WINDOWS_INSTALLER=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 # A clean Windows has only its own DLLs: the program must ask for no other.
@@ -104,7 +145,7 @@ tr -d '\r' <"\$err" >&2
 exit \$status
 WRAPPER
 chmod +x "$out/calvorex-cli-wine"
-timeout 600 "$linux/tests/cli/calvorex_transcript" --windows "$out/calvorex-cli-wine" "$root"/tests/cli/transcripts/*.txt
+timeout 600 "$linux/tests/cli/calvorex_transcript" --windows "$out/calvorex-cli-wine" "$root"/tests/cli/transcripts
 
 echo "== what a console shows (wine's console on a pseudo-terminal) =="
 # Through a console the text goes as UTF-16: the Russian hint and the division sign must show as
@@ -120,10 +161,17 @@ echo "the console shows: $hint"
 
 echo "== the installer under wine =="
 drive="$prefix/drive_c"
+temp="$(timeout 60 winepath -u "$(timeout 60 wine cmd /c echo %TEMP% | tr -d '\r')")"
+[ -d "$temp" ] || { echo "no Temp folder in the wine prefix ($temp)"; exit 1; }
+path_of() {  # path_of ROOT_KEY: the Path value of that environment, "" when there is none
+  local key='HKCU\Environment'
+  [ "$1" = HKLM ] && key='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
+  timeout 60 wine reg query "$key" /v Path 2>/dev/null | tr -d '\r' | sed -n 's/^ *Path *REG_[A-Z_]*SZ *//Ip'
+}
+set_user_path() { timeout 60 wine reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d "$1" /f >/dev/null; }
+# The user's PATH already names a folder whose name starts like the program's: it must stay.
+set_user_path 'C:\Tools;C:\Calvorex2'
 for mode in CurrentUser AllUsers; do
-  timeout 120 wine "$setup" /S "/$mode" '/D=C:\Calvorex' || { echo "the $mode installation failed"; exit 1; }
-  result="$(timeout 60 wine "$drive/Calvorex/calvorex-cli.exe" 2 + 3 = | tr -d '\r')"
-  [ "$result" = "5" ] || { echo "the installed calvorex-cli.exe printed '$result' for 2 + 3 ="; exit 1; }
   if [ $mode = CurrentUser ]; then
     menu="$(ls -d "$drive"/users/*/AppData/Roaming | grep -v /Public/ | head -n 1)"
     root_key=HKCU
@@ -131,6 +179,23 @@ for mode in CurrentUser AllUsers; do
     menu="$drive/ProgramData"
     root_key=HKLM
   fi
+  path_before="$(path_of $root_key)"
+  rm -rf "$temp"/*
+  timeout 120 wine "$setup" /S "/$mode" /PATH '/D=C:\Calvorex' || { echo "the $mode installation failed"; exit 1; }
+  result="$(timeout 60 wine "$drive/Calvorex/calvorex-cli.exe" 2 + 3 = | tr -d '\r')"
+  [ "$result" = "5" ] || { echo "the installed calvorex-cli.exe printed '$result' for 2 + 3 ="; exit 1; }
+  for f in LICENSE.txt README.txt help/style.css help/en/index.html help/en/console.html help/ru/index.html \
+    help/ru/console.html; do
+    [ -f "$drive/Calvorex/$f" ] || { echo "the $mode installation has no $f"; exit 1; }
+  done
+  cmp -s "$drive/Calvorex/LICENSE.txt" "$root/LICENSE" || { echo "LICENSE.txt is not the licence"; exit 1; }
+  expected="${path_before:+$path_before;}C:\Calvorex"
+  [ "$(path_of $root_key)" = "$expected" ] ||
+    { echo "$mode: PATH is '$(path_of $root_key)', not '$expected'"; exit 1; }
+  # A new console finds the program by its name alone.
+  # (An empty WINEPATH puts an empty entry first, after which wine's cmd finds nothing.)
+  result="$(cd "$temp" && env -u WINEPATH timeout 60 wine cmd /c "calvorex-cli 2 xy 10 =" | tr -d '\r')"
+  [ "$result" = "1024" ] || { echo "$mode: calvorex-cli through PATH printed '$result'"; exit 1; }
   [ -f "$menu/Microsoft/Windows/Start Menu/Programs/Calvorex/Calvorex console.lnk" ] || { echo "no Start-menu entry ($mode)"; exit 1; }
   key="$root_key\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Calvorex"
   timeout 60 wine reg query "$key" /v UninstallString >/dev/null 2>&1 || { echo "no uninstall entry ($mode)"; exit 1; }
@@ -140,8 +205,19 @@ for mode in CurrentUser AllUsers; do
   [ ! -e "$drive/Calvorex" ] || { echo "the $mode uninstallation left $(ls "$drive/Calvorex")"; exit 1; }
   [ ! -e "$menu/Microsoft/Windows/Start Menu/Programs/Calvorex" ] || { echo "the Start-menu entry stayed ($mode)"; exit 1; }
   ! timeout 60 wine reg query "$key" >/dev/null 2>&1 || { echo "the uninstall entry stayed ($mode)"; exit 1; }
-  echo "installed ($mode), ran 2 + 3 = (5), uninstalled"
+  [ "$(path_of $root_key)" = "$path_before" ] ||
+    { echo "$mode: after uninstalling PATH is '$(path_of $root_key)', not '$path_before'"; exit 1; }
+  left="$(cd "$temp" && ls -A)"
+  [ -z "$left" ] || { echo "$mode: the installer or uninstaller left in Temp: $left"; exit 1; }
+  echo "installed ($mode) with licence, README and help, on PATH; ran 2 + 3 = (5) and 2 xy 10 = (1024) by name; uninstalled, PATH as before, Temp empty"
 done
+# Without /PATH the PATH is left alone.
+set_user_path 'C:\Tools'
+timeout 120 wine "$setup" /S /CurrentUser '/D=C:\Calvorex' || { echo "the installation without /PATH failed"; exit 1; }
+[ "$(path_of HKCU)" = 'C:\Tools' ] || { echo "the installation without /PATH changed PATH to '$(path_of HKCU)'"; exit 1; }
+timeout 120 wine "$drive/Calvorex/uninstall.exe" /S /CurrentUser
+timeout 120 wineserver -w
+[ "$(path_of HKCU)" = 'C:\Tools' ] || { echo "the uninstallation changed a PATH it had not set: '$(path_of HKCU)'"; exit 1; }
 
 echo "== the installer with a window, a stand-in for the Qt build =="
 # Debian has no MinGW Qt: calvorex-cli.exe stands in for calvorex.exe and a script for windeployqt
@@ -165,11 +241,12 @@ DEPLOY
 chmod +x "$standin/windeployqt"
 cmake -DSTAGE="$standin/window" -DPROGRAM="$standin/calvorex.exe" -DWINDEPLOYQT="$standin/windeployqt" \
   -DQT_BIN="$standin/bin" -DSYSTEM_DIR="$drive/windows/system32" -DOBJDUMP="$(command -v x86_64-w64-mingw32-objdump)" \
-  -DLIST="$standin/window-files.nsh" -DHELP="$root/help" \
+  -DLIST="$standin/window-files.nsh" \
   -P "$root/data/windows/deploy_window.cmake"
 [ -f "$standin/window/libwinpthread-1.dll" ] || { echo "the deployment step missed a DLL that a DLL needs"; exit 1; }
 makensis -V2 -WX -DVERSION=0.0.0 -DOUTFILE="$standin/calvorex-0.0.0-setup.exe" -DCLI_EXE="$build/cli/calvorex-cli.exe" \
   -DWINDOW_DIR="$standin/window" -DWINDOW_FILES="$standin/window-files.nsh" -DICON="$icon" \
+  -DLICENSE="$root/LICENSE" -DREADME="$root/README.md" -DHELP_DIR="$root/help" \
   "$root/data/windows/calvorex.nsi"
 timeout 120 wine "$standin/calvorex-0.0.0-setup.exe" /S /CurrentUser '/D=C:\CalvorexWindow'
 installed="$drive/CalvorexWindow"

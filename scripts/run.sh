@@ -11,7 +11,11 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   echo "Building Calvorex in $build (the first build takes about half a minute)"
 fi
 bash "$root/scripts/build.sh" "${options[@]}"
-if [ -x "$build/ui/calvorex" ]; then
-  exec "$build/ui/calvorex" "$@"
+if [ ! -x "$build/ui/calvorex" ]; then
+  # A build without the window (CALVOREX_BUILD_UI=OFF) has only the console program, which would
+  # sit waiting for keys on standard input: say so rather than start it in the window's place.
+  echo "run.sh: $build has no window program (configured with CALVOREX_BUILD_UI=OFF?)." >&2
+  echo "run.sh: configure it with -DCALVOREX_BUILD_UI=ON, or run $build/cli/calvorex-cli for the console." >&2
+  exit 1
 fi
-exec "$build/cli/calvorex-cli" "$@"
+exec "$build/ui/calvorex" "$@"

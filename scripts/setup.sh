@@ -8,11 +8,11 @@ set -euo pipefail
 
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n libmpfr-dev libgmp-dev
   fonts-dejavu-core fonts-liberation xdg-utils
 )
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-private-dev libx11-dev
   xvfb xauth xdotool x11-utils imagemagick openbox
   dbus dbus-x11 at-spi2-core python3 python3-pyatspi

@@ -13,7 +13,7 @@ bool Perform(Calculator& c, ConvState& conv, const Command& cmd) {
             Press(c, cmd.K, cmd.SideView);
             if (IsFunctionKey(cmd.K)) {
                 c.Report.AddTape({.Type = TapeStep::Kind::Function, .K = cmd.K, .Angle = c.Angle, .A = before,
-                                  .R = c.Reg.CurValue, .Error = c.Report.Error()});
+                                  .R = c.Reg.CurValue, .Error = c.Report.Error(), .ErrorLine = c.Report.HintLine});
             } else if (IsMemoryKey(cmd.K)) {
                 c.Report.AddTape({.Type = TapeStep::Kind::Memory, .K = cmd.K, .Cell = cell, .A = cellBefore,
                                   .B = c.Reg.CurValue, .R = c.Mem.MemCells[cell - 1], .Error = c.Report.Hint});
@@ -21,10 +21,11 @@ bool Perform(Calculator& c, ConvState& conv, const Command& cmd) {
             return true;
         case Command::Kind::Paste: return Paste(c, cmd.Text);
         case Command::Kind::StatLine:
-            c.StatLines.Append(cmd.Text, c.Format.Sep);
+            c.StatLines.Append(cmd.Text, c.Format.Sep, c.Format.GroupSep);
             c.Report.StatListChanged = true;
             return true;
-        case Command::Kind::StatEdit: return c.StatLines.ReplaceParagraphs(cmd.First, cmd.Count, cmd.Paragraphs, c.Format.Sep);
+        case Command::Kind::StatEdit:
+            return c.StatLines.ReplaceParagraphs(cmd.First, cmd.Count, cmd.Paragraphs, c.Format.Sep, c.Format.GroupSep);
         case Command::Kind::ConvertUp:
         case Command::Kind::ConvertDown: {
             const bool up = cmd.Type == Command::Kind::ConvertUp;
@@ -36,6 +37,8 @@ bool Perform(Calculator& c, ConvState& conv, const Command& cmd) {
                                   .A = before, .R = c.Reg.CurValue, .Error = c.Report.Error()});
             return true;
         }
+        case Command::Kind::Undo:
+        case Command::Kind::Redo: return false;
     }
     return true;
 }

@@ -13,7 +13,7 @@
 namespace calvorex {
 
 struct Command {
-    enum class Kind : std::uint8_t { Press, Paste, StatLine, StatEdit, ConvertUp, ConvertDown };
+    enum class Kind : std::uint8_t { Press, Paste, StatLine, StatEdit, ConvertUp, ConvertDown, Undo, Redo };
     Kind Type = Kind::Press;
     Key K = Key::D0;        // Press
     bool SideView = false;  // Press: the window shows a side view (scientific or statistics)
@@ -33,10 +33,14 @@ struct Command {
     // The arrows of the conversion panel: up from cb2's unit to cb1's, down the other way.
     static constexpr Command ConvertUp() { return {.Type = Kind::ConvertUp}; }
     static constexpr Command ConvertDown() { return {.Type = Kind::ConvertDown}; }
+    // The last step back, and forward again (history.h); without a history they do nothing.
+    static constexpr Command Undo() { return {.Type = Kind::Undo}; }
+    static constexpr Command Redo() { return {.Type = Kind::Redo}; }
 };
 
 // Runs one command; afterwards c.Report holds what it asks of the window. False only for a
-// pasted text that is no number and for a list edit outside the list (nothing changed then).
+// pasted text that is no number and for a list edit outside the list (nothing changed then),
+// and for Undo and Redo, which need a history (history.h).
 bool Perform(Calculator& c, ConvState& conv, const Command& cmd);
 
 }  // namespace calvorex

@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include "key_table.h"
+#include "number_parse.h"
 #include "key_tokens.h"
 #include "unit_names.h"
 #include "utf8.h"
@@ -34,7 +35,7 @@ std::optional<Action> ParseConvToken(std::string_view token, std::string* why) {
     }
     Action a;
     a.Type = Action::Kind::Convert;
-    a.Label = std::string(token);
+    a.Label = token;
     a.Category = cat.Index;
     int* unit[2] = {&a.From, &a.To};
     for (int i = 0; i < 2; ++i) {
@@ -50,58 +51,79 @@ std::optional<Action> ParseConvToken(std::string_view token, std::string* why) {
 
 }  // namespace
 
-std::optional<std::vector<Action>> ParseToken(std::string_view token, std::string* why) {
-    std::vector<Action> out;
+bool ForEachAction(std::string_view token, const FormatOptions& format, std::string* why,
+                   const std::function<bool(const Action&)>& run) {
+    const auto one = [&run](const Action& a) { return !run || run(a); };
+    Action a;
+    a.Label = token;
     if (IsDigitToken(token)) {
-        for (char ch : token) {
-            Action a;
-            a.Label = std::string(1, ch);
+        if (!run) return true;
+        for (std::size_t i = 0; i < token.size(); ++i) {
+            const char ch = token[i];
+            a.Label = token.substr(i, 1);
             a.K = (ch == '.' || ch == ',') ? Key::Sep : DigitKey(ch - '0');
-            out.push_back(std::move(a));
+            if (!run(a)) break;
         }
-        return out;
+        return true;
     }
-    if (StartsWith(token, "stat:")) {
-        Action a;
-        a.Type = Action::Kind::StatLine;
-        a.Label = std::string(token);
-        a.Text = std::string(token.substr(5));
-        out.push_back(std::move(a));
-        return out;
+    if (StartsWith(token, "stat:") || StartsWith(token, "paste:")) {
+        a.Type = token[0] == 's' ? Action::Kind::StatLine : Action::Kind::Paste;
+        a.Text = token.substr(token.find(':') + 1);
+        one(a);
+        return true;
     }
     if (StartsWith(token, "conv:")) {
-        auto a = ParseConvToken(token, why);
-        if (!a) return std::nullopt;
-        out.push_back(std::move(*a));
-        return out;
+        const auto conv = ParseConvToken(token, why);
+        if (!conv) return false;
+        one(*conv);
+        return true;
     }
-    if (StartsWith(token, "paste:")) {
-        Action a;
-        a.Type = Action::Kind::Paste;
-        a.Label = std::string(token);
-        a.Text = std::string(token.substr(6));
-        out.push_back(std::move(a));
-        return out;
+    if (token == "undo" || token == "redo") {
+        a.Type = token == "undo" ? Action::Kind::Undo : Action::Kind::Redo;
+        one(a);
+        return true;
     }
-    if (auto k = KeyFromToken(token)) {
-        Action a;
-        a.Label = std::string(token);
+    if (const auto k = KeyFromToken(token)) {
         a.K = *k;
-        out.push_back(std::move(a));
-        return out;
+        one(a);
+        return true;
+    }
+    // -40 is minus forty, not the minus key and forty.
+    if (token.size() > 1 && token[0] == '-' &&
+        ReadNumber(token, format.Sep, format.GroupSep).Error != ParseError::Syntax) {
+        a.Type = Action::Kind::Paste;
+        a.Text = token;
+        one(a);
+        return true;
     }
     // Typed text: each character presses what typing it into the window presses.
-    for (const char ch : token) {
+    const auto typed = [](char ch) {
         auto k = KeyFromTyped(ch);
         if (!k) k = KeyFromLetter(ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch, false);
-        if (!k) return std::nullopt;
-        Action a;
-        a.Label = std::string(1, ch);
-        a.K = *k;
-        out.push_back(std::move(a));
+        return k;
+    };
+    for (const char ch : token)
+        if (!typed(ch)) return false;
+    if (!run) return true;
+    for (std::size_t i = 0; i < token.size(); ++i) {
+        a.Label = token.substr(i, 1);
+        a.K = *typed(token[i]);
+        if (!run(a)) break;
     }
+    return true;
+}
+
+std::optional<std::vector<Action>> ParseToken(std::string_view token, std::string* why, const FormatOptions& format) {
+    std::vector<Action> out;
+    if (!ForEachAction(token, format, why, [&out](const Action& a) {
+            out.push_back(a);
+            return true;
+        }))
+        return std::nullopt;
     return out;
 }
+
+void EndLine(Session& s) { EndTyping(s.Calc.Reg); }
 
 void StartSession(Session& s) {
     StartUp(s.Calc);
@@ -109,19 +131,22 @@ void StartSession(Session& s) {
 }
 
 void Apply(Session& s, const Action& a) {
+    const auto perform = [&s](const Command& cmd) { s.Steps.Perform(s.Calc, s.Conv, cmd); };
     switch (a.Type) {
-        case Action::Kind::Press: Perform(s.Calc, s.Conv, Command::Press(a.K)); break;
-        case Action::Kind::StatLine: Perform(s.Calc, s.Conv, Command::StatLine(a.Text)); break;
-        case Action::Kind::Paste: Perform(s.Calc, s.Conv, Command::Paste(a.Text)); break;
+        case Action::Kind::Press: perform(Command::Press(a.K)); break;
+        case Action::Kind::StatLine: perform(Command::StatLine(a.Text)); break;
+        case Action::Kind::Paste: perform(Command::Paste(a.Text)); break;
+        case Action::Kind::Undo: perform(Command::Undo()); break;
+        case Action::Kind::Redo: perform(Command::Redo()); break;
         case Action::Kind::Convert:
             SelectCategory(s.Conv, a.Category, NameOfLang(s.Language));
             s.Conv.Cb1Index = a.From;
             s.Conv.Cb2Index = a.To;
-            Perform(s.Calc, s.Conv, Command::ConvertDown());
+            perform(Command::ConvertDown());
             break;
     }
     if (s.KeepsTape)
-        for (std::string& line : TapeLines(s.Calc.Report, s.Language, s.Calc.Format.Sep)) s.Tape.Add(std::move(line));
+        for (std::string& line : TapeLines(s.Calc.Report, s.Language, s.Calc.Format)) s.Tape.Add(std::move(line));
 }
 
 std::string TraceLine(const Session& s, const Action& a) {
@@ -138,7 +163,7 @@ std::string TraceLine(const Session& s, const Action& a) {
     line += MemLabel(c);
     line += c.Mem.MemDisplayText;
     line += '\t';
-    line += MessageText(c.Report.Hint, s.Language);
+    line += MessageText(c.Report.Hint, c.Report.HintLine, s.Language);
     return line;
 }
 

@@ -1,5 +1,8 @@
 #include "tape.h"
 
+#include <cstddef>
+#include <ctime>
+
 #include "Convert.h"
 #include "key_actions.h"
 #include "utf8.h"
@@ -8,13 +11,30 @@ namespace calvorex {
 
 namespace {
 
-std::string Number(long double v, char sep) { return FormatGeneral(v, sep); }
+// As the indicator writes a computed value: its separators, its grouping, its exponent form.
+std::string Number(long double v, const FormatOptions& f) { return Indicate(v, FormatGeneral(v, f.Sep), false, f); }
 
 // A number that is not just digits reads as one operand only in parentheses: (-3)², √(-4).
-std::string Grouped(long double v, char sep) {
-    std::string s = Number(v, sep);
-    if (s.find_first_not_of("0123456789.,") != std::string::npos) s = "(" + s + ")";
+std::string Grouped(long double v, const FormatOptions& f) {
+    std::string s = Number(v, f);
+    if (s.find_first_of("-+E") != std::string::npos) s = "(" + s + ")";
     return s;
+}
+
+// A logarithm's base as the key shows it, in subscript digits: log₂ 8. A base that has no
+// subscript form (an exponent) is written after an underscore in parentheses.
+std::string Subscript(long double v, const FormatOptions& f) {
+    static constexpr const char* kDigits[] = {"\u2080", "\u2081", "\u2082", "\u2083", "\u2084",
+                                              "\u2085", "\u2086", "\u2087", "\u2088", "\u2089"};
+    const std::string plain = FormatGeneral(v, f.Sep);
+    std::string out;
+    for (const char c : plain) {
+        if (c >= '0' && c <= '9') out += kDigits[c - '0'];
+        else if (c == '-') out += "\u208B";
+        else if (c == f.Sep) out += c;
+        else return "_(" + Number(v, f) + ")";
+    }
+    return out;
 }
 
 std::string_view OperatorSign(OpCodes op) {
@@ -39,7 +59,7 @@ std::string_view UnitCaption(AngleUnit u) {
 }
 
 // The left side of a one-argument key's line: how the key's row writes its argument.
-std::string FunctionSide(const TapeStep& s, char sep) {
+std::string FunctionSide(const TapeStep& s, const FormatOptions& sep) {
     const TapeNotation& n = ActionOf(s.K).Tape;
     const std::string text(n.Text);
     switch (n.Form) {
@@ -62,23 +82,14 @@ std::string UnitName(int category, int unit, Lang lang) {
     return std::string(WithoutBlanks(lang == Lang::Russian ? u.Russian : u.English));
 }
 
-// A stored line is an entry only if it is valid UTF-8 without control characters.
-bool ValidUtf8Text(std::string_view s) {
-    for (std::size_t i = 0, n = 0; i < s.size(); i += n) {
-        const auto cp = utf8::Decode(s, i, n);
-        if (!cp || utf8::IsControl(*cp)) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
-std::string TapeLine(const TapeStep& s, Lang lang, char sep) {
+std::string TapeLine(const TapeStep& s, Lang lang, const FormatOptions& sep) {
     std::string left;
     std::string result = Number(s.R, sep);
     switch (s.Type) {
         case TapeStep::Kind::Binary:
-            if (s.Op == OpCodes::LogXY) left = "log_" + Number(s.B, sep) + "(" + Number(s.A, sep) + ")";
+            if (s.Op == OpCodes::LogXY) left = "log" + Subscript(s.B, sep) + " " + Grouped(s.A, sep);
             else left = Number(s.A, sep) + " " + std::string(OperatorSign(s.Op)) + " " + Number(s.B, sep);
             break;
         case TapeStep::Kind::Percent:
@@ -100,53 +111,68 @@ std::string TapeLine(const TapeStep& s, Lang lang, char sep) {
             result += " " + UnitName(s.Category, s.To, lang);
             break;
     }
-    if (s.Error != Msg::None) result = std::string(MessageText(s.Error, lang));
+    if (s.Error != Msg::None) result = MessageText(s.Error, s.ErrorLine, lang);
     return left + " = " + result;
 }
 
-std::vector<std::string> TapeLines(const KeyReport& report, Lang lang, char sep) {
+std::vector<std::string> TapeLines(const KeyReport& report, Lang lang, const FormatOptions& format) {
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < report.TapeCount; ++i) out.push_back(TapeLine(report.Tape[i], lang, sep));
+    for (std::size_t i = 0; i < report.TapeCount; ++i) out.push_back(TapeLine(report.Tape[i], lang, format));
     return out;
 }
 
-std::string TapeResultText(std::string_view line, char sep) {
+std::string TapeResultText(std::string_view line, const FormatOptions& format) {
     const std::size_t eq = line.rfind(" = ");
     if (eq == std::string_view::npos) return {};
-    std::string_view rest = line.substr(eq + 3);
-    rest = rest.substr(0, rest.find(' '));
-    if (rest.empty() || rest.find_first_not_of(std::string("0123456789+-E") + sep) != std::string_view::npos) return {};
-    return std::string(rest);
+    const std::string_view rest = line.substr(eq + 3);
+    // Up to the end or a unit name; a group separator between digits is dropped.
+    const std::string_view group = format.GroupSep;
+    std::string number;
+    std::size_t i = 0;
+    for (; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'E' || c == format.Sep) {
+            number += c;
+        } else if (!group.empty() && rest.substr(i, group.size()) == group && !number.empty() &&
+                   i + group.size() < rest.size() && rest[i + group.size()] >= '0' && rest[i + group.size()] <= '9') {
+            i += group.size() - 1;
+        } else {
+            break;
+        }
+    }
+    if (number.empty() || (i < rest.size() && rest[i] != ' ')) return {};
+    return number;
+}
+
+std::string RunHeader(std::time_t when) {
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &when);
+#else
+    localtime_r(&when, &local);
+#endif
+    char text[64];
+    if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local) == 0) text[0] = '\0';
+    return "\u2014 " + std::string(text) + " \u2014";
+}
+
+bool IsRunHeader(std::string_view line) {
+    constexpr std::string_view dash = "\u2014";
+    return line.size() > 2 * dash.size() + 2 && line.substr(0, dash.size()) == dash && line[dash.size()] == ' ' &&
+           line.substr(line.size() - dash.size()) == dash && line[line.size() - dash.size() - 1] == ' ';
 }
 
 void Tape::Add(std::string line) {
+    if (!IsRunHeader(line)) ++entries_;
     Lines.push_back(std::move(line));
-    while (Lines.size() > kKept) Lines.pop_front();
-}
-
-std::vector<std::string> TapeLinesFromFile(std::string_view bytes) {
-    // A line is short: the last kKept of them lie well inside the file's last megabyte.
-    constexpr std::size_t kTail = std::size_t{1} << 20;
-    if (bytes.size() > kTail) {
-        bytes = bytes.substr(bytes.size() - kTail);
-        const std::size_t nl = bytes.find('\n');
-        bytes = nl == std::string_view::npos ? std::string_view{} : bytes.substr(nl + 1);  // a cut first line
+    while (entries_ > kKept) {
+        // The front is the oldest entry or its run's header; headers of runs left empty go too.
+        while (IsRunHeader(Lines.front()) && Lines.size() > 1 && IsRunHeader(Lines[1])) Lines.pop_front();
+        const std::size_t first = IsRunHeader(Lines.front()) ? 1 : 0;
+        Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(first));
+        --entries_;
+        if (first == 1 && (Lines.size() == 1 || IsRunHeader(Lines[1]))) Lines.pop_front();
     }
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    std::deque<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!line.empty() && ValidUtf8Text(line)) {
-            lines.emplace_back(line);
-            if (lines.size() > Tape::kKept) lines.pop_front();
-        }
-        start = end + 1;
-    }
-    return {lines.begin(), lines.end()};
 }
 
 std::string TapeFileText(const Tape& tape) {

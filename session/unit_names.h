@@ -1,9 +1,12 @@
 // Categories and units of the conversion catalogue named as a console user types them: by
-// index, or by the catalogue's own name in either language, case and surrounding blanks ignored.
+// index, or by a name in either language (the catalogue's names, symbols and aliases), with
+// surrounding blanks ignored. A name as typed wins; else case is ignored, and a folded name
+// that several units answer to is ambiguous.
 #pragma once
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace calvorex {
 
@@ -17,7 +20,8 @@ struct NamePair {
     std::string_view English, Russian;
 };
 
-// field against a list of names: a field of digits is an index into it.
+// field against the names of each entry: a field of digits is an index into the entries.
+NameMatch MatchNames(std::string_view field, std::span<const std::vector<std::string_view>> names);
 NameMatch MatchName(std::string_view field, std::span<const NamePair> names);
 
 NameMatch FindCategory(std::string_view field);

@@ -51,6 +51,16 @@ void WarnOnStderr(std::string_view line) {
     std::fflush(stderr);
 }
 
+void SettingsStore::BeginBatch() {
+    if (m_batchDepth++ == 0) BatchOpened();
+}
+
+bool SettingsStore::CommitBatch() {
+    if (m_batchDepth == 0) return CanKeep();
+    if (--m_batchDepth > 0) return CanKeep();
+    return KeepBatch();
+}
+
 std::optional<bool> SettingsStore::ReadBool(std::string_view name) const {
     const auto v = ReadInteger(name);
     if (!v) return std::nullopt;
@@ -119,7 +129,7 @@ std::optional<std::string> MemorySettingsStore::ReadString(std::string_view name
 
 bool MemorySettingsStore::Keep(std::string_view name, StoredValue value) {
     if (!m_open) return false;
-    if (m_batchDepth > 0) {
+    if (InBatch()) {
         m_pending.insert_or_assign(std::string(name), std::move(value));
         return true;
     }
@@ -138,12 +148,7 @@ bool MemorySettingsStore::WriteString(std::string_view name, std::string_view va
     return Keep(name, std::string(value));
 }
 
-void MemorySettingsStore::BeginBatch() {
-    ++m_batchDepth;
-}
-
-bool MemorySettingsStore::CommitBatch() {
-    if (m_batchDepth == 0 || --m_batchDepth > 0) return !m_lastWriteFailed;
+bool MemorySettingsStore::KeepBatch() {
     auto pending = std::move(m_pending);
     m_pending.clear();
     if (pending.empty()) return !m_lastWriteFailed;

@@ -122,9 +122,10 @@ public:
 
     // The writes between BeginBatch and its CommitBatch are kept together, all of them or none
     // (a file is replaced once). Batches nest; the outermost CommitBatch keeps them, and returns
-    // false when they could not be kept (they still hold for the run).
-    virtual void BeginBatch() = 0;
-    virtual bool CommitBatch() = 0;
+    // false when they could not be kept (they still hold for the run). A CommitBatch with no
+    // batch open keeps nothing. Every store counts batches by these two.
+    void BeginBatch();
+    bool CommitBatch();
 
     // Whether what is written now outlasts the run: false when the store did not open, can only
     // be read, or its last write failed.
@@ -133,6 +134,16 @@ public:
     // True for any non-zero number.
     std::optional<bool> ReadBool(std::string_view name) const;
     bool WriteBool(std::string_view name, bool value);
+
+protected:
+    bool InBatch() const { return m_batchDepth > 0; }
+    // The outermost batch opens (nothing to do for most stores) and is committed: keep its
+    // writes, false when they could not be kept.
+    virtual void BatchOpened() {}
+    virtual bool KeepBatch() = 0;
+
+private:
+    int m_batchDepth = 0;
 };
 
 // The integer a stored text stands for, under the rule ReadInteger documents.
@@ -154,8 +165,6 @@ public:
     std::optional<std::string> ReadString(std::string_view name) const override;
     bool WriteInteger(std::string_view name, std::int32_t value) override;
     bool WriteString(std::string_view name, std::string_view value) override;
-    void BeginBatch() override;
-    bool CommitBatch() override;
     bool CanKeep() const override;
 
     // Straight access to the values, open or not, for setting up and checking a test.
@@ -170,12 +179,12 @@ public:
     int Commits() const { return m_commits; }
 
 private:
+    bool KeepBatch() override;
     const StoredValue* Lookup(std::string_view name) const;
     bool Keep(std::string_view name, StoredValue value);
 
     std::map<std::string, StoredValue, std::less<>> m_values;
     std::map<std::string, StoredValue, std::less<>> m_pending;  // the open batch's writes
-    int m_batchDepth = 0;
     int m_commits = 0;
     bool m_open = false;
     bool m_refuseOpen = false;

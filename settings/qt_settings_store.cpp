@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store: a file read and saved through its own text model (one atomic replacement
-// per save, with the cause of a failure as the system gave it), or the Windows registry through
-// QSettings.
+// per save by the program's file writer, with the cause of a failure as the system gave it), or
+// the Windows registry through QSettings.
 #include "qt_settings_store.h"
 
 #include <QDir>
@@ -8,21 +9,10 @@
 #include <QSettings>
 #include <QVariant>
 
-#include <cerrno>
-#include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 
-#ifdef _WIN32
-#include <QFile>
-#include <QSaveFile>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
+#include "file_writer.h"
 #include "settings_text.h"
 
 namespace calvorex {
@@ -39,213 +29,11 @@ std::string Quoted(const std::string& path) {
     return "\"" + path + "\"";
 }
 
-// A cause as the warnings name it.
-std::string Cause(int err) {
-    switch (err) {
-        case ENOSPC: return "no space left on the device";
-#ifdef EDQUOT
-        case EDQUOT: return "the disk quota is used up";
-#endif
-        case EACCES:
-        case EPERM: return "access denied";
-        case EROFS: return "the file system is read-only";
-        case EISDIR: return "a folder stands in its place";
-        case ENOTDIR: return "a file stands where a folder of its path should be";
-        case EIO: return "an input/output error";
-        case ENAMETOOLONG: return "the name is too long";
-        default: break;
-    }
-    std::string text = std::strerror(err);
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
-    return text;
-}
-
 std::string Parent(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
-
-std::string FreeBackupName(const std::string& path) {
-    std::string candidate = path + ".damaged";
-    std::error_code ec;
-    for (int n = 2; std::filesystem::symlink_status(candidate, ec).type() != std::filesystem::file_type::not_found; ++n)
-        candidate = path + ".damaged-" + std::to_string(n);
-    return candidate;
-}
-
-// A name beside `path` that no other file has, for a file being written.
-std::string ScratchName(const std::string& path, int attempt) {
-    static unsigned counter = 0;
-    const auto now = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    return folder + "." + base + "-" + std::to_string((now ^ (++counter * 2654435761ULL)) % 1000000007ULL) + "-" +
-           std::to_string(attempt);
-}
-
-#ifdef _WIN32
-
-std::optional<std::string> ReadBytes(const std::string& path, std::string& bytes) {
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::ReadOnly)) return f.errorString().toStdString();
-    bytes = f.readAll().toStdString();
-    return std::nullopt;
-}
-
-std::optional<std::string> WritableFile(const std::string& path) {
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::ReadWrite)) return f.errorString().toStdString();
-    return std::nullopt;
-}
-
-std::optional<std::string> WritableFolder(const std::string& folder) {
-    QFile f(QString::fromStdString(ScratchName(folder + "/probe", 0)));
-    if (!f.open(QIODevice::NewOnly)) return f.errorString().toStdString();
-    f.remove();
-    return std::nullopt;
-}
-
-std::optional<std::string> WriteNewFile(const std::string& path, std::string_view bytes) {
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::NewOnly) || f.write(bytes.data(), static_cast<qint64>(bytes.size())) != qint64(bytes.size()) ||
-        !f.flush()) {
-        const std::string why = f.errorString().toStdString();
-        f.remove();
-        return why;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> ReplaceFile(const std::string& path, std::string_view bytes) {
-    QSaveFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), static_cast<qint64>(bytes.size())) != qint64(bytes.size()) ||
-        !f.commit())
-        return f.errorString().toStdString();
-    return std::nullopt;
-}
-
-bool IsPlainFile(const std::string& path, bool& exists) {
-    const QFileInfo info(QString::fromStdString(path));
-    exists = info.exists();
-    return info.isFile();
-}
-
-#else
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-std::optional<std::string> ReadBytes(const std::string& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return Cause(errno);
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return Cause(err);
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return std::nullopt;
-}
-
-std::optional<std::string> WritableFile(const std::string& path) {
-    // Opening for writing without truncating tells what permission bits cannot: read-only
-    // mounts, and root's rights.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return Cause(errno);
-    ::close(fd);
-    return std::nullopt;
-}
-
-// Writes bytes to a file that must not exist yet, synced to the disk; 0 or the error.
-int WriteNewFileError(const std::string& path, std::string_view bytes, mode_t mode) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) return errno;
-    if (!WriteAll(fd, bytes) || ::fdatasync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(path.c_str());
-        return err;
-    }
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(path.c_str());
-        return err;
-    }
-    return 0;
-}
-
-std::optional<std::string> WriteNewFile(const std::string& path, std::string_view bytes) {
-    if (const int err = WriteNewFileError(path, bytes, 0666)) return Cause(err);
-    return std::nullopt;
-}
-
-std::optional<std::string> WritableFolder(const std::string& folder) {
-    for (int attempt = 0;; ++attempt) {
-        const std::string probe = ScratchName(folder + "/probe", attempt);
-        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(probe.c_str());
-            return std::nullopt;
-        }
-        if (errno != EEXIST || attempt > 50) return Cause(errno);
-    }
-}
-
-// The new text goes to a file beside the old one, reaches the disk, and is renamed over the
-// old: whatever stops the program, the file holds the old text or the new.
-std::optional<std::string> ReplaceFile(const std::string& path, std::string_view bytes) {
-    std::string target = path;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        // Replace what the link points at, not the link.
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
-    }
-    const bool existed = ::stat(target.c_str(), &st) == 0;
-    for (int attempt = 0;; ++attempt) {
-        const std::string scratch = ScratchName(target, attempt);
-        if (const int err = WriteNewFileError(scratch, bytes, existed ? (st.st_mode & 07777) : 0666)) {
-            if (err == EEXIST && attempt < 50) continue;
-            return Cause(err);
-        }
-        if (existed) ::chmod(scratch.c_str(), st.st_mode & 07777);  // the umask may have cut it
-        if (::rename(scratch.c_str(), target.c_str()) != 0) {
-            const int err = errno;
-            ::unlink(scratch.c_str());
-            return Cause(err);
-        }
-        return std::nullopt;
-    }
-}
-
-bool IsPlainFile(const std::string& path, bool& exists) {
-    struct stat st {};
-    exists = ::stat(path.c_str(), &st) == 0;
-    return exists && S_ISREG(st.st_mode);
-}
-
-#endif
 
 std::string Joined(const std::vector<std::string>& items) {
     std::string out;
@@ -319,13 +107,17 @@ bool QtSettingsStore::OpenRegistry() {
 bool QtSettingsStore::OpenFile() {
     const std::string& path = m_location;
     const std::string folder = Parent(path);
-    bool exists = false;
-    const bool plain = IsPlainFile(path, exists);
+    // What saves and write probes stopped by a kill left beside it.
+    files::RemoveStaleScratch(path);
+    files::RemoveStaleScratch(folder + "/probe");
+    const files::PathInfo info = files::Inspect(path);
+    const bool exists = info.Type != files::Kind::Missing;
+    const bool plain = info.Type == files::Kind::Regular;
     if (!exists) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
-        if (ec) return Fail("its folder cannot be created (" + Cause(ec.value()) + ")");
-        if (const auto why = WritableFolder(folder)) return Fail("its folder is not writable (" + *why + ")");
+        if (ec) return Fail("its folder cannot be created (" + files::Cause(ec.value()) + ")");
+        if (const auto why = files::WritableFolder(folder)) return Fail("its folder is not writable (" + *why + ")");
         return true;  // a first run: the file is made by the first save
     }
 
@@ -335,7 +127,7 @@ bool QtSettingsStore::OpenFile() {
                      "is (changes last until the program ends)");
         return true;
     }
-    if (const auto why = ReadBytes(path, bytes)) {
+    if (const auto why = files::ReadWhole(path, bytes)) {
         KeepInMemory("cannot be read (" + *why +
                      "); using the default preferences, and it is left as it is (changes last until the program ends)");
         return true;
@@ -347,8 +139,8 @@ bool QtSettingsStore::OpenFile() {
             for (auto& [name, value] : parsed.Values) m_values.Put(name, std::move(value));
     };
 
-    std::optional<std::string> readOnly = WritableFile(path);
-    if (!readOnly) readOnly = WritableFolder(folder);
+    std::optional<std::string> readOnly = files::WritableFile(path);
+    if (!readOnly) readOnly = files::WritableFolder(folder);
     if (readOnly) {
         take();
         KeepInMemory("cannot be written (" + *readOnly + "); its preferences are used" +
@@ -363,15 +155,15 @@ bool QtSettingsStore::OpenFile() {
     }
 
     // Keep the damaged bytes beside the file before anything is written over it.
-    const std::string backup = FreeBackupName(path);
-    if (const auto why = WriteNewFile(backup, bytes)) {
+    std::string backup;
+    if (const auto why = files::KeepCopy(path, bytes, backup)) {
         take();
         KeepInMemory("is damaged (" + damage + ") and no copy of it could be made (" + *why +
                      "); it is left as it is, and changes last until the program ends");
         return true;
     }
     std::string repaired = parsed.Unusable.empty() ? std::move(parsed.Clean) : std::string();
-    if (const auto why = ReplaceFile(path, repaired)) {
+    if (const auto why = files::ReplaceWhole(path, repaired)) {
         take();
         KeepInMemory("is damaged (" + damage + ") and cannot be replaced (" + *why + "); kept a copy as " +
                      Quoted(backup) + ", and changes last until the program ends");
@@ -450,7 +242,7 @@ bool QtSettingsStore::Save() {
     }
     if (m_unsaved.empty()) return !m_writeFailed;
     std::string text = WithValues(m_text, m_unsaved);
-    if (!Saved(ReplaceFile(m_location, text))) return false;
+    if (!Saved(files::ReplaceWhole(m_location, text))) return false;
     m_text = std::move(text);
     m_unsaved.clear();
     return true;
@@ -468,7 +260,7 @@ bool QtSettingsStore::Write(std::string_view name, StoredValue value) {
         if (m_memoryOnly) return true;
         m_unsaved.emplace_back(std::string(name), std::move(value));
     }
-    return m_batchDepth > 0 || Save();
+    return InBatch() || Save();
 }
 
 bool QtSettingsStore::WriteInteger(std::string_view name, std::int32_t value) {
@@ -479,13 +271,8 @@ bool QtSettingsStore::WriteString(std::string_view name, std::string_view value)
     return Write(name, std::string(value));
 }
 
-void QtSettingsStore::BeginBatch() {
-    ++m_batchDepth;
-}
-
-bool QtSettingsStore::CommitBatch() {
-    if (m_batchDepth > 0) --m_batchDepth;
-    if (m_batchDepth > 0 || !m_open || m_memoryOnly) return CanKeep();
+bool QtSettingsStore::KeepBatch() {
+    if (!m_open || m_memoryOnly) return CanKeep();
     return Save();
 }
 

@@ -56,8 +56,6 @@ public:
     // the values still hold for the run, and the next save tries them again.
     bool WriteInteger(std::string_view name, std::int32_t value) override;
     bool WriteString(std::string_view name, std::string_view value) override;
-    void BeginBatch() override;
-    bool CommitBatch() override;
     bool CanKeep() const override;
 
     const std::string& Location() const { return m_location; }
@@ -66,6 +64,7 @@ public:
     bool InMemoryOnly() const { return m_memoryOnly; }
 
 private:
+    bool KeepBatch() override;
     bool OpenFile();
     bool OpenRegistry();
     bool Fail(const std::string& why);
@@ -81,7 +80,6 @@ private:
     MemorySettingsStore m_values;  // a file's values as the run sees them
     std::string m_text;            // the file's text as last read or saved
     std::vector<std::pair<std::string, StoredValue>> m_unsaved;  // written, not yet in the file
-    int m_batchDepth = 0;
     bool m_open = false;
     bool m_memoryOnly = false;
     bool m_writeFailed = false;

@@ -41,7 +41,11 @@ constexpr TextRow Rows[] = {
     {T::MsgNotAboveOne, "The value of variable must be <= 1 !", "Значение переменной не должно превышать единицы !"},
     {T::MsgNotZero, "The value of variable must not be 0 !", "Значение переменной не должно быть равно 0 !"},
     {T::MsgFloatOverflow, "Floating point overflow", "Переполнение при вычислениях с плавающей точкой"},
-    {T::MsgInvalidOperation, "invalid operation", "недопустимая операция"},
+    {T::MsgInvalidOperation, "The function is not defined for this number!", "Функция не определена для этого числа!"},
+    {T::MsgListLineNotNumber, "Line %1 of the list is not a number!", "Строка %1 списка — не число!"},
+    {T::MsgListEmpty, "The list is empty!", "Список пуст!"},
+    {T::MsgNoNumberPasted, "The clipboard holds no number!", "В буфере обмена нет числа!"},
+    {T::ConsoleRepeated, "(%1 times)", "(сообщений: %1)"},
 
     {T::WindowTitle, "Calvorex", "Кальворекс (KX)"},
     {T::WindowHelpFile, "KXHelp.hlp", "KXHelpR.hlp"},
@@ -49,6 +53,8 @@ constexpr TextRow Rows[] = {
     Both(T::TrayHint, "Кальворекс"),
     {T::ConversionTitle, "     Conversion of units", "Преобразование величин"},
     {T::MenuEdit, "&Edit", "&Правка"},
+    {T::MenuUndo, "&Undo", "&Отменить"},
+    {T::MenuRedo, "&Redo", "&Вернуть"},
     {T::MenuCopy, "Copy", "Копировать"},
     {T::MenuPaste, "Paste", "Вставить"},
     {T::MenuPrefer, "Preferences", "&Настройка"},
@@ -261,8 +267,21 @@ TextId MessageTextId(Msg m) {
         case Msg::NotZero: return T::MsgNotZero;
         case Msg::FloatOverflow: return T::MsgFloatOverflow;
         case Msg::InvalidOperation: return T::MsgInvalidOperation;
+        case Msg::ListLineNotNumber: return T::MsgListLineNotNumber;
+        case Msg::ListEmpty: return T::MsgListEmpty;
+        case Msg::NoNumberPasted: return T::MsgNoNumberPasted;
     }
     return T::None;
+}
+
+std::string WithNumber(std::string_view text, std::uint64_t value) {
+    std::string out(text);
+    if (const auto at = out.find("%1"); at != std::string::npos) out.replace(at, 2, std::to_string(value));
+    return out;
+}
+
+std::string MessageText(Msg m, std::uint32_t line, Lang lang) {
+    return m == Msg::ListLineNotNumber ? WithNumber(MessageText(m, lang), line) : std::string(MessageText(m, lang));
 }
 
 std::string_view MessageText(Msg m, Lang lang) { return Text(MessageTextId(m), lang); }

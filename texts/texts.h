@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "messages.h"
@@ -25,7 +26,10 @@ enum class TextId : std::uint16_t {
     // Messages of the error hint.
     MsgDivZero, MsgNegRoot, MsgTempCelsius, MsgTempKelvin, MsgTempFahrenheit, MsgTempReaumur, MsgTempRankine,
     MsgNotAboveOne, MsgNotZero, MsgFloatOverflow,
-    MsgInvalidOperation,  // the console's word for a key a fault abandoned
+    MsgInvalidOperation,  // a key its fault guard abandoned
+    MsgListLineNotNumber,  // "%1" stands for the line's number
+    MsgListEmpty, MsgNoNumberPasted,
+    ConsoleRepeated,  // after a message repeated by consecutive keys; "%1" stands for the count
 
     // The main window.
     WindowTitle,     // the window's and the application's title
@@ -33,7 +37,7 @@ enum class TextId : std::uint16_t {
     StartHelpFile,   // the help file before any language is applied
     TrayHint,
     ConversionTitle,  // rl1
-    MenuEdit, MenuCopy, MenuPaste, MenuPrefer, MenuView, MenuConvert, MenuScience, MenuStatist, MenuMax, MenuMin,
+    MenuEdit, MenuUndo, MenuRedo, MenuCopy, MenuPaste, MenuPrefer, MenuView, MenuConvert, MenuScience, MenuStatist, MenuMax, MenuMin,
     MenuHelp, MenuContents, MenuHomePage, MenuAbout,
 
     // The tape: its menu item, its window and the window's context menu.
@@ -84,6 +88,10 @@ std::string_view Text(TextId id, Lang lang);
 // The text of an engine message; empty for Msg::None.
 TextId MessageTextId(Msg m);
 std::string_view MessageText(Msg m, Lang lang);
+// The same with its number put in: the list line of Msg::ListLineNotNumber (1 for the first).
+std::string MessageText(Msg m, std::uint32_t line, Lang lang);
+// A text with "%1" replaced by value.
+std::string WithNumber(std::string_view text, std::uint64_t value);
 
 // The spoken name of the standard colour at index; empty past the sixteen.
 std::string_view ColourName(std::size_t index, Lang lang);

@@ -49,6 +49,23 @@ std::optional<char32_t> Decode(std::string_view s, std::size_t pos, std::size_t&
 
 bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
 
+bool IsFormat(char32_t cp) {
+    struct Range {
+        char32_t First, Last;
+    };
+    // General category Cf, Unicode 15.
+    static constexpr Range kFormat[] = {
+        {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+        {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+        {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+        {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+        {0xE0020, 0xE007F},
+    };
+    for (const Range& r : kFormat)
+        if (cp >= r.First && cp <= r.Last) return true;
+    return false;
+}
+
 std::string Escaped(std::string_view s) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;

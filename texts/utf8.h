@@ -20,6 +20,10 @@ void Append(std::string& out, char32_t cp);
 // C0 and C1 controls and DEL.
 bool IsControl(char32_t cp);
 
+// Unicode format characters (category Cf): the bidirectional marks, embeddings and isolates that
+// make a terminal show the text around them reordered, zero-width characters, the byte order mark.
+bool IsFormat(char32_t cp);
+
 // s as it may be echoed to a terminal: valid printable characters as they are, every control
 // character and every byte of an invalid sequence as \xHH, a backslash as \\.
 std::string Escaped(std::string_view s);

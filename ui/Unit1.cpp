@@ -123,6 +123,10 @@ void TCalculator::BuildMenu() {
     QMenu* edit = menuBar()->addMenu("miEdit");
     c.miEdit = edit->menuAction();
     c.miEdit->setObjectName("miEdit");
+    c.miUndo = item(edit, "miUndo", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { miUndoClick(); });
+    c.miRedo = item(edit, "miRedo", QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { miRedoClick(); });
+    c.miRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    edit->addSeparator();
     c.miCopy = item(edit, "miCopy", QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { miCopyClick(); });
     c.miPaste = item(edit, "miPaste", QKeySequence(Qt::SHIFT | Qt::Key_Insert), [this] { miPasteClick(); });
     edit->addSeparator();
@@ -236,6 +240,13 @@ void TCalculator::FirstFrameShown() {
 void TCalculator::KeypadDown(Key k) {
     controls_.Keys[static_cast<std::size_t>(k)]->SetLowered(true);
     RunKey(k);
+    // From the keyboard, into the focused list: the list edits the same key makes join its step
+    // (an edit comes while the key is being delivered; the flag is gone once it is).
+    const QWidget* list = controls_.StatList();
+    if (keyPreview_.CurrentInput() && list && list->hasFocus()) {
+        keyIntoList_ = true;
+        QTimer::singleShot(0, this, [this] { keyIntoList_ = false; });
+    }
 }
 
 void TCalculator::PanelKeyClick(Key k) { RunKey(k); }
@@ -245,17 +256,29 @@ void TCalculator::RunKey(Key k) {
 }
 
 void TCalculator::Perform(const Command& cmd) {
-    calvorex::Perform(calc_, conv_, cmd);
+    keyIntoList_ = false;
+    history_.Perform(calc_, conv_, cmd);
     Render(calc_.Report);
-    tape_.Add(calc_.Report, lang_, calc_.Format.Sep);
+    tape_.Add(calc_.Report, lang_, calc_.Format);
+}
+
+void TCalculator::ShowUndoState() {
+    controls_.miUndo->setEnabled(history_.UndoCount() > 0);
+    controls_.miRedo->setEnabled(history_.RedoCount() > 0);
 }
 
 void TCalculator::Render(const KeyReport& report) {
     indicator_.Show(report);
-    if (report.StatListChanged && controls_.pnStatist) controls_.pnStatist->ShowList(calc_.StatLines);
+    if (StatisticsPanel* stat = controls_.pnStatist) {
+        if (report.ListReplaced) stat->ShowReplaced(calc_.StatLines, report.ListFirst, report.ListRemoved, report.ListAdded);
+        else if (report.StatListChanged) stat->ShowList(calc_.StatLines);
+    }
+    if (controls_.pnScience) controls_.pnScience->ShowAngle(calc_.Angle);
+    ShowUndoState();
     if (report.MemRow == MemRowRequest::Open) MemIndOpen();
     if (report.MemRow == MemRowRequest::Close) MemIndClose();
     indicator_.ShowHint(report, lang_, keyPreview_.CurrentInput());
+    if (report.HintLine > 0 && controls_.pnStatist) controls_.pnStatist->SelectLine(report.HintLine - 1);
     AnnounceDisplays(*this);
     // Keyboard-driven keys must show on the indicator before the next key arrives.
     controls_.pnOut->repaint();
@@ -300,7 +323,7 @@ void TCalculator::miTapeClick() {
 }
 
 void TCalculator::RecallTapeLine(const QString& line) {
-    const std::string number = TapeResultText(line.toStdString(), calc_.Format.Sep);
+    const std::string number = TapeResultText(line.toStdString(), calc_.Format);
     if (!number.empty()) Perform(Command::Paste(number));
 }
 
@@ -373,7 +396,8 @@ void TCalculator::retranslate(Lang lang) {
     setWindowTitle(Tr(TextId::WindowTitle, lang));  // also the application's title in the task bar
     using T = TextId;
     const std::pair<QAction*, TextId> menus[] = {
-        {c.miEdit, T::MenuEdit},       {c.miCopy, T::MenuCopy},         {c.miPaste, T::MenuPaste},
+        {c.miEdit, T::MenuEdit},       {c.miUndo, T::MenuUndo},         {c.miRedo, T::MenuRedo},
+        {c.miCopy, T::MenuCopy},       {c.miPaste, T::MenuPaste},
         {c.miPrefer, T::MenuPrefer},   {c.miView, T::MenuView},         {c.miConvert, T::MenuConvert},
         {c.miScience, T::MenuScience}, {c.miStatist, T::MenuStatist},   {c.miMax, T::MenuMax},
         {c.miHelp, T::MenuHelp},       {c.miContens, T::MenuContents},  {c.miPage, T::MenuHomePage},
@@ -455,12 +479,17 @@ void TCalculator::EnsureSidePanels() {
     c.pnStatist->mmStat->setFont(c.pnOut->font());
     // Each edit typed, pasted or undone in the list reaches the engine as one command; the list
     // shows it already. Should the control's report not add up, the whole text is sent.
+    // Each edit is a step of the undo history; a key typed into the list and its edit are one.
     c.pnStatist->OnListEdit = [this](std::size_t first, std::size_t count, const std::vector<std::string>& paragraphs) {
-        const bool taken = calvorex::Perform(calc_, conv_, Command::StatEdit(first, count, paragraphs));
+        if (keyIntoList_) history_.JoinNext();
+        keyIntoList_ = false;
+        const bool taken = history_.Perform(calc_, conv_, Command::StatEdit(first, count, paragraphs));
         if (!taken || calc_.StatLines.ParagraphCount() != controls_.pnStatist->ParagraphCount()) {
+            if (taken) history_.JoinNext();
             const std::vector<std::string> all = controls_.pnStatist->Paragraphs();
-            calvorex::Perform(calc_, conv_, Command::StatEdit(0, calc_.StatLines.ParagraphCount(), all));
+            history_.Perform(calc_, conv_, Command::StatEdit(0, calc_.StatLines.ParagraphCount(), all));
         }
+        ShowUndoState();
     };
     if (calc_.StatLines.Count() > 0) c.pnStatist->ShowList(calc_.StatLines);
     indicator_.ApplyToPanels();

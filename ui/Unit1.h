@@ -11,6 +11,7 @@
 #include "command.h"
 #include "Hints.h"
 #include "help_desk.h"
+#include "history.h"
 #include "indicator_view.h"
 #include "key_preview.h"
 #include "panels.h"
@@ -89,9 +90,11 @@ private:
     void KeypadDown(Key k);
     void PanelKeyClick(Key k);
     void RunKey(Key k);
-    // Every action reaches the calculator here, then the window shows what it left.
+    // Every action reaches the calculator here, through the undo history, then the window shows
+    // what it left.
     void Perform(const Command& cmd);
     void Render(const KeyReport& report);
+    void ShowUndoState();  // Undo and Redo enabled while there is a step to take back or bring again
 
     // Views (window_views.cpp).
     void FormShow();  // each showing applies the language; the first also centres the window
@@ -112,6 +115,8 @@ private:
     void SetDesignSize(int width, int height);
 
     // Menu items and the conversion panel's arrows.
+    void miUndoClick() { Perform(Command::Undo()); }
+    void miRedoClick() { Perform(Command::Redo()); }
     void miCopyClick();
     void miPasteClick();
     void miPreferClick();
@@ -136,6 +141,10 @@ private:
     Calculator calc_;
     Settings set_;
     ConvState conv_;
+    History history_;
+    // A key typed into the focused statistics list is also an edit of the list: the edit joins
+    // the key's step while the key is being delivered.
+    bool keyIntoList_ = false;
     std::unique_ptr<SettingsStore> store_;
     bool storeOpened_ = false;
     bool startupBatchOpen_ = false;

@@ -33,7 +33,7 @@ void IndicatorView::Show(const KeyReport& report) {
 
 void IndicatorView::ShowHint(const KeyReport& report, Lang lang, const QEvent* input) {
     if (report.Hint == Msg::None) return;
-    ShowErrorHint(*controls_.ErrorHint, controls_.pnOut, Q(MessageText(report.Hint, lang)), input);
+    ShowErrorHint(*controls_.ErrorHint, controls_.pnOut, Q(MessageText(report.Hint, report.HintLine, lang)), input);
     AnnounceAlert(*controls_.ErrorHint);
 }
 

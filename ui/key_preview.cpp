@@ -72,8 +72,9 @@ void KeyPreview::FormKeyPress(const QString& text) {
 QAction* KeyPreview::MenuShortcut(const QKeyEvent& ke) const {
     const QKeySequence pressed(QKeyCombination(ke.modifiers() & ~Qt::KeypadModifier, Qt::Key(ke.key())));
     const WindowControls& c = controls_;
-    for (QAction* a : {c.miCopy, c.miPaste, c.miPrefer, c.miConvert, c.miScience, c.miStatist, c.miMax, c.miTape})
-        if (a->isEnabled() && a->shortcut() == pressed) return a;
+    for (QAction* a : {c.miUndo, c.miRedo, c.miCopy, c.miPaste, c.miPrefer, c.miConvert, c.miScience, c.miStatist,
+                       c.miMax, c.miTape})
+        if (a->isEnabled() && a->shortcuts().contains(pressed)) return a;
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QMimeData>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -85,6 +86,7 @@ ScientificPanel::ScientificPanel(QWidget* parent, KeySink onKey, Lang lang) : QF
                 if (on) onKey(k);
             });
             Units.push_back(rb);
+            unitOf_.push_back(action.Unit);
             radioHints_.push_back({rb, row->Hint});
             continue;
         }
@@ -98,6 +100,14 @@ ScientificPanel::ScientificPanel(QWidget* parent, KeySink onKey, Lang lang) : QF
         Keys.push_back(key);
     }
     retranslate(lang);
+}
+
+void ScientificPanel::ShowAngle(AngleUnit unit) {
+    for (std::size_t i = 0; i < Units.size(); ++i) {
+        if (unitOf_[i] != unit || Units[i]->isChecked()) continue;
+        const QSignalBlocker quiet(Units[i]);
+        Units[i]->setChecked(true);  // the exclusive group unticks the others
+    }
 }
 
 void ScientificPanel::retranslate(Lang lang) {
@@ -132,6 +142,8 @@ StatisticsPanel::StatisticsPanel(QWidget* parent, KeySink onKey, Lang lang) : QF
     QTextOption option = mmStat->document()->defaultTextOption();
     option.setAlignment(Qt::AlignRight);
     mmStat->document()->setDefaultTextOption(option);
+    // One undo for the window: the Edit menu's, which takes back keys and list edits alike.
+    mmStat->setUndoRedoEnabled(false);
     connect(mmStat->document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int added) { ListChanged(position, added); });
     retranslate(lang);
@@ -198,6 +210,26 @@ std::vector<std::string> StatisticsPanel::Paragraphs() const {
     return out;
 }
 
+void StatisticsPanel::SelectLine(std::size_t line) {
+    std::size_t n = 0;
+    for (QTextBlock b = mmStat->document()->firstBlock(); b.isValid(); b = b.next()) {
+        const QString text = b.text();
+        for (qsizetype start = 0;;) {
+            qsizetype end = text.indexOf(QChar::LineSeparator, start);
+            if (end < 0) end = text.size();
+            if (n++ == line) {
+                QTextCursor at(b);
+                at.setPosition(b.position() + static_cast<int>(start));
+                at.setPosition(b.position() + static_cast<int>(end), QTextCursor::KeepAnchor);
+                mmStat->setTextCursor(at);
+                return;
+            }
+            if (end == text.size()) break;
+            start = end + 1;
+        }
+    }
+}
+
 void StatisticsPanel::ListChanged(int position, int added) {
     if (showing_) return;
     // Text before position is as it was, so the paragraph there is the first changed one in
@@ -254,6 +286,60 @@ void StatisticsPanel::ShowList(const StatList& list) {
     showing_ = false;
 }
 
+void StatisticsPanel::ShowReplaced(const StatList& list, std::size_t first, std::size_t removed, std::size_t added) {
+    QTextDocument* doc = mmStat->document();
+    const std::size_t have = ParagraphCount();
+    if (first + removed > have || list.ParagraphCount() != have - removed + added) {
+        // The control does not hold what the engine replaced: it is given the whole list.
+        showing_ = true;
+        QString text = ShownParagraph(list, 0);
+        for (std::size_t p = 1; p < list.ParagraphCount(); ++p) text += u'\n' + ShownParagraph(list, p);
+        mmStat->setPlainText(text);
+        blocks_ = ParagraphCount();
+        showing_ = false;
+        return;
+    }
+    showing_ = true;
+    // The paragraphs replaced, with the break before them when they end the text, so that the
+    // control keeps as many paragraphs as the list has.
+    QString text;
+    for (std::size_t p = first; p < first + added; ++p) {
+        if (p > first) text += u'\n';
+        text += ShownParagraph(list, p);
+    }
+    QTextCursor at(doc->findBlockByNumber(static_cast<int>(first < have ? first : have - 1)));
+    if (removed == 0) {
+        // Paragraphs inserted before paragraph first, or after the last one.
+        if (first < have) {
+            at.insertText(text + u'\n');
+        } else {
+            at.movePosition(QTextCursor::EndOfBlock);
+            at.insertText(u'\n' + text);
+        }
+    } else if (added == 0) {
+        // Paragraphs taken out whole, with one break.
+        QTextCursor end(doc->findBlockByNumber(static_cast<int>(first + removed - 1)));
+        end.movePosition(QTextCursor::EndOfBlock);
+        if (first + removed < have) {
+            at.setPosition(end.position() + 1, QTextCursor::KeepAnchor);
+        } else {
+            QTextCursor before(doc->findBlockByNumber(static_cast<int>(first - 1)));
+            before.movePosition(QTextCursor::EndOfBlock);
+            at.setPosition(before.position());
+            at.setPosition(end.position(), QTextCursor::KeepAnchor);
+        }
+        at.removeSelectedText();
+    } else {
+        QTextCursor end(doc->findBlockByNumber(static_cast<int>(first + removed - 1)));
+        end.movePosition(QTextCursor::EndOfBlock);
+        at.setPosition(end.position(), QTextCursor::KeepAnchor);
+        at.insertText(text);
+    }
+    mmStat->setTextCursor(at);
+    blocks_ = ParagraphCount();
+    showing_ = false;
+}
+
 MemoryIndicator::MemoryIndicator(QWidget* parent, Lang lang) : QFrame(parent) {
     setObjectName("pnMHist");
     setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -280,14 +366,16 @@ MemoryStrip::MemoryStrip(QWidget* parent, KeySink onKey, Lang lang) : QWidget(pa
     setObjectName("pnMemory");
     const view::Size size = view::PanelSize(KeyPanel::MemoryStrip);
     setFixedSize(size.Width, size.Height);
-    for (int i = 0; i < 10; ++i) {
-        const Key k = static_cast<Key>(static_cast<int>(Key::M1) + i);
-        TButtonPanel* cell = PanelKey(this, k, onKey);
+    static_assert(view::ShapeOf(KeyPanel::MemoryStrip).Columns == std::tuple_size_v<decltype(Cells)>,
+                  "a cell key for each memory cell");
+    for (const KeyRow& row : KeyRows()) {
+        if (row.Panel != KeyPanel::MemoryStrip) continue;
+        TButtonPanel* cell = PanelKey(this, row.K, onKey);
         cell->SetSinkOnPress(false);
-        cell->SetCaption(Q(RowOf(k).Caption));
+        cell->SetCaption(Q(row.Caption));
         cell->setFont(DesignFont(FontFace::TimesNewRoman, 12, true));
         SetTextColour(cell, QColor(0xFF, 0, 0));
-        Cells[static_cast<std::size_t>(i)] = cell;
+        Cells.at(ActionOf(row.K).Arg - 1u) = cell;  // by the cell it selects, 1..10
     }
     retranslate(lang);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ButtonPanel.h"
+#include "angle_unit.h"
 #include "keys.h"
 #include "stat_list.h"
 #include "texts.h"
@@ -36,10 +37,13 @@ class ScientificPanel : public QFrame {
 public:
     ScientificPanel(QWidget* parent, KeySink onKey, Lang lang);
     void retranslate(Lang lang);
+    // Ticks the unit's button, as an undo leaves it, without pressing its key.
+    void ShowAngle(AngleUnit unit);
     std::vector<QRadioButton*> Units;  // the angle units, rbRad .. rbCycle
     std::vector<TButtonPanel*> Keys;   // bpSin .. bpExp, row by row
 
 private:
+    std::vector<AngleUnit> unitOf_;  // each of Units' angle unit
     struct RadioHint {
         QRadioButton* Button;
         TextId Hint;
@@ -79,8 +83,14 @@ public:
     // Shows a change the engine made to the list: an entry appended, or the list emptied. The
     // control gets the new text at its end, not a new text.
     void ShowList(const StatList& list);
+    // Shows an undo or redo of the list: the control's paragraphs [first, first + removed) become
+    // the list's [first, first + added).
+    void ShowReplaced(const StatList& list, std::size_t first, std::size_t removed, std::size_t added);
     std::size_t ParagraphCount() const;
     std::vector<std::string> Paragraphs() const;  // every paragraph, ListParagraph's form
+    // Selects the list's line (0 for the first; a soft break starts a line too), as the
+    // engine counts them.
+    void SelectLine(std::size_t line);
 
 private:
     void ListChanged(int position, int added);

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QStringList>
@@ -10,6 +12,14 @@
 #include <QWidget>
 
 namespace calvorex {
+
+std::string FileName(const QString& path) {
+#ifdef _WIN32
+    return QDir::toNativeSeparators(path).toStdString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
 
 namespace {
 

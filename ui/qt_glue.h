@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QSize>
 #include <QString>
+#include <string>
 #include <string_view>
 
 #include "texts.h"
@@ -17,6 +18,9 @@ class QWidget;
 namespace calvorex {
 
 inline QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// A path as the file writer takes it: UTF-8 on Windows, the file system's bytes elsewhere.
+std::string FileName(const QString& path);
 
 // A text of the tables in lang.
 inline QString Tr(TextId id, Lang lang) { return Q(Text(id, lang)); }

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tape_keeper.h"
 
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
+#include <ctime>
 
 #include "SetParameters.h"
 #include "qt_glue.h"
@@ -14,7 +18,14 @@ namespace calvorex {
 
 namespace {
 constexpr std::string_view kKeepTapeValue = "RKeepTape";  // stored beside the nine preferences
-}
+// The tape window's place and size, kept from one run to the next.
+constexpr std::string_view kTapeLeft = "RTapeLeft", kTapeTop = "RTapeTop", kTapeWidth = "RTapeWidth",
+                           kTapeHeight = "RTapeHeight";
+// Lines written are on the disk this long after the last key: a power loss takes no more.
+constexpr int kFlushAfterMs = 1000;
+
+QString DefaultPath() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/tape.txt"; }
+}  // namespace
 
 TapeKeeper::TapeKeeper(QWidget& owner, SettingsStore& store, std::function<void()> beforeStoreWrite)
     : owner_(owner), store_(store), beforeStoreWrite_(std::move(beforeStoreWrite)) {}
@@ -25,9 +36,10 @@ void TapeKeeper::Load() {
     if (loaded_) return;
     loaded_ = true;
     if (const auto keep = store_.ReadInteger(kKeepTapeValue)) keep_ = *keep != 0;
-    file_ = std::make_unique<TapeFile>(filePath_.isEmpty() ? TapeFile::DefaultPath() : filePath_);
+    const QString path = filePath_.isEmpty() ? DefaultPath() : filePath_;
+    file_ = std::make_unique<TapeStore>(FileName(path));
     if (!keep_) return;
-    for (std::string& line : file_->Load()) tape_.Add(std::move(line));
+    tape_ = file_->Load();
 }
 
 const Tape& TapeKeeper::Record() {
@@ -42,13 +54,18 @@ bool TapeKeeper::Keep() {
 
 bool TapeKeeper::IsShown() const { return window_ && window_->isVisible(); }
 
-void TapeKeeper::Add(const KeyReport& report, Lang lang, char sep) {
+void TapeKeeper::Add(const KeyReport& report, Lang lang, const FormatOptions& format) {
     if (report.TapeCount == 0) return;
     Load();
-    for (std::string& line : TapeLines(report, lang, sep)) {
-        if (window_) window_->Append(line);
+    std::vector<std::string> lines = TapeLines(report, lang, format);
+    if (!headerAdded_) {
+        headerAdded_ = true;
+        lines.insert(lines.begin(), RunHeader(std::time(nullptr)));
+    }
+    for (std::string& line : lines) {
         if (keep_) unsaved_.push_back(line);
-        tape_.Add(std::move(line));
+        tape_.Add(line);
+        if (window_) window_->Append(line, tape_);
     }
     SaveSoon();
 }
@@ -65,10 +82,22 @@ void TapeKeeper::SaveSoon() {
 void TapeKeeper::SaveNow() {
     if (!savePending_) return;
     savePending_ = false;
-    if (replace_) file_->Save(tape_);
+    if (replace_) file_->Replace(tape_);
     else file_->Append(unsaved_);
     replace_ = false;
     unsaved_.clear();
+    FlushSoon();
+}
+
+// Once the keys stop for a moment, what was written goes to the disk, off the key path.
+void TapeKeeper::FlushSoon() {
+    if (!flushTimer_) {
+        flushTimer_ = new QTimer(&owner_);
+        flushTimer_->setSingleShot(true);
+        flushTimer_->setInterval(kFlushAfterMs);
+        QObject::connect(flushTimer_, &QTimer::timeout, &owner_, [this] { file_->Flush(); });
+    }
+    flushTimer_->start();
 }
 
 void TapeKeeper::SetKeep(bool keep) {
@@ -84,7 +113,7 @@ void TapeKeeper::SetKeep(bool keep) {
         SaveSoon();
     } else {
         savePending_ = false;
-        QFile::remove(file_->Path());  // a tape the user does not keep is not left behind
+        file_->Remove();  // a tape the user does not keep is not left behind
     }
 }
 
@@ -113,10 +142,11 @@ void TapeKeeper::Toggle(const Look& look) {
         window_->OnClear = [this] { Clear(); };
         window_->OnKeepChanged = [this](bool keep) { SetKeep(keep); };
         window_->OnClosed = [this] {
+            KeepGeometry();
             if (OnShown) OnShown(false);
         };
         window_->setWindowFlag(Qt::WindowStaysOnTopHint, look.StayOnTop);
-        Place();
+        if (!PlaceAsKept()) Place();
     }
     window_->show();
     window_->raise();
@@ -156,6 +186,33 @@ void TapeKeeper::Place() {
     window_->move(at);
 }
 
+// Where the user left it, if that is still on a screen; a size too small to read is not taken.
+bool TapeKeeper::PlaceAsKept() {
+    const auto left = store_.ReadInteger(kTapeLeft), top = store_.ReadInteger(kTapeTop);
+    const auto width = store_.ReadInteger(kTapeWidth), height = store_.ReadInteger(kTapeHeight);
+    if (!left || !top || !width || !height || *width < 80 || *height < 60 || *width > 10000 || *height > 10000)
+        return false;
+    const QRect kept(*left, *top, *width, *height);
+    QScreen* screen = QGuiApplication::screenAt(kept.center());
+    if (!screen || !screen->availableGeometry().intersects(kept)) return false;
+    window_->resize(kept.size());
+    window_->move(kept.topLeft());
+    return true;
+}
+
+void TapeKeeper::KeepGeometry() {
+    if (!window_) return;
+    const QRect now(window_->pos(), window_->size());
+    if (now == keptGeometry_) return;
+    keptGeometry_ = now;
+    if (beforeStoreWrite_) beforeStoreWrite_();
+    SettingsBatch batch(store_);
+    store_.WriteInteger(kTapeLeft, now.x());
+    store_.WriteInteger(kTapeTop, now.y());
+    store_.WriteInteger(kTapeWidth, now.width());
+    store_.WriteInteger(kTapeHeight, now.height());
+}
+
 // As the main window's tool window it would stand on top and hide the panels.
 void TapeKeeper::KeepBeside() {
     if (IsShown() && window_->frameGeometry().intersects(owner_.frameGeometry())) Place();
@@ -174,6 +231,8 @@ void TapeKeeper::OwnerShown() {
 
 void TapeKeeper::OwnerClosing() {
     SaveNow();
+    if (file_) file_->Flush();
+    if (IsShown()) KeepGeometry();
     if (window_) window_->close();
 }
 

@@ -3,6 +3,7 @@
 // and the tape window, all made on first use so start-up pays nothing for them.
 #pragma once
 #include <QFont>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -10,9 +11,11 @@
 #include <vector>
 
 #include "tape.h"
+#include "tape_file.h"
 #include "tape_window.h"
 #include "texts.h"
 
+class QTimer;
 class QWidget;
 
 namespace calvorex {
@@ -38,7 +41,7 @@ public:
     bool IsShown() const;
 
     // Adds the computed steps of a command's report.
-    void Add(const KeyReport& report, Lang lang, char sep);
+    void Add(const KeyReport& report, Lang lang, const FormatOptions& format);
 
     // What the tape window needs of the main window when it is built.
     struct Look {
@@ -66,7 +69,10 @@ private:
     void Load();
     void SaveSoon();
     void SaveNow();
+    void FlushSoon();
     void Place();
+    bool PlaceAsKept();
+    void KeepGeometry();
 
     QWidget& owner_;
     SettingsStore& store_;
@@ -76,10 +82,13 @@ private:
     bool keep_ = true;
     bool savePending_ = false;
     bool replace_ = false;                 // the file gets this tape whole
+    bool headerAdded_ = false;             // this run's block has its header
     bool shownBeforeHide_ = false;
     std::vector<std::string> unsaved_;     // lines not yet in the file
     QString filePath_;
-    std::unique_ptr<TapeFile> file_;
+    std::unique_ptr<TapeStore> file_;
+    QTimer* flushTimer_ = nullptr;
+    QRect keptGeometry_;
     TapeWindow* window_ = nullptr;
 };
 

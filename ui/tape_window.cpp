@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tape_window.h"
 
 #include <QAction>
@@ -9,92 +10,28 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMenu>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
-#include <cstdio>
 
+#include "file_writer.h"
 #include "qt_glue.h"
 
 namespace calvorex {
 
-namespace {
-
-// A damaged or huge file is read only as far as the last entries need.
-constexpr qint64 kReadTail = qint64{1} << 20;
-
-QByteArray TapeBytes(const Tape& tape) {
-    const std::string text = TapeFileText(tape);
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
-TapeFile::TapeFile(QString path) : path_(std::move(path)) {}
-
-QString TapeFile::DefaultPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/tape.txt";
-}
-
-std::vector<std::string> TapeFile::Load() const {
-    QFile f(path_);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const qint64 size = f.size();
-    if (size > kReadTail) f.seek(size - kReadTail);
-    const QByteArray bytes = f.read(kReadTail);
-    // Cut from the middle of a file, the first line is only a piece of one.
-    std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (size > kReadTail) {
-        const std::size_t nl = text.find('\n');
-        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
-    }
-    return TapeLinesFromFile(text);
-}
-
-bool TapeFile::Save(const Tape& tape) {
-    QDir().mkpath(QFileInfo(path_).absolutePath());
-    QLockFile lock(path_ + ".lock");
-    lock.tryLock(200);  // a writer that died leaves a stale lock, which QLockFile takes over
-    return Write(tape);
-}
-
-bool TapeFile::Append(const std::vector<std::string>& lines) {
-    if (lines.empty()) return true;
-    QDir().mkpath(QFileInfo(path_).absolutePath());
-    QLockFile lock(path_ + ".lock");
-    lock.tryLock(200);
-    Tape merged;
-    for (std::string& l : Load()) merged.Add(std::move(l));
-    for (const std::string& l : lines) merged.Add(l);
-    return Write(merged);
-}
-
-bool TapeFile::Write(const Tape& tape) {
-    QString why;
-    if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
-        why = "cannot make the folder";
-    } else {
-        QSaveFile f(path_);
-        if (!f.open(QIODevice::WriteOnly) || f.write(TapeBytes(tape)) < 0 || !f.commit()) why = f.errorString();
-    }
-    if (why.isEmpty()) return true;
-    if (!failureReported_) {
-        failureReported_ = true;
-        std::fprintf(stderr, "calvorex: cannot keep the tape in %s (%s); it goes on in memory\n",
-                     qPrintable(QDir::toNativeSeparators(path_)), qPrintable(why));
-    }
-    return false;
-}
-
 TapeView::TapeView(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
+    // As on an adding machine's roll: every line ends at the right edge, so the results stand in
+    // one column, and a line too long for the window goes on below instead of out of sight.
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QTextOption roll = document()->defaultTextOption();
+    roll.setAlignment(Qt::AlignRight);
+    roll.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document()->setDefaultTextOption(roll);
     setUndoRedoEnabled(false);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
@@ -127,8 +64,13 @@ TapeWindow::TapeWindow(QWidget* owner, const Tape& tape, bool keep, Lang lang)
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    CopyAction = action("miTapeCopy", [this] { QApplication::clipboard()->setText(Selection()); });
+    // Nothing selected, nothing is copied: the clipboard keeps what the user put there.
+    CopyAction = action("miTapeCopy", [this] {
+        if (Text->textCursor().hasSelection()) QApplication::clipboard()->setText(Selection());
+    });
     CopyAction->setShortcut(QKeySequence::Copy);
+    CopyAction->setEnabled(false);
+    connect(Text, &QPlainTextEdit::copyAvailable, CopyAction, &QAction::setEnabled);
     CopyAllAction = action("miTapeCopyAll", [this] { QApplication::clipboard()->setText(AllText()); });
     SaveAsAction = action("miTapeSaveAs", [this] { SaveAs(); });
     ClearAction = action("miTapeClear", [this] {
@@ -141,7 +83,6 @@ TapeWindow::TapeWindow(QWidget* owner, const Tape& tape, bool keep, Lang lang)
     KeepAction->setCheckable(true);
     KeepAction->setChecked(keep);
     Text->OnContextMenu = [this](QMenu& menu) {
-        CopyAction->setEnabled(Text->textCursor().hasSelection());
         menu.addAction(CopyAction);
         menu.addAction(CopyAllAction);
         menu.addAction(SaveAsAction);
@@ -170,11 +111,17 @@ void TapeWindow::retranslate(Lang lang) {
     KeepAction->setText(Tr(T::TapeKeep, lang));
 }
 
-// The newest entry is shown from its start: a line read from the middle shows another sum.
-void TapeWindow::Append(const std::string& line) {
+// The newest entry in sight at the bottom.
+void TapeWindow::Append(const std::string& line, const Tape& tape) {
     Text->appendPlainText(Q(line));
+    QTextDocument* doc = Text->document();
+    if (static_cast<std::size_t>(doc->blockCount()) > tape.Lines.size()) {
+        QTextCursor cut(doc);
+        cut.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
+                         doc->blockCount() - static_cast<int>(tape.Lines.size()));
+        cut.removeSelectedText();
+    }
     Text->verticalScrollBar()->setValue(Text->verticalScrollBar()->maximum());
-    Text->horizontalScrollBar()->setValue(0);
 }
 
 void TapeWindow::Reload(const Tape& tape) {
@@ -184,11 +131,8 @@ void TapeWindow::Reload(const Tape& tape) {
         all += Q(l);
     }
     Text->setPlainText(all);
-    // At the start of the last line: the end of a long one would scroll every line's start away.
     Text->moveCursor(QTextCursor::End);
-    Text->moveCursor(QTextCursor::StartOfBlock);
     Text->verticalScrollBar()->setValue(Text->verticalScrollBar()->maximum());
-    Text->horizontalScrollBar()->setValue(0);
 }
 
 void TapeWindow::SetKeep(bool keep) { KeepAction->setChecked(keep); }
@@ -213,10 +157,11 @@ void TapeWindow::SaveAs() {
     const QString path = QFileDialog::getSaveFileName(this, Tr(TextId::TapeSaveAs, lang_).remove(QChar(0x2026)),
                                                       QDir::homePath() + "/tape.txt", "*.txt");
     if (path.isEmpty()) return;
-    QSaveFile f(path);
     const QByteArray bytes = AllText().toUtf8();
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit()) return;
-    QMessageBox::warning(this, windowTitle(), Tr(TextId::TapeSaveFailed, lang_).arg(path, f.errorString()));
+    const files::Failure f = files::ReplaceWhole(FileName(path),
+                                                 std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!f) return;
+    QMessageBox::warning(this, windowTitle(), Tr(TextId::TapeSaveFailed, lang_).arg(path, Q(*f)));
 }
 
 }  // namespace calvorex

@@ -1,4 +1,5 @@
-// The tape's window beside the main window, and the file that keeps the tape between runs.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The tape's window beside the main window.
 #pragma once
 #include <QPlainTextEdit>
 #include <QString>
@@ -14,26 +15,6 @@ class QAction;
 class QMenu;
 
 namespace calvorex {
-
-// The tape's file in the per-user data folder: read once, replaced whole (atomically) on save.
-// A file that cannot be read gives what it can; a failed write is reported once on standard
-// error and the tape goes on in memory.
-class TapeFile {
-public:
-    explicit TapeFile(QString path);
-    static QString DefaultPath();  // <AppDataLocation>/tape.txt
-    std::vector<std::string> Load() const;
-    bool Save(const Tape& tape);  // the file holds exactly this tape
-    // Adds lines to what the file holds now (another calculator may have written it meanwhile),
-    // keeping its last entries; a lock beside it keeps two writers apart.
-    bool Append(const std::vector<std::string>& lines);
-    const QString& Path() const { return path_; }
-
-private:
-    bool Write(const Tape& tape);
-    QString path_;
-    bool failureReported_ = false;
-};
 
 // Read-only text, newest entry at the bottom, kept scrolled to it.
 class TapeView : public QPlainTextEdit {
@@ -52,7 +33,8 @@ class TapeWindow : public QWidget {
 public:
     TapeWindow(QWidget* owner, const Tape& tape, bool keep, Lang lang);
     void retranslate(Lang lang);
-    void Append(const std::string& line);
+    // Adds a line and drops the oldest ones the tape no longer keeps: the window shows the record.
+    void Append(const std::string& line, const Tape& tape);
     void Reload(const Tape& tape);  // shows exactly the tape's lines
     void SetKeep(bool keep);
     QString Selection() const;

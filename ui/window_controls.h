@@ -40,7 +40,8 @@ struct WindowControls {
     TErrorHintWindow* ErrorHint = nullptr;   // the red hint under the indicator
     QSystemTrayIcon* RxTrayIcon1 = nullptr;  // the notification-area icon, once the desktop has one
 
-    QAction *miEdit = nullptr, *miCopy = nullptr, *miPaste = nullptr, *miPrefer = nullptr;
+    QAction *miEdit = nullptr, *miUndo = nullptr, *miRedo = nullptr;
+    QAction *miCopy = nullptr, *miPaste = nullptr, *miPrefer = nullptr;
     QAction *miView = nullptr, *miConvert = nullptr, *miScience = nullptr, *miStatist = nullptr;
     QAction *miMax = nullptr, *miMin = nullptr, *miTape = nullptr;
     QAction *miHelp = nullptr, *miContens = nullptr, *miPage = nullptr, *miAbout = nullptr;

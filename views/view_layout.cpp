@@ -1,15 +1,24 @@
 #include "view_layout.h"
 
+#include <algorithm>
+
 #include "key_grid.h"
 
 namespace calvorex::view {
 
 namespace {
 
+constexpr int SidePanelOffset = 244;  // from the keypad's left to the side panels'
+
 // Window sizes of the designed platform (outer, title and menu bars included).
 constexpr int BasicWidth = 248;
 constexpr int ConversionWidthAdded = 167;  // 415 with the conversion panel
-constexpr int SideWidthAdded = 228;        // 476 with a side panel, 643 with both
+// A side panel ends at the client area's right edge: 476 with one, 643 with the conversion
+// panel too. The wider of the two panels sets it, so a new column of keys widens the window.
+constexpr int SideWidthAdded =
+    SidePanelOffset +
+    std::max(PanelSize(KeyPanel::Scientific).Width, PanelSize(KeyPanel::Statistics).Width) +
+    DesignFrame.Width - BasicWidth;
 constexpr int FullHeight = 218;
 constexpr int MemoryRowHeight = 249;
 constexpr int CompactHeight = 75;
@@ -19,7 +28,6 @@ constexpr int CompactHeight = 75;
 constexpr int ConversionKeypadLeft = 166;
 constexpr int ConversionMemoryLeft = 168;
 constexpr int ConversionWindowShift = -168;
-constexpr int SidePanelOffset = 244;  // from the keypad's left to the side panels'
 
 // Widths that follow the view.
 constexpr int IndicatorBasicWidth = 209;

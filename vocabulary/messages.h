@@ -16,7 +16,10 @@ enum class Msg : std::uint8_t {
     NotAboveOne,
     NotZero,
     FloatOverflow,
-    InvalidOperation,  // no hint in the window: a console names the key a fault abandoned
+    InvalidOperation,  // a fault guard abandoned a key: no value at this argument
+    ListLineNotNumber,  // a statistics key over a list line that is no number (KeyReport::HintLine)
+    ListEmpty,          // a statistics key that needs values, over an empty list
+    NoNumberPasted,     // a pasted text that is no number
 };
 
 }  // namespace calvorex

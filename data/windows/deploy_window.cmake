@@ -1,14 +1,11 @@
 # Gathers the window with everything it needs to run into STAGE, and writes LIST: the NSIS lines
 # that remove exactly those files again. Run as cmake -P with STAGE, PROGRAM, WINDEPLOYQT, QT_BIN,
 # OBJDUMP (MinGW's, which reads the DLLs a PE file imports) and LIST defined; SYSTEM_DIR, where
-# Windows' own DLLs are (left out), is %SystemRoot%\System32 unless given; HELP, when given, is
-# the folder of help pages, which the window looks for in help/ beside itself.
+# Windows' own DLLs are (left out), is %SystemRoot%\System32 unless given. The installer puts
+# the help pages beside it itself.
 file(REMOVE_RECURSE ${STAGE})
 file(MAKE_DIRECTORY ${STAGE})
 file(COPY ${PROGRAM} DESTINATION ${STAGE})
-if(HELP)
-  file(COPY ${HELP}/ DESTINATION ${STAGE}/help)
-endif()
 get_filename_component(_exe ${PROGRAM} NAME)
 execute_process(COMMAND ${WINDEPLOYQT} --release --no-translations ${STAGE}/${_exe} RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)

@@ -2,11 +2,15 @@
 // table, and the unit names of the whole catalogue. The behaviour case by case is in transcripts/.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +20,7 @@
 #include "key_actions.h"
 #include "key_tokens.h"
 #include "unit_names.h"
+#include "utf8.h"
 
 namespace {
 
@@ -67,6 +72,89 @@ struct Ran {
     int Status;
 };
 
+// Runs calvorex-cli with setup applied in the child, feeding its standard input by feed(fd)
+// until that returns false; its standard output is read, or closed at once with closeOutput.
+// Status: the exit status, or 128 + the signal that ended it.
+template <class Setup, class Feed>
+Ran Spawn(Setup setup, Feed feed, bool closeOutput) {
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {"", "pipe", -1};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        setup();
+        execl(CALVOREX_CLI, CALVOREX_CLI, static_cast<char*>(nullptr));
+        _exit(126);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    if (closeOutput) close(out[0]);
+    // The program may stop reading at any time: a write to it then fails instead of killing us.
+    const auto old = signal(SIGPIPE, SIG_IGN);
+    while (feed(in[1])) {
+    }
+    close(in[1]);
+    signal(SIGPIPE, old);
+    Ran r{"", "", -1};
+    char buf[4096];
+    ssize_t n;
+    if (!closeOutput) {
+        while ((n = read(out[0], buf, sizeof buf)) > 0) r.Out.append(buf, static_cast<std::size_t>(n));
+        close(out[0]);
+    }
+    while ((n = read(err[0], buf, sizeof buf)) > 0) r.Err.append(buf, static_cast<std::size_t>(n));
+    close(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+}
+
+// Writes a buffer of the byte ch, total bytes in all; false when done or the reader is gone.
+auto Bytes(char ch, std::size_t total) {
+    return [chunk = std::vector<char>(1 << 16, ch), total, sent = std::size_t{0}](int fd) mutable {
+        if (sent >= total) return false;
+        const ssize_t n = write(fd, chunk.data(), std::min(chunk.size(), total - sent));
+        if (n <= 0) return false;
+        sent += static_cast<std::size_t>(n);
+        return true;
+    };
+}
+
+// A reader that went away ends the program quietly with status 1, never by SIGPIPE.
+TEST(Cli, AClosedOutputEndsWithStatusOneAndNoMessage) {
+    std::string lines;
+    for (int i = 0; i < 1000; ++i) lines += "1 + 2 =\n";
+    const Ran r = Spawn([] {}, [&lines, sent = false](int fd) mutable {
+        if (sent) return false;
+        sent = true;
+        for (int i = 0; i < 100 && write(fd, lines.data(), lines.size()) > 0; ++i) {
+        }
+        return false;
+    }, true);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Err, "");
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Running out of memory (a line longer than the memory allowed) is one line and status 1, not
+// an abort.
+TEST(Cli, RunningOutOfMemoryIsOneLineAndStatusOne) {
+    const Ran r = Spawn(
+        [] {
+            const rlimit limit{256u << 20, 256u << 20};
+            setrlimit(RLIMIT_AS, &limit);
+        },
+        Bytes('1', std::size_t{400} << 20), false);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Err, "calvorex-cli: out of memory\n");
+}
+#endif
+
 std::string Contents(std::FILE* f) {
     std::string s;
     std::rewind(f);
@@ -116,6 +204,13 @@ TEST(Cli, HelpNamesEveryKeyOptionAndStatus) {
     EXPECT_EQ(RunInProcess({"2", "+", "3", "*", "4", "="}).Out, "20\n");
     EXPECT_NE(r.Out.find("  calvorex-cli --trace Deg 30 sin\n"), std::string::npos);
     EXPECT_EQ(RunInProcess({"--trace", "Deg", "30", "sin"}).Status, 0);
+    // and the Windows command prompt's, where ^ and % cannot be typed as they are
+    for (const auto& [line, keys, shown] : {std::tuple{"2 + 3 * 4 =", std::vector<std::string>{"2", "+", "3", "*", "4", "="}, "20\n"},
+                                           std::tuple{"2 xy 10 =", std::vector<std::string>{"2", "xy", "10", "="}, "1024\n"},
+                                           std::tuple{"200 + 10 percent", std::vector<std::string>{"200", "+", "10", "percent"}, "220\n"}}) {
+        EXPECT_NE(r.Out.find("  calvorex-cli " + std::string(line) + "\n"), std::string::npos) << line;
+        EXPECT_EQ(RunInProcess(keys).Out, shown) << line;
+    }
     for (std::size_t start = 0, end; (end = r.Out.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_LE(end - start, 79u) << r.Out.substr(start, end - start);
 }
@@ -150,6 +245,51 @@ TEST(UnitNames, EveryNameOfTheCatalogueFindsItsUnitInAnyCase) {
     }
     EXPECT_EQ(FindUnit(kTemperatureCategory, "ГРАДУС КЕЛЬВИНА").Index, 1);  // Cyrillic case folds too
     EXPECT_EQ(FindUnit(kTemperatureCategory, "004").Index, 4);
+}
+
+// No name as typed belongs to two units of a category (or to two categories), and a name that
+// folds like another unit's is a symbol or alias on both sides: a display name is found in any
+// case. Every name finds its own unit.
+TEST(UnitNames, NoNameBelongsToTwoUnitsOfACategory) {
+    const auto isDisplay = [](std::string_view n, std::string_view en, std::string_view ru) {
+        return n == WithoutBlanks(en) || n == WithoutBlanks(ru);
+    };
+    struct Owner {
+        std::string_view Name;
+        bool Display;
+        int Index;
+    };
+    const auto check = [&](const std::vector<Owner>& all, const std::string& where) {
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                if (all[i].Index == all[j].Index) continue;
+                EXPECT_NE(all[i].Name, all[j].Name) << where << ": " << all[i].Index << " and " << all[j].Index;
+                if (utf8::Folded(all[i].Name) == utf8::Folded(all[j].Name)) {
+                    EXPECT_FALSE(all[i].Display || all[j].Display)
+                        << where << ": '" << all[i].Name << "' and '" << all[j].Name << "' fold alike";
+                }
+            }
+    };
+    std::vector<Owner> categories;
+    int c = 0;
+    for (const UnitCategory& cat : Catalogue()) {
+        for (std::string_view n : NamesOf(cat)) {
+            categories.push_back({n, isDisplay(n, cat.English, cat.Russian), c});
+            EXPECT_EQ(FindCategory(n).Index, c) << n;
+        }
+        std::vector<Owner> units;
+        int u = 0;
+        for (const Unit& unit : cat.Units) {
+            for (std::string_view n : NamesOf(unit)) {
+                units.push_back({n, isDisplay(n, unit.English, unit.Russian), u});
+                EXPECT_EQ(FindUnit(c, n).Index, u) << cat.English << ": " << n;
+            }
+            ++u;
+        }
+        check(units, std::string(cat.English));
+        ++c;
+    }
+    check(categories, "categories");
 }
 
 TEST(UnitNames, AnAmbiguousNameNamesItsChoices) {

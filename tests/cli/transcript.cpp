@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -270,21 +272,44 @@ void Show(std::ostream& o, const char* title, const std::vector<std::string>& li
 
 }  // namespace
 
+// The transcripts an argument names: a file, or every .txt file in a folder, in name order, so a
+// new topic runs as soon as it is there. A folder without one is an error, not a pass.
+std::optional<std::vector<std::string>> TranscriptFiles(const std::string& arg) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(arg, ec)) return std::vector<std::string>{arg};
+    std::vector<std::string> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(arg, ec))
+        if (e.is_regular_file() && e.path().extension() == ".txt") files.push_back(e.path().string());
+    if (ec || files.empty()) {
+        std::cerr << arg << ": no transcript (.txt) in the folder\n";
+        return std::nullopt;
+    }
+    std::ranges::sort(files);
+    return files;
+}
+
 int main(int argc, char** argv) {
     // --windows: the program is the Windows build (run under wine); cases marked [posix] are left out.
     const bool windows = argc > 1 && std::string(argv[1]) == "--windows";
     const int first = windows ? 2 : 1;
     if (argc < first + 2) {
-        std::cerr << "usage: calvorex_transcript [--windows] CALVOREX-CLI TRANSCRIPT...\n";
+        std::cerr << "usage: calvorex_transcript [--windows] CALVOREX-CLI TRANSCRIPT-OR-FOLDER...\n";
         return 2;
     }
     const char* cli = argv[first];
     const char* tmp = std::getenv("TMPDIR");
     const std::string dir = tmp && *tmp ? tmp : "/tmp";
     int failed = 0, total = 0;
-    for (int f = first + 1; f < argc; ++f) {
+    std::vector<std::string> files;
+    for (int a = first + 1; a < argc; ++a) {
+        const auto named = TranscriptFiles(argv[a]);
+        if (!named) return 2;
+        files.insert(files.end(), named->begin(), named->end());
+    }
+    for (const std::string& file : files) {
         std::vector<Case> cases;
-        if (!Load(argv[f], cases)) return 2;
+        if (!Load(file, cases)) return 2;
         for (const Case& c : cases) {
             if (windows && c.PosixOnly) continue;
             ++total;

@@ -1,8 +1,11 @@
 // The catalogue as data: every factor against MPFR, the corrected rows, the list operations.
 #include <mpfr.h>
 
+#include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -38,7 +41,112 @@ TEST(Catalogue, EveryFactorIsTheExtendedValueNearestItsDecimal) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked, 256);  // every unit outside the five temperatures
+    EXPECT_EQ(checked, 329);  // every unit outside the five temperatures
+}
+
+// The sizes of data are whole numbers of bits below 2^64: held exactly, so every conversion
+// between two of them is one correctly rounded division.
+TEST(Catalogue, DataFactorsAreExact) {
+    const UnitCategory& data = Catalogue()[12];
+    ASSERT_EQ(data.English, "DATA");
+    mpfr_t m;
+    mpfr_init2(m, 64);
+    for (const Unit& u : data.Units) {
+        const std::string text(u.FactorText);
+        char* end = nullptr;
+        EXPECT_EQ(mpfr_strtofr(m, text.c_str(), &end, 10, MPFR_RNDN), 0) << u.English;  // no rounding
+        EXPECT_EQ(*end, '\0') << u.English;
+    }
+    mpfr_clear(m);
+}
+
+// The value rounded once to the extended format, subnormals and overflow included (exact stays
+// unchanged: MPFR takes no operand outside its exponent range, so the precision is cut by hand).
+long double ExtendedOf(mpfr_srcptr exact) {
+    if (mpfr_zero_p(exact)) return 0;
+    constexpr mpfr_exp_t kLowest = -16444, kNormal = -16381;  // 2^-16445 = 0.1b x 2^-16444
+    const mpfr_exp_t e = mpfr_get_exp(exact);
+    mpfr_t r;
+    mpfr_init2(r, mpfr_get_prec(exact));
+    mpfr_abs(r, exact, MPFR_RNDN);
+    long double v = 0;
+    if (e >= kLowest) {
+        mpfr_prec_round(r, e >= kNormal ? 64 : e - kLowest + 1, MPFR_RNDN);
+        v = mpfr_get_exp(r) > 16384 ? HUGE_VALL : mpfr_get_ld(r, MPFR_RNDN);
+    } else if (e == kLowest - 1) {  // [2^-16446, 2^-16445): above the half way, the smallest subnormal
+        v = mpfr_cmp_ui_2exp(r, 1, -16446) > 0 ? 0x1p-16445L : 0;
+    }
+    mpfr_clear(r);
+    return mpfr_signbit(exact) ? -v : v;
+}
+
+// Factors whose definition is a ratio, or a ratio with pi: the literal is the ratio rounded.
+TEST(Catalogue, RatioFactorsAreTheirRatioRounded) {
+    struct Row {
+        int Cat, Unit;
+        unsigned Num, Den;
+        bool OverPi;
+    };
+    std::vector<Row> rows = {{11, 1, 1000, 3600, false}, {11, 4, 1852, 3600, false}};
+    for (std::size_t u = 0; u < AngleSizes().size(); ++u)
+        rows.push_back({kAngleCategory, static_cast<int>(u), AngleSizes()[u].Num, AngleSizes()[u].Den, AngleSizes()[u].OverPi});
+    ASSERT_EQ(AngleSizes().size(), static_cast<std::size_t>(UnitCount(kAngleCategory)));
+    mpfr_t v, pi;
+    mpfr_init2(v, 256);
+    mpfr_init2(pi, 256);
+    mpfr_const_pi(pi, MPFR_RNDN);
+    for (const Row& r : rows) {
+        mpfr_set_ui(v, r.Num, MPFR_RNDN);
+        mpfr_div_ui(v, v, r.Den, MPFR_RNDN);
+        if (r.OverPi) mpfr_div(v, v, pi, MPFR_RNDN);
+        const Unit& u = Catalogue()[static_cast<std::size_t>(r.Cat)].Units[static_cast<std::size_t>(r.Unit)];
+        EXPECT_EQ(u.Factor, ExtendedOf(v)) << u.English;
+    }
+    mpfr_clear(v);
+    mpfr_clear(pi);
+}
+
+// Every angle unit to every other, against MPFR: rounded once from the exact sizes, through the
+// subnormal range and into overflow; the values a student checks first are exact.
+TEST(Catalogue, AngleConversionsAreCorrectlyRounded) {
+    std::vector<long double> xs = {1, 90, 180, 360, -45, 1e-3L, 123456789, 0x1p-16440L, -0x1p-16445L,
+                                   0x1.fffffffffffffffep16383L, 1e4930L, 3.14159265358979323851L};
+    std::uint64_t seed = 0x9e3779b97f4a7c15U;
+    for (int i = 0; i < 400; ++i) {  // significands of every shape, exponents over the whole range
+        seed = seed * 6364136223846793005U + 1442695040888963407U;
+        const long double m = 1 + static_cast<long double>(seed >> 11) * 0x1p-53L + static_cast<long double>(seed & 0x7ff) * 0x1p-64L;
+        xs.push_back(std::ldexp(i % 2 ? -m : m, static_cast<int>(seed % 32000) - 16000));
+    }
+    mpfr_t v, pi;
+    mpfr_init2(v, 512);
+    mpfr_init2(pi, 512);
+    mpfr_const_pi(pi, MPFR_RNDN);
+    const auto sizes = AngleSizes();
+    int checked = 0;
+    for (std::size_t a = 0; a < sizes.size(); ++a) {
+        for (std::size_t b = 0; b < sizes.size(); ++b) {
+            for (long double x : xs) {
+                mpfr_set_ld(v, x, MPFR_RNDN);
+                mpfr_mul_ui(v, v, sizes[a].Num, MPFR_RNDN);
+                mpfr_mul_ui(v, v, sizes[b].Den, MPFR_RNDN);
+                mpfr_div_ui(v, v, sizes[a].Den, MPFR_RNDN);
+                mpfr_div_ui(v, v, sizes[b].Num, MPFR_RNDN);
+                if (sizes[a].OverPi) mpfr_div(v, v, pi, MPFR_RNDN);
+                if (sizes[b].OverPi) mpfr_mul(v, v, pi, MPFR_RNDN);
+                const long double want = ExtendedOf(v);
+                const long double got = ConvertAngle(x, static_cast<int>(a), static_cast<int>(b));
+                EXPECT_EQ(got, want) << a << " -> " << b << " of " << static_cast<double>(x);
+                ++checked;
+            }
+        }
+    }
+    mpfr_clear(v);
+    mpfr_clear(pi);
+    EXPECT_EQ(checked, 64 * 412);
+    EXPECT_EQ(ConvertAngle(90, 0, 3), 0.25L);
+    EXPECT_EQ(ConvertAngle(180, 0, 1), 3.14159265358979323851L);  // the extended value nearest pi
+    EXPECT_EQ(ConvertAngle(1, 3, 7), 6400.0L);
+    EXPECT_EQ(ConvertAngle(7, 0, 8), 7.0L);  // no such unit: unchanged
 }
 
 TEST(Catalogue, TemperatureConstantsAreNearestExtended) {
@@ -56,9 +164,10 @@ TEST(Catalogue, CategoriesCaptionsAndSizes) {
     };
     const Row rows[] = {
         {"ДЛИНА", "LENGTH", 50},       {"ПЛОЩАДЬ", "AREA", 24},   {"ОБЪЕМ", "VOLUME&CAPACITY", 79},
-        {"МАССА", "MASS", 41},         {"ТЕМПЕРАТУРА", "TEMPERATURE", 5}, {"ДАВЛЕНИЕ", "PRESSURE", 17},
-        {"ВРЕМЯ", "TIME", 9},          {"СИЛА", "STRENGTH", 8},   {"МОЩНОСТЬ", "POWER", 7},
-        {"ПРИСТАВКИ", "PREFIXES", 21},
+        {"МАССА", "MASS", 41},         {"ТЕМПЕРАТУРА", "TEMPERATURE", 5}, {"ДАВЛЕНИЕ", "PRESSURE", 21},
+        {"ВРЕМЯ", "TIME", 9},          {"СИЛА", "STRENGTH", 10},  {"МОЩНОСТЬ", "POWER", 10},
+        {"ПРИСТАВКИ", "PREFIXES", 25}, {"ЭНЕРГИЯ", "ENERGY", 17}, {"СКОРОСТЬ", "SPEED", 8},
+        {"ИНФОРМАЦИЯ", "DATA", 27},    {"УГОЛ", "ANGLE", 8},
     };
     // Sized by its own rows, so a category added to the catalogue fails here instead of reading past them.
     ASSERT_EQ(Catalogue().size(), std::size(rows));
@@ -79,7 +188,7 @@ TEST(Catalogue, CategoriesCaptionsAndSizes) {
             EXPECT_EQ(u.FactorText.empty(), !cat.HasFactors) << u.English;
         }
     }
-    EXPECT_EQ(total, 261);
+    EXPECT_EQ(total, 334);
     EXPECT_EQ(CategoryCaption(static_cast<int>(std::size(rows)), "English"), "");
     EXPECT_EQ(CategoryCaption(-1, "Russian"), "");
 }
@@ -145,7 +254,7 @@ TEST(Catalogue, LoadConvFactorLoadsOrLeavesUnchanged) {
     const Case cases[] = {
         {0, 0, 1.0L},   {9, 3, 1e18L},  {3, 40, 4.4435e-5L}, {9, 20, 1e-24L},
         {4, 2, 7.0L},   {0, 50, 7.0L},  {1, -1, 7.0L},       {3, 41, 7.0L},
-        {10, 0, 7.0L},  {-1, 0, 7.0L},
+        {kCategoryCount, 0, 7.0L},  {-1, 0, 7.0L}, {10, 5, 3.6e6L}, {12, 26, 0x1p63L},
     };
     for (const Case& k : cases) {
         ConvState s;

@@ -81,6 +81,67 @@ const KeyCase kTemperatureCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Temperatures, Conversions, ::testing::ValuesIn(kTemperatureCases));
 
+// The categories after the first ten and the names people type: symbols and aliases in either
+// language, as typed or in another case where that names one unit.
+const KeyCase kByNameCases[] = {
+    {"1 conv:energy:kWh:MJ", "3.6"},
+    {"1 conv:ЭНЕРГИЯ:кВт·ч:МДж", "3.6"},
+    {"1 conv:energy:kcal:cal", "1000"},
+    {"1 conv:energy:Cal:J", "4186.8"},  // the food calorie
+    {"1 conv:energy:BTU:J", "1055.05585262"},
+    {"1 conv:energy:therm:MJ", "105.506"},
+    {"1 conv:energy:tTNT:GJ", "4.184"},
+    {"1 conv:energy:hp·h:kWh", "0.74569987158227"},
+    {"1 conv:pressure:atm:kPa", "101.325"},
+    {"1 conv:ДАВЛЕНИЕ:атм:гПа", "1013.25"},
+    {"1 conv:pressure:bar:mbar", "1000"},
+    {"1 conv:force:kN:N", "1000"},  // the category by its usual name too
+    {"1 conv:Объём:л:мл", "1000"},
+    {"2 conv:power:GW:MW", "2000"},
+    {"1500 conv:length:m:km", "1.5"},
+    {"1 conv:length:centimeter:meter", "0.01"},
+    {"1 conv:длина:см:ММ", "10"},
+    {"100 conv:temperature:celsius:fahrenheit", "212"},
+    {"100 conv:temperature:°C:K", "373.15"},
+    {"0 conv:температура:К:цельсий", "-273.15"},
+    {"1 conv:data:MiB:KiB", "1024"},
+    {"1 conv:ИНФОРМАЦИЯ:МиБ:байт", "1048576"},
+    {"1 conv:data:kB:b", "8000"},  // b the bit, B the byte
+    {"1 conv:data:EiB:B", "1.152921504607E+18"},
+    {"1 conv:data:B:nibble", "2"},
+    {"1 conv:prefixes:M:m", "1000000000"},  // mega, milli
+    {"1 conv:prefixes:Q:R", "1000"},
+    {"1 conv:speed:kn:km/h", "1.852"},
+    {"1 conv:speed:mph:m/s", "0.44704"},
+    {"1 conv:скорость:c:км/с", "299792.458"},
+    {"90 conv:angle:deg:turn", "0.25"},
+    {"1 conv:angle:rev:mil", "6400"},
+    {"1 conv:angle:°:arcsec", "3600"},
+    {"200 conv:угол:гон:рад", "3.14159265358979"},
+    {"paste:1E4931 conv:angle:turn:arcsec", "1.000000000000E+4931"},  // overflows: value copied
+    {"paste:1E-4950 conv:angle:arcsec:turn", "0"},  // below half the smallest subnormal
+};
+INSTANTIATE_TEST_SUITE_P(ByName, Conversions, ::testing::ValuesIn(kByNameCases));
+
+TEST(ConvToken, AFoldedNameOfTwoUnitsIsAmbiguous) {
+    struct Row {
+        const char* Token;
+        const char* Why;
+    };
+    const Row rows[] = {
+        {"conv:data:mb:b", "ambiguous unit 'mb' in category DATA (indices 5, 6)"},
+        {"conv:energy:CAL:J", "ambiguous unit 'CAL' in category ENERGY (indices 7, 8)"},
+        {"conv:prefixes:k:МЕГА", ""},  // one unit each: found
+        {"conv:length:MM:m", ""},  // no megametre here: the millimetre in any case
+        {"conv:length:furlongs:m", "unknown unit 'furlongs' in category LENGTH"},
+    };
+    for (const Row& r : rows) {
+        std::string why;
+        EXPECT_EQ(ParseToken(r.Token, &why).has_value(), *r.Why == '\0') << r.Token;
+        EXPECT_EQ(why, r.Why) << r.Token;
+    }
+}
+
 TEST(Conversion, EveryUnitConvertsToItsBaseAndBack) {
     for (int cat = 0; cat < kCategoryCount; ++cat) {
         const auto& units = Catalogue()[static_cast<std::size_t>(cat)].Units;
@@ -152,7 +213,7 @@ TEST(ConvToken, RangeAndShape) {
     EXPECT_EQ((*a)[0].Category, 3);
     EXPECT_EQ((*a)[0].From, 40);
     EXPECT_EQ((*a)[0].To, 2);
-    for (const char* bad : {"conv:10:0:0", "conv:-1:0:0", "conv:0:50:0", "conv:3:41:0", "conv:3:0:41",
+    for (const char* bad : {"conv:14:0:0", "conv:-1:0:0", "conv:0:50:0", "conv:3:41:0", "conv:3:0:41",
                             "conv:4:5:0", "conv:0:0", "conv:0:0:0:0", "conv:a:0:0", "conv:", "conv:0::0",
                             "conv:0:0:+1"}) {
         EXPECT_FALSE(ParseToken(bad)) << bad;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "entry.h"
+#include "key_actions.h"
 #include "key_cases.h"
 #include "key_table.h"
 #include "key_tokens.h"
@@ -49,7 +51,7 @@ const KeyCase kEntry[] = {
     {"1234567890123456789 +/- 5", "-1.234567890123E+19"},
     {"1234567890123456.5 BACK", "1.234567890123E+15"},  // the exponent form stays whole
     {"1 paste:3.5 . 2", "3.52"},  // a pasted separator refuses a second one
-    {"paste:abc", "0"},
+    {"paste:abc", "0", {.Hint = "The clipboard holds no number!"}},
     {"paste:3.5 2 . 5", "2.5"},  // pasted while idle: the next number takes its separator
     {"paste:3.5 .", "0."},
     {"1 paste:+5 +/-", "-5"},  // a pasted plus sign is a sign too
@@ -145,6 +147,45 @@ TEST(EntryRegisters, ANumberBeyondTheRangeRefusesTheDigit) {
     EXPECT_EQ(s.Calc.Report.Hint, Msg::FloatOverflow);
 }
 
+// Each entry step says whether it took the key; one that refused it changed no register and
+// not the indicator.
+TEST(EntryRegisters, EachEntryStepSaysWhetherItTookTheKey) {
+    const std::string big(4933, '1');  // one more digit is beyond the range
+    struct Case {
+        std::string Before;
+        bool (*Step)(Calculator&);
+        bool Taken;
+    };
+    const auto digit1 = [](Calculator& c) { return Special_Click(c, 1); };
+    const Case cases[] = {
+        {"", digit1, true},
+        {big, digit1, false},
+        {"", TrySeparator, true},
+        {"1.5", TrySeparator, false},  // a second separator
+        {"1 paste:3.5", TrySeparator, false},
+        {"12", TryBack, true},
+        {"2 + 3 =", TryBack, false},  // nothing typed
+        {"", TryBack, false},
+        {"5", TrySign, true},
+        {"2 + 3 =", TrySign, true},  // negates the result
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Before.size() > 40 ? "a 4933-digit number" : c.Before);
+        Session s = RunSession(c.Before);
+        const CalcRegisters before = s.Calc.Reg;
+        const std::string shown = s.Calc.IndicatorText;
+        EXPECT_EQ(c.Step(s.Calc), c.Taken);
+        if (c.Taken) continue;
+        const CalcRegisters& after = s.Calc.Reg;
+        EXPECT_EQ(after.EntryText, before.EntryText);
+        EXPECT_EQ(after.CurValue, before.CurValue);
+        EXPECT_EQ(after.Entering, before.Entering);
+        EXPECT_EQ(after.PointEntered, before.PointEntered);
+        EXPECT_EQ(after.OperandHeld, before.OperandHeld);
+        EXPECT_EQ(s.Calc.IndicatorText, shown);
+    }
+}
+
 TEST(EntryRegisters, ReciprocalOverflowLeavesTheRest) {
     Session s = RunSession("2 + paste:1e-4940");
     s.Calc.Reg.Entering = true;
@@ -189,7 +230,9 @@ TEST(OperationState, EveryCommandStartsFromAnEmptyReport) {
             ASSERT_TRUE(s.Calc.Report.Hint == Msg::DivZero || s.Calc.Report.StatListChanged);
             Perform(s.Calc, s.Conv, cmd);
             const int kind = static_cast<int>(cmd.Type);
-            EXPECT_EQ(s.Calc.Report.Hint, Msg::None) << before << " then " << kind;
+            // Only the refused paste has a hint of its own.
+            const bool refused = cmd.Type == Command::Kind::Paste && cmd.Text == "abc";
+            EXPECT_EQ(s.Calc.Report.Hint, refused ? Msg::NoNumberPasted : Msg::None) << before << " then " << kind;
             EXPECT_EQ(s.Calc.Report.RaiseKeys, 0u) << before << " then " << kind;
             EXPECT_EQ(s.Calc.Report.StatListChanged, cmd.Type == Command::Kind::StatLine) << before << " then " << kind;
         }
@@ -208,6 +251,9 @@ TEST(Grouping, CommaSeparatorAndSpaceGroups) {
 
 // The lookups take the first row that matches: a token, control name, typed character or
 // keyboard key claimed by two rows would silently press the first of them.
+// The sanitizer build cannot check this at compile time.
+TEST(KeyRows, EveryFunctionKeyCarriesItsFunction) { EXPECT_TRUE(key_actions::FunctionsInPlace()); }
+
 TEST(KeyRows, NoTwoRowsShareATokenNameOrKeyboardKey) {
     std::set<std::string_view> tokens, names;
     std::set<char> typed, letters, ctrl;

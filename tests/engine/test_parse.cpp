@@ -158,3 +158,54 @@ TEST(ParseNumber, RoundsTextsAtAndNextToATie) {
     }
     mpfr_clears(mid, near, factor, nullptr);
 }
+
+// Numbers grouped in threes, as spreadsheets, web pages and the indicator write them.
+TEST(ReadNumber, TakesGroupedNumbersAndRefusesWrongGroups) {
+    struct Case {
+        const char* Text;
+        char Sep;
+        const char* Group;  // the indicator's group separator
+        bool Ok;
+        long double Value;
+    };
+    const Case cases[] = {
+        {"1,234.50", '.', ",", true, 1234.5L},
+        {"1 234.50", '.', ",", true, 1234.5L},
+        {"1'234.50", '.', ",", true, 1234.5L},
+        {"1\u00A0234.50", '.', ",", true, 1234.5L},  // no-break space
+        {"1\u202F234.50", '.', ",", true, 1234.5L},  // narrow no-break space
+        {"1\u2009234.50", '.', ",", true, 1234.5L},  // thin space
+        {"-12,345,678", '.', ",", true, -12345678},
+        {"1,234", '.', ",", true, 1234},
+        {"  1,234.5  ", '.', ",", true, 1234.5L},
+        {"1_234.5", '.', "_", true, 1234.5L},  // the indicator's own separator, whatever it is
+        {"1 234,50", ',', " ", true, 1234.5L},
+        {"1.234,50", ',', " ", true, 1234.5L},
+        {"1.234.567", ',', " ", true, 1234567},
+        {"1'234,5", ',', " ", true, 1234.5L},
+        {"1234.5", '.', ",", true, 1234.5L},  // ungrouped as before
+        {"1,5", ',', " ", true, 1.5L},        // the separator is never a group
+        {"1,23.4", '.', ",", false, 0},
+        {"12,34", '.', ",", false, 0},
+        {"1234,567", '.', ",", false, 0},  // four digits before a group
+        {"1,234,5", '.', ",", false, 0},
+        {",234", '.', ",", false, 0},
+        {"1,,234", '.', ",", false, 0},
+        {"1,234 567", '.', ",", false, 0},     // two kinds of groups
+        {"1.234,50", '.', ",", false, 0},      // the separators the other way round
+        {"1,234.567.8", '.', ",", false, 0},
+        {"1.234.567", '.', ",", false, 0},
+        {"1,234.5e3", '.', ",", false, 0},
+        {"1,234%", '.', ",", false, 0},
+        {"1,234.", '.', ",", true, 1234},
+        {"1, 234", '.', ",", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.Text + "\" with " + c.Sep);
+        const ParseResult r = ReadNumber(c.Text, c.Sep, c.Group);
+        EXPECT_EQ(r.ok(), c.Ok);
+        if (c.Ok) {
+            EXPECT_EQ(r.Value, c.Value);
+        }
+    }
+}

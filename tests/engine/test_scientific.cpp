@@ -22,6 +22,8 @@ namespace {
 
 constexpr const char* kNotAboveOne = "The value of variable must be <= 1 !";
 constexpr const char* kNotZero = "The value of variable must not be 0 !";
+constexpr const char* kUndefined = "The function is not defined for this number!";
+constexpr const char* kOverflow = "Floating point overflow";
 constexpr const char* kTiny = "0.0000000000000000000000001";  // 1e-25 typed
 
 class ScientificKeys : public ::testing::TestWithParam<KeyCase> {};
@@ -57,16 +59,16 @@ const KeyCase kTrigonometry[] = {
     {"Deg 45 tg - 1 =", "0"},
     {"Deg 0.5 arcsin - 30 =", "0"},
     {"Deg 3600000000000000090 sin", "1"},  // reduced by whole turns without loss
-    // poles change nothing, and the typed number goes on
-    {"Deg 90 tg", "90"},
+    // poles change nothing but the hint, and the typed number goes on
+    {"Deg 90 tg", "90", {.Hint = kUndefined}},
     {"Deg 90 tg 5", "905"},
-    {"Deg 270 sec", "270"},
-    {"Deg 180 ctg", "180"},
-    {"Deg 180 cosec", "180"},
-    {"Grad 100 tg", "100"},
-    {"Cycle 0.5 ctg", "0.5"},
-    {"0 ctg", "0"},
-    {"Deg 0 cosec", "0"},
+    {"Deg 270 sec", "270", {.Hint = kUndefined}},
+    {"Deg 180 ctg", "180", {.Hint = kUndefined}},
+    {"Deg 180 cosec", "180", {.Hint = kUndefined}},
+    {"Grad 100 tg", "100", {.Hint = kUndefined}},
+    {"Cycle 0.5 ctg", "0.5", {.Hint = kUndefined}},
+    {"0 ctg", "0", {.Hint = kUndefined}},
+    {"Deg 0 cosec", "0", {.Hint = kUndefined}},
     // radians: the true value for huge arguments
     {"10 x^y 19 = sin", "-0.92706316604865"},
     {"10 x^y 19 = cos", "-0.374905169550718"},
@@ -97,15 +99,15 @@ const KeyCase kHyperbolic[] = {
     {"0 ch", "1"},
     {"0 th", "0"},
     {"0 sech", "1"},
-    {"0 cth", "0"},
+    {"0 cth", "0", {.Hint = kUndefined}},
     {"0 cosech 5", "5"},  // nothing changed, typing goes on
     {"10000 th", "1"},
     {"10000 +/- th", "-1"},
-    {"100000 sh", "100000"},
-    {"100000 +/- ch", "-100000"},
+    {"100000 sh", "100000", {.Hint = kOverflow}},
+    {"100000 +/- ch", "-100000", {.Hint = kOverflow}},
     {"11357 ch", "9.580782467130E+4931"},  // fits although e^11357 does not
     {"11357 +/- sh", "-9.580782467130E+4931"},
-    {"11358 ch", "11358"},
+    {"11358 ch", "11358", {.Hint = kOverflow}},
     {"11000 sech", "1.152733885834E-4777"},
     {"20000 +/- cosech", "0"},
     {std::string(kTiny) + " sh", "1.000000000000E-25"},
@@ -117,16 +119,16 @@ const KeyCase kHyperbolic[] = {
     {"10 x^y 11 = Arsh", "26.0215832034944"},
     {"2 Arch", "1.31695789692482"},
     {"1 Arch", "0"},
-    {"0.5 Arch", "0.5"},
-    {"5 +/- Arch", "-5"},
+    {"0.5 Arch", "0.5", {.Hint = kUndefined}},
+    {"5 +/- Arch", "-5", {.Hint = kUndefined}},
     {"0.5 Arth", "0.549306144334055"},
-    {"1 Arth", "1"},
-    {"2 +/- Arth", "-2"},
+    {"1 Arth", "1", {.Hint = kUndefined}},
+    {"2 +/- Arth", "-2", {.Hint = kUndefined}},
     {"2 Arcth", "0.549306144334055"},
     {"2 +/- Arcth", "-0.549306144334055"},
-    {"1 Arcth", "1"},
-    {"0.5 Arcth", "0.5"},
-    {"1 +/- Arcth", "-1"},
+    {"1 Arcth", "1", {.Hint = kUndefined}},
+    {"0.5 Arcth", "0.5", {.Hint = kUndefined}},
+    {"1 +/- Arcth", "-1", {.Hint = kUndefined}},
 };
 INSTANTIATE_TEST_SUITE_P(Hyperbolic, ScientificKeys, ::testing::ValuesIn(kHyperbolic));
 
@@ -134,20 +136,20 @@ const KeyCase kPowers[] = {
     {"5 n!", "120"},
     {"0 n!", "1"},
     {"1 n!", "1"},
-    {"3 +/- n!", "-3"},  // a negative factorial is a fault
+    {"3 +/- n!", "-3", {.Hint = kUndefined}},  // a negative factorial is a fault
     {"0.4 +/- n!", "1"},  // rounds to 0
     {"4.5 n!", "24"},
     {"5.5 n!", "720"},
     {"170 n!", "7.257415615308E+306"},
     {"1754 n!", "1.979261890105E+4930"},
-    {"1755 n!", "1755"},
-    {"0 ln", "0"},
-    {"1 +/- lg", "-1"},
+    {"1755 n!", "1755", {.Hint = kOverflow}},
+    {"0 ln", "0", {.Hint = kUndefined}},
+    {"1 +/- lg", "-1", {.Hint = kUndefined}},
     {"1 ln", "0"},
     {"1000 lg", "3"},
     {"1000 lg - 3 =", "0"},
     {"1 Exp ln", "1"},
-    {"100000 Exp", "100000"},
+    {"100000 Exp", "100000", {.Hint = kOverflow}},
     {"100000 +/- Exp", "0"},
     {"27 cbrt", "3"},
     {"27 cbrt - 3 =", "0"},
@@ -155,7 +157,7 @@ const KeyCase kPowers[] = {
     {"0 cbrt", "0"},
     {"2 x^2", "4"},
     {"3 +/- x^3", "-27"},
-    {"10 x^y 2467 = x^2", "1.000000000000E+2467"},  // overflow: unchanged
+    {"10 x^y 2467 = x^2", "1.000000000000E+2467", {.Hint = kOverflow}},  // overflow: unchanged
     {"10 x^y 2467 = x^2 1", "1"},
     {"2 x^y 10 =", "1024"},
     {"2 +/- x^y 3 =", "-8"},
@@ -201,10 +203,11 @@ TEST(ScientificKeys, AngleTokensSelectTheUnit) {
 struct GuardCase {
     std::string Setup;
     std::vector<Key> Keys;
-    Msg Hint = Msg::None;
+    Msg Hint = Msg::InvalidOperation;
 };
 
-// A fault, and a refused argument, leave every register, flag, the sign and the indicator.
+// A fault, and a refused argument, leave every register, flag, the sign and the indicator; the
+// hint says which it was.
 TEST(ScientificFaults, LeaveRegistersFlagsAndIndicator) {
     const GuardCase cases[] = {
         {"Deg 2 + 90.", {Key::Tg, Key::Sec}},
@@ -214,7 +217,7 @@ TEST(ScientificFaults, LeaveRegistersFlagsAndIndicator) {
         {"2 * 0.5", {Key::Arch, Key::Arcth}},
         {"2 - 1.", {Key::Arth, Key::Arcth}},
         {"2 - 3 +/-", {Key::Factorial, Key::Ln, Key::Lg, Key::Arch}},
-        {"2 + 100000", {Key::Sh, Key::Ch, Key::Exp, Key::Factorial}},
+        {"2 + 100000", {Key::Sh, Key::Ch, Key::Exp, Key::Factorial}, Msg::FloatOverflow},
         {"5 / 0 =", {Key::Cth, Key::Cosech, Key::Ln, Key::Ctg}},  // a red indicator stays red
         {"2 + 1.5", {Key::Arcsin, Key::Arccos}, Msg::NotAboveOne},
         {"2 + 0.", {Key::Arcctg}, Msg::NotZero},
@@ -241,6 +244,7 @@ TEST(ScientificFaults, LeaveRegistersFlagsAndIndicator) {
             EXPECT_EQ(s.Calc.SignText, before.SignText);
             EXPECT_EQ(s.Calc.Red, before.Red);
             EXPECT_EQ(s.Calc.Report.Hint, gc.Hint);
+            EXPECT_EQ(s.Calc.Report.Guarded, gc.Hint == Msg::InvalidOperation || gc.Hint == Msg::FloatOverflow);
             EXPECT_EQ(s.Calc.Report.RaiseKeys, 0U);
         }
     }

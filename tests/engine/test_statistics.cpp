@@ -28,9 +28,11 @@ std::string List(const std::vector<std::string>& lines) {
 const std::string kEight = List({"2", "4", "4", "4", "5", "5", "7", "9"});
 const std::string kTenTenths = List(std::vector<std::string>(10, "0.1"));
 
+constexpr const char* kEmpty = "The list is empty!";
+
 class StatKeys : public ::testing::TestWithParam<KeyCase> {};
 
-// Statistics never show a hint: a fault changes nothing, silently.
+// A fault changes nothing but the hint, which says what it was.
 TEST_P(StatKeys, ShowTheStatistic) {
     CheckSteps(GetParam());
 }
@@ -39,15 +41,15 @@ const KeyCase kValues[] = {
     {"7 N", "0"},
     {"7 Sum", "0"},
     {"7 Sum2", "0"},
-    {"7 Mean", "7"},  // 0 / 0 changes nothing
-    {"7 SigmaN", "7"},
-    {"7 SigmaN1", "7"},
+    {"7 Mean", "7", {.Hint = kEmpty}},  // 0 / 0 changes nothing
+    {"7 SigmaN", "7", {.Hint = kEmpty}},
+    {"7 SigmaN1", "7", {.Hint = kEmpty}},
     {"7 stat:5 N", "1"},
     {"7 stat:5 Sum", "5"},
     {"7 stat:5 Sum2", "25"},
     {"7 stat:5 Mean", "5"},
     {"7 stat:5 SigmaN", "0"},
-    {"7 stat:5 SigmaN1", "7"},
+    {"7 stat:5 SigmaN1", "7", {.Hint = "The function is not defined for this number!"}},
     {kEight + "N", "8"},
     {kEight + "Sum", "40"},
     {kEight + "Sum2", "232"},
@@ -86,28 +88,36 @@ const KeyCase kBadLines[] = {
     {"7 stat:abc N", "1"},  // every line counts
     {"7 stat: N", "1"},
     {"7 stat:abc Sum 5", "75"},  // typing goes on after the fault
-    {"7 stat:1 stat: stat:2 Mean", "7"},
-    {"7 stat:1,5 Sum", "7"},
-    {"7 stat:1e5000 Sum", "7"},
+    {"7 stat:1 stat: stat:2 Mean", "7", {.Hint = "Line 2 of the list is not a number!"}},
+    {"7 stat:1,5 Sum", "7", {.Hint = "Line 1 of the list is not a number!"}},
+    {"7 stat:1e5000 Sum", "7", {.Hint = "Line 1 of the list is not a number!"}},
+    {"7 stat:1,234.5 stat:1'000 Sum", "2234.5"},  // grouped as a spreadsheet writes them
 };
 INSTANTIATE_TEST_SUITE_P(BadLines, StatKeys, ::testing::ValuesIn(kBadLines));
 
 struct FaultCase {
     std::string Lines;
     std::vector<Key> Faulting;
+    Msg Hint;
+    std::uint32_t Line = 0;  // the list line the hint names
 };
 
+// A fault leaves every register, flag and the indicator; the hint says what it was.
 TEST(StatFaults, LeaveRegistersFlagsAndIndicator) {
+    const std::vector<Key> all = {Key::StatSum, Key::StatSum2, Key::StatMean, Key::StatSigmaN, Key::StatSigmaN1};
     const FaultCase cases[] = {
-        {"stat:abc", {Key::StatSum, Key::StatSum2, Key::StatMean, Key::StatSigmaN, Key::StatSigmaN1}},
-        {"stat:1 stat: stat:2", {Key::StatSum, Key::StatSum2, Key::StatMean, Key::StatSigmaN, Key::StatSigmaN1}},
-        {"stat:2.5 stat:1,5", {Key::StatSum, Key::StatSum2, Key::StatMean, Key::StatSigmaN, Key::StatSigmaN1}},
-        {"stat:1e5000", {Key::StatSum, Key::StatSum2, Key::StatMean, Key::StatSigmaN, Key::StatSigmaN1}},
+        {"stat:abc", all, Msg::ListLineNotNumber, 1},
+        {"stat:1 stat: stat:2", all, Msg::ListLineNotNumber, 2},
+        {"stat:2.5 stat:1,5", all, Msg::ListLineNotNumber, 2},
+        {"stat:1 stat:2 stat:1,23.4 stat:x", all, Msg::ListLineNotNumber, 3},  // the first bad line
+        {"stat:1e5000", all, Msg::ListLineNotNumber, 1},
+        {"", {Key::StatMean, Key::StatSigmaN, Key::StatSigmaN1}, Msg::ListEmpty},
         // The sums are beyond the range; the mean and the deviations fit and are given.
-        {"stat:1e4932 stat:1e4932", {Key::StatSum, Key::StatSum2}},
-        {"stat:1e2467", {Key::StatSum2, Key::StatSigmaN1}},
-        {"stat:1e2500 stat:-1e2500", {Key::StatSum2}},
-        {"stat:1.18e4932 stat:-1.18e4932", {Key::StatSum2, Key::StatSigmaN1}},  // σn−1 = 1.18e4932·√2
+        {"stat:1e4932 stat:1e4932", {Key::StatSum, Key::StatSum2}, Msg::FloatOverflow},
+        {"stat:1e2467", {Key::StatSum2}, Msg::FloatOverflow},
+        {"stat:1e2467", {Key::StatSigmaN1}, Msg::InvalidOperation},  // one entry has no sample deviation
+        {"stat:1e2500 stat:-1e2500", {Key::StatSum2}, Msg::FloatOverflow},
+        {"stat:1.18e4932 stat:-1.18e4932", {Key::StatSum2, Key::StatSigmaN1}, Msg::FloatOverflow},  // σn−1 = 1.18e4932·√2
     };
     for (const FaultCase& fc : cases) {
         for (Key k : fc.Faulting) {
@@ -126,7 +136,9 @@ TEST(StatFaults, LeaveRegistersFlagsAndIndicator) {
             EXPECT_EQ(b.CanEqual, a.CanEqual);
             EXPECT_EQ(s.Calc.IndicatorText, before.IndicatorText);
             EXPECT_EQ(s.Calc.StatLines.Entries(), before.StatLines.Entries());
-            EXPECT_EQ(s.Calc.Report.Hint, Msg::None);
+            EXPECT_EQ(s.Calc.Report.Hint, fc.Hint);
+            EXPECT_EQ(s.Calc.Report.HintLine, fc.Line);
+            EXPECT_TRUE(s.Calc.Report.Guarded);
         }
     }
 }
@@ -160,6 +172,7 @@ TEST(StatLinesFromText, AnEmptyLastLineIsNoEntry) {
     EXPECT_EQ(StatLinesFromText("5\n\n"), (Lines{"5", ""}));
     EXPECT_EQ(StatLinesFromText("1\n\n2"), (Lines{"1", "", "2"}));
     EXPECT_EQ(StatLinesFromText("1\r\n2\r\n"), (Lines{"1", "2"}));
+    EXPECT_EQ(StatLinesFromText("1\r\n2\r"), (Lines{"1", "2"}));  // a text cut inside its last break
     EXPECT_EQ(StatLinesFromText(" 1 \nab"), (Lines{" 1 ", "ab"}));
 }
 

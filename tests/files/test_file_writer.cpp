@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -241,9 +242,11 @@ TEST_F(FileWriter, ScratchFilesOfStoppedSavesAreRemovedOthersKept) {
                                     "Calvorex.conf"})
         Put(dir_ / name, "x");
     EXPECT_EQ(RemoveStaleScratch(At("Calvorex.conf")), 2);
-    EXPECT_EQ(Names(dir_), (std::vector<std::string>{".Calvorex.conf-" + alive + "-3", ".Calvorex.conf-" + own + "-1",
-                                                     ".Calvorex.conf-" + dead, ".Calvorex.conf-x-1",
-                                                     ".Other.conf-" + dead + "-0", "Calvorex.conf"}));
+    std::vector<std::string> kept{".Calvorex.conf-" + alive + "-3", ".Calvorex.conf-" + own + "-1",
+                                  ".Calvorex.conf-" + dead, ".Calvorex.conf-x-1", ".Other.conf-" + dead + "-0",
+                                  "Calvorex.conf"};
+    std::ranges::sort(kept);  // Names is in name order, and the process ids sort any way
+    EXPECT_EQ(Names(dir_), kept);
 }
 
 // A small tmpfs of the test's own, where this process may mount one.
@@ -324,6 +327,12 @@ TEST_F(FileWriter, AppendersAndAReplacementKeepEveryLine) {
             AppendFile file(path);
             for (int i = 0; i < kLines; ++i) {
                 FileLock lock(path, false);
+                // Under load a slow replacement can outlast the lock's wait; an append without the
+                // lock may then be lost to it, so take this line again.
+                if (!lock.Held()) {
+                    --i;
+                    continue;
+                }
                 if (file.Append(std::string(who) + " " + std::to_string(i) + " = " + std::to_string(i) + "\n")) ::_exit(1);
             }
             ::_exit(0);

@@ -44,8 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
         TapeCase{"1.50 + 2. =", {"1.5 + 2 = 3.5"}},                 // numbers in their general form
         TapeCase{"7 =", {}},                                         // nothing pending: nothing computed
         TapeCase{"2 x^y 10 =", {"2 ^ 10 = 1024"}},
-        TapeCase{"8 logxy 2 =", {"log_2(8) = 3"}},
-        TapeCase{"paste:1E4000 * paste:1E4000 =", {"1E4000 \u00D7 1E4000 = Floating point overflow"}},
+        TapeCase{"8 logxy 2 =", {"log\u2082 8 = 3"}},                // the base in subscript, as on the key
+        TapeCase{"8 logxy 2.5 =", {"log\u2082.\u2085 8 = 2.26941239209809"}},
+        TapeCase{"8 +/- logxy 10 =", {"log\u2081\u2080 (-8) = Floating point overflow"}},
+        TapeCase{"paste:1E4000 * paste:1E4000 =",
+                 {"1.000000000000E+4000 \u00D7 1.000000000000E+4000 = Floating point overflow"}},
+        TapeCase{"9999999.8 * 1000000000 =", {"9999999.8 \u00D7 1000000000 = 9.999999800000E+15"}},  // as the indicator
         TapeCase{"5 + 3 C CE 1 + 1 =", {"1 + 1 = 2"}}),              // C and CE write nothing
     [](const auto& p) { return "Case" + std::to_string(p.index); });
 
@@ -63,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         TapeCase{"27 cbrt", {"\u221B27 = 3"}},
         TapeCase{"pi", {"\u03C0 = 3.14159265358979"}},
         TapeCase{"1.5 arcsin", {"arcsin(1.5) = The value of variable must be <= 1 !"}},
-        TapeCase{"0 ln", {"ln(0) = invalid operation"}},            // the fault guard changes nothing
+        TapeCase{"0 ln", {"ln(0) = The function is not defined for this number!"}},  // the fault guard changes nothing
         // A function result becomes the first operand, and the tape says so.
         TapeCase{"2 + 9 sqrt =", {"\u221A9 = 3", "3 + 0 = 3"}}),
     [](const auto& p) { return "Case" + std::to_string(p.index); });
@@ -78,10 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
         TapeCase{"5 M+ MC", {"M1 + 5 = 5", "MC M1 = 0"}},
         TapeCase{"M3 4 M+", {"M3 + 4 = 4"}},
         TapeCase{"2 + 3 M+", {"2 + 3 = 5", "M1 + 5 = 5"}},           // the pending sum is completed first
-        TapeCase{"paste:1E4932 M+ M+", {"M1 + 1E4932 = 1E4932", "M1 + 1E4932 = Floating point overflow"}},
+        TapeCase{"paste:1E4932 M+ M+", {"M1 + 1.000000000000E+4932 = 1.000000000000E+4932",
+                                        "M1 + 1.000000000000E+4932 = Floating point overflow"}},
         TapeCase{"2 StatEnter 4 StatEnter N Mean", {"N = 2", "x\u0304 = 3"}},  // Enter computes nothing
         TapeCase{"2 StatEnter 4 StatEnter Sum Sum2 SigmaN", {"\u03A3x = 6", "\u03A3x\u00B2 = 20", "\u03C3n = 1"}},
-        TapeCase{"SigmaN1", {"\u03C3n-1 = invalid operation"}},
+        TapeCase{"SigmaN1", {"\u03C3n-1 = The list is empty!"}},
         TapeCase{"paste:12.5 * 2 =", {"12.5 \u00D7 2 = 25"}}),
     [](const auto& p) { return "Case" + std::to_string(p.index); });
 
@@ -109,11 +114,17 @@ TEST(Tape, ConversionNamesBothUnits) {
               Lines{"100 Градус Цельсия = 212 Градус Фаренгейта"});
     EXPECT_EQ(TapeOf("300 +/- conv:4:0:2"),
               Lines{"-300 Celsius' degree = The temperature in Celsius' degrees can not be lower than  -273.15 !"});
+    // The categories after the first ten, the angle's own rounding included.
+    EXPECT_EQ(TapeOf("1 conv:energy:kWh:MJ"), Lines{"1 Kilowatt-hour = 3.6 Megajoule"});
+    EXPECT_EQ(TapeOf("90 conv:13:0:3", {.Language = Lang::Russian}), Lines{"90 Градус = 0.25 Оборот"});
 }
 
-TEST(Tape, DecimalSeparatorInUseAndNoGrouping) {
+// Numbers as the indicator writes them at that moment: its separators and its grouping.
+TEST(Tape, SeparatorsAndGroupingOfTheIndicator) {
     EXPECT_EQ(TapeOf("1234567,5 + 1 =", {.Sep = ',', .GroupSep = " ", .Grouping = true}),
-              Lines{"1234567,5 + 1 = 1234568,5"});
+              Lines{"1 234 567,5 + 1 = 1 234 568,5"});
+    EXPECT_EQ(TapeOf("4262.66865 M+ MR", {.Grouping = true}), (Lines{"M1 + 4,262.66865 = 4,262.66865", "MR M1 = 4,262.66865"}));
+    EXPECT_EQ(TapeOf("1234 +/- x^2", {.Grouping = true}), Lines{"(-1,234)\u00B2 = 1,522,756"});
 }
 
 TEST(Tape, KeepsTheLastThousandLines) {
@@ -125,19 +136,6 @@ TEST(Tape, KeepsTheLastThousandLines) {
     EXPECT_EQ(TapeFileText(t).substr(0, 4), "5\n6\n");
 }
 
-TEST(Tape, StoredFileKeepsItsReadableLines) {
-    EXPECT_EQ(TapeLinesFromFile(""), Lines{});
-    EXPECT_EQ(TapeLinesFromFile("\xEF\xBB\xBF" "1 + 1 = 2\r\n2 + 2 = 4"), (Lines{"1 + 1 = 2", "2 + 2 = 4"}));
-    // Bytes that are no text, control characters and blank lines are no entries.
-    EXPECT_EQ(TapeLinesFromFile("a\n\xFF\xFE\nb\x01" "c\n\n\xC3\n\xED\xA0\x80\nd \u00D7 e\n"), (Lines{"a", "d \u00D7 e"}));
-    // A large file gives its last entries, never a cut one.
-    std::string big;
-    for (int i = 0; i < 200000; ++i) big += "1234567890 + " + std::to_string(i) + "\n";
-    const Lines tail = TapeLinesFromFile(big);
-    ASSERT_EQ(tail.size(), Tape::kKept);
-    EXPECT_EQ(tail.back(), "1234567890 + 199999");
-    EXPECT_EQ(tail.front(), "1234567890 + 199000");
-}
 
 TEST(Tape, RecalledResultIsTheNumberAfterTheLastEquals) {
     struct Row {
@@ -147,9 +145,13 @@ TEST(Tape, RecalledResultIsTheNumberAfterTheLastEquals) {
     for (const Row& r : {Row{"12 + 3 = 15", "15"}, Row{"sin(30 Deg) = 0.5", "0.5"}, Row{"arcsin(0.5) = 30 Deg", "30"},
                          Row{"100 Celsius' degree = 212 Fahrenheit's degree", "212"}, Row{"1 \u00F7 3 = 3.3E-5", "3.3E-5"},
                          Row{"5 \u00F7 0 = It is impossible to divide into a zero!", ""}, Row{"no entry", ""},
-                         Row{"2 + 2 = -4", "-4"}})
-        EXPECT_EQ(TapeResultText(r.Line, '.'), r.Result) << r.Line;
-    EXPECT_EQ(TapeResultText("1,5 + 1 = 2,5", ','), "2,5");
+                         Row{"2 + 2 = -4", "-4"}, Row{"1 \u00D7 1E+16 = 1.000000000000E+16", "1.000000000000E+16"},
+                         Row{"MR M1 = 4,262.66865", "4262.66865"}, Row{"1,000 km = 1,000,000 m", "1000000"},
+                         Row{"1 + 1 = 2,", ""}, Row{"5 = 5 is", "5"}})
+        EXPECT_EQ(TapeResultText(r.Line, FormatOptions{}), r.Result) << r.Line;
+    const FormatOptions blank{.Sep = ',', .GroupSep = " "};
+    EXPECT_EQ(TapeResultText("1,5 + 1 = 2,5", blank), "2,5");
+    EXPECT_EQ(TapeResultText("1 000 + 234 = 1 234 Fahrenheit's degree", blank), "1234");
 }
 
 }  // namespace

@@ -412,11 +412,9 @@ TEST_F(QtStore, AKillDuringASaveLeavesAllOldOrAllNewValues) {
         EXPECT_EQ(s.IndFontName.substr(0, s.IndFontName.find('x')), std::to_string(s.IndFontSize));
     }
     EXPECT_TRUE(warnings.empty());
-    // The scratch files of killed saves, and of a kill during the open's write probe, are the only
-    // things left beside it.
-    for (const QString& name : QDir(m_dir.filePath("cfg")).entryList(QDir::Files | QDir::Hidden))
-        EXPECT_TRUE(name == "Calvorex.conf" || name.startsWith(".Calvorex.conf-") || name.startsWith(".probe-"))
-            << name.toStdString();
+    // The scratch files of killed saves, and of a kill during the open's write probe, were
+    // removed by the next start: nothing is left beside the file.
+    EXPECT_EQ(QDir(m_dir.filePath("cfg")).entryList(QDir::Files | QDir::Hidden), QStringList{"Calvorex.conf"});
 }
 
 TEST_F(QtStore, DamagedFileIsKeptBesideAndReplacedByDefaults) {

@@ -127,6 +127,33 @@ TEST_P(Stores, MissingValuesAndAnUnopenedStore) {
     EXPECT_FALSE(closed.ValueExists("rlangname"));  // names are case-sensitive
 }
 
+// Every store counts batches the same way: a nested batch's commit keeps nothing yet, the
+// outermost keeps it all, and a commit with no batch open keeps nothing and writes nothing.
+TEST_P(Stores, NestedBatchesKeepAtTheOutermostCommit) {
+    auto rig = GetParam().Make();
+    SettingsStore& store = rig->NewRun();
+    ASSERT_TRUE(store.Open());
+    const auto before = rig->Persisted();
+    store.BeginBatch();
+    store.BeginBatch();
+    EXPECT_TRUE(store.WriteInteger("RIndFontSize", 9));
+    EXPECT_TRUE(store.CommitBatch());
+    EXPECT_TRUE(store.WriteString("RLangName", "Russian"));
+    EXPECT_EQ(store.ReadInteger("RIndFontSize"), 9);  // a batch's writes are read back at once
+    EXPECT_EQ(rig->Persisted(), before);
+    EXPECT_TRUE(store.CommitBatch());
+    auto kept = before;
+    kept["RIndFontSize"] = "9";
+    kept["RLangName"] = "Russian";
+    EXPECT_EQ(rig->Persisted(), kept);
+
+    EXPECT_TRUE(store.CommitBatch());  // none open
+    EXPECT_EQ(rig->Persisted(), kept);
+    EXPECT_TRUE(store.WriteInteger("RIndFontSize", 10));  // outside a batch: kept at once
+    kept["RIndFontSize"] = "10";
+    EXPECT_EQ(rig->Persisted(), kept);
+}
+
 TEST_P(Stores, BooleansAreTheIntegersOneAndZero) {
     auto rig = GetParam().Make();
     rig->Put("Seven", 7);

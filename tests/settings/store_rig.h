@@ -50,16 +50,17 @@ public:
         Writes.push_back(std::string(name) + "=" + std::string(value));
         return m_inner.WriteString(name, value);
     }
-    void BeginBatch() override {
+    bool CanKeep() const override { return m_inner.CanKeep(); }
+    std::vector<std::string> Writes;
+    int Batches = 0;  // outermost batches
+
+private:
+    void BatchOpened() override {
         ++Batches;
         m_inner.BeginBatch();
     }
-    bool CommitBatch() override { return m_inner.CommitBatch(); }
-    bool CanKeep() const override { return m_inner.CanKeep(); }
-    std::vector<std::string> Writes;
-    int Batches = 0;
+    bool KeepBatch() override { return m_inner.CommitBatch(); }
 
-private:
     SettingsStore& m_inner;
 };
 

@@ -140,21 +140,25 @@ void SetLimit(Row& row) {
     }
 }
 
-// The last fast approximation the engine made, caught by the observer.
+// The last approximation each level made, caught by the observer.
 struct Caught {
     bool Seen = false;
     wide::Wide Value;
     int Exp = 0;
     long double RelErr = 0;
 };
-Caught caught;
+Caught caught[3];  // by wide::Level
 
-void Catch(wide::Wide v, int e, long double relErr) { caught = {true, v, e, relErr}; }
+void Catch(wide::Level level, wide::Wide v, int e, long double relErr) {
+    caught[static_cast<int>(level)] = {true, v, e, relErr};
+}
 
 // |(|approximation| - |exact|)| / (bound |exact|), the approximation's error as a share of its
 // bound (signs are applied after the rounding, exactly).
 double ShareOfBound(const Caught& c, mpfr_srcptr exact) {
     if (!mpfr_number_p(exact) || mpfr_zero_p(exact)) return 0;
+    // Ziv's test takes none outside this range (an overflow, a pole)
+    if (!(std::fabs(c.Value.hi) >= 0x1p-16000L && std::fabs(c.Value.hi) <= 0x1p16000L)) return 0;
     Mp v, lo, d;
     mpfr_set_ld(v, c.Value.hi, MPFR_RNDN);
     mpfr_set_ld(lo, c.Value.lo, MPFR_RNDN);
@@ -168,21 +172,30 @@ double ShareOfBound(const Caught& c, mpfr_srcptr exact) {
     return mpfr_get_d(v, MPFR_RNDN) / static_cast<double>(c.RelErr);
 }
 
-// f at (a, b), its fast approximation (if it made one) measured against the exact value.
+// f at (a, b), the approximations of its fast and accurate levels (those it made) measured
+// against the exact value, and the level that decided it counted.
 MaybeValue RunObserved(Function& f, long double a, long double b, mpfr_srcptr exact, Row& row) {
-    caught.Seen = false;
-    wide::fastObserver = Catch;
+    for (Caught& c : caught) c.Seen = false;
+    wide::levelObserver = Catch;
     const MaybeValue got = f.Run(a, b);
-    wide::fastObserver = nullptr;
-    if (caught.Seen) {
-        const double share = ShareOfBound(caught, exact);
-        if (share > row.FastErrorShare) {
-            row.FastErrorShare = share;
-            row.FastWorstX = a;
-            row.FastWorstY = b;
+    wide::levelObserver = nullptr;
+    bool decided = false;
+    for (const wide::Level level : {wide::Level::Fast, wide::Level::Accurate}) {
+        const Caught& c = caught[static_cast<int>(level)];
+        if (!c.Seen) continue;
+        const bool fast = level == wide::Level::Fast;
+        const double share = ShareOfBound(c, exact);
+        if (share > (fast ? row.FastErrorShare : row.AccurateErrorShare)) {
+            (fast ? row.FastErrorShare : row.AccurateErrorShare) = share;
+            (fast ? row.FastWorstX : row.AccurateWorstX) = a;
+            (fast ? row.FastWorstY : row.AccurateWorstY) = b;
         }
-        if (got && wide::RoundIfDecided(caught.Value, caught.RelErr, caught.Exp)) ++row.FastDecided;
+        if (!decided && got && wide::RoundIfDecided(c.Value, c.RelErr, c.Exp)) {
+            ++(fast ? row.FastDecided : row.AccurateDecided);
+            decided = true;
+        }
     }
+    if (caught[static_cast<int>(wide::Level::Last)].Seen) ++row.LastDecided;
     return got;
 }
 
@@ -224,7 +237,7 @@ Row Compare(Function& f) {
 // The hard cases of one function into its row; `recorded` holds the table's results (NaN for a
 // generated case), which must still be what MPFR gives.
 void CompareHard(Function& f, const std::vector<std::pair<long double, long double>>& args,
-                 const std::vector<long double>& recorded, Row& row) {
+                 const std::vector<long double>& recorded, Row& row, Tally& tally) {
     Mp x, y, exact;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const auto [a, b] = args[i];
@@ -232,8 +245,8 @@ void CompareHard(Function& f, const std::vector<std::pair<long double, long doub
         mpfr_set_ld(y, b, MPFR_RNDN);
         f.Exact(exact, x, y);
         const long double want = ToExtended(exact);
-        if (!std::isnan(recorded[i]) && std::memcmp(&recorded[i], &want, 10) != 0) ++row.Hard.OverLimit;
-        Score(f, a, b, exact, row, row.Hard, nullptr);
+        if (!std::isnan(recorded[i]) && std::memcmp(&recorded[i], &want, 10) != 0) ++tally.OverLimit;
+        Score(f, a, b, exact, row, tally, nullptr);
     }
 }
 
@@ -760,6 +773,109 @@ void TieAdjacentFamilies(const std::string& name, ArgList& out) {
     }
 }
 
+// Where a function is flat: the extended values next to x* = f^-1(m), for rounding midpoints m
+// next to the value it tends to (1 for cos, sec, ch, sech, th, cth and e^x near 0, and for x^y
+// with a small y; a quarter turn for arctg of large |x|, arcctg and arccos of small |x|). Their
+// results lie some 2^-60 ulp and less from m, closer than a pair of extended values resolves.
+void FlatFamilies(const std::string& name, Args& g, ArgList& out) {
+    const auto open = name.find(" (");
+    const std::string base = name.substr(0, open);
+    unsigned long full = 0;
+    if (open != std::string::npos)
+        for (const UnitInfo& u : kUnits)
+            if (name.substr(open + 2, name.size() - open - 3) == u.Name) full = u.Full;
+    // The value approached and the side it is approached from.
+    long double limit = 1;
+    bool below = true;
+    enum class Inverse { Acos, AcosOfReciprocal, Acosh, AcoshOfReciprocal, Atanh, AtanhOfReciprocal, Log,
+                         Tan, TanOfRest, Cos, PowerExponent } inverse;
+    if (base == "cos") inverse = Inverse::Acos;
+    else if (base == "sec") inverse = Inverse::AcosOfReciprocal, below = false;
+    else if (base == "ch") inverse = Inverse::Acosh, below = false;
+    else if (base == "sech") inverse = Inverse::AcoshOfReciprocal;
+    else if (base == "th") inverse = Inverse::Atanh;
+    else if (base == "cth") inverse = Inverse::AtanhOfReciprocal, below = false;
+    else if (base == "Exp" || base == "x^y") inverse = base == "Exp" ? Inverse::Log : Inverse::PowerExponent;
+    else if (base == "arctg" || base == "arcctg" || base == "arccos") {
+        inverse = base == "arctg" ? Inverse::Tan : base == "arcctg" ? Inverse::TanOfRest : Inverse::Cos;
+        limit = full == 0 ? PiMultiple(1, 2) : static_cast<long double>(full) / 4;
+    } else {
+        return;
+    }
+    const long double step = below ? limit - std::nextafter(limit, 0.0L) : std::nextafter(limit, HUGE_VALL) - limit;
+    std::vector<long double> ks;
+    for (int k = 1; k <= 8; ++k) ks.push_back(k);
+    for (int i = 0; i < 8; ++i) ks.push_back(static_cast<long double>(9 + (g.Bits() >> 57)));  // up to 136
+    const bool twoSided = base == "Exp" || base == "x^y" || base == "arccos";
+    Mp m, t, v, one;
+    mpfr_set_ui(one, 1, MPFR_RNDN);
+    for (const bool side : twoSided ? std::vector<bool>{below, !below} : std::vector<bool>{below}) {
+        const long double sideStep = side == below ? step : (side ? limit - std::nextafter(limit, 0.0L)
+                                                                  : std::nextafter(limit, HUGE_VALL) - limit);
+        for (const long double k : ks) {
+            // m = limit -+ (k + 1/2) step, exactly
+            mpfr_set_ld(m, limit, MPFR_RNDN);
+            mpfr_set_ld(t, sideStep, MPFR_RNDN);
+            mpfr_mul_d(t, t, static_cast<double>(k) + 0.5, MPFR_RNDN);
+            side ? mpfr_sub(m, m, t, MPFR_RNDN) : mpfr_add(m, m, t, MPFR_RNDN);
+            for (const long double b : inverse == Inverse::PowerExponent ? std::vector<long double>{2, 10, 0.5L, 1e6L}
+                                                                        : std::vector<long double>{0}) {
+                switch (inverse) {
+                    case Inverse::Acos: full ? mpfr_acosu(v, m, full, MPFR_RNDN) : mpfr_acos(v, m, MPFR_RNDN); break;
+                    case Inverse::AcosOfReciprocal:
+                        mpfr_ui_div(t, 1, m, MPFR_RNDN);
+                        full ? mpfr_acosu(v, t, full, MPFR_RNDN) : mpfr_acos(v, t, MPFR_RNDN);
+                        break;
+                    case Inverse::Acosh: mpfr_acosh(v, m, MPFR_RNDN); break;
+                    case Inverse::AcoshOfReciprocal:
+                        mpfr_ui_div(t, 1, m, MPFR_RNDN);
+                        mpfr_acosh(v, t, MPFR_RNDN);
+                        break;
+                    case Inverse::Atanh: mpfr_atanh(v, m, MPFR_RNDN); break;
+                    case Inverse::AtanhOfReciprocal:
+                        mpfr_ui_div(t, 1, m, MPFR_RNDN);
+                        mpfr_atanh(v, t, MPFR_RNDN);
+                        break;
+                    case Inverse::Log: mpfr_log(v, m, MPFR_RNDN); break;
+                    case Inverse::Tan: full ? mpfr_tanu(v, m, full, MPFR_RNDN) : mpfr_tan(v, m, MPFR_RNDN); break;
+                    case Inverse::TanOfRest:  // arcctg x = a quarter turn - arctg x
+                        if (full) {
+                            mpfr_ui_div(t, full, one, MPFR_RNDN);
+                            mpfr_div_2ui(t, t, 2, MPFR_RNDN);
+                            mpfr_sub(t, t, m, MPFR_RNDN);
+                            mpfr_tanu(v, t, full, MPFR_RNDN);
+                        } else {
+                            mpfr_const_pi(t, MPFR_RNDN);
+                            mpfr_div_2ui(t, t, 1, MPFR_RNDN);
+                            mpfr_sub(t, t, m, MPFR_RNDN);
+                            mpfr_tan(v, t, MPFR_RNDN);
+                        }
+                        break;
+                    case Inverse::Cos: full ? mpfr_cosu(v, m, full, MPFR_RNDN) : mpfr_cos(v, m, MPFR_RNDN); break;
+                    case Inverse::PowerExponent: {  // b^y = m: y = ln m / ln b
+                        Mp lb;
+                        mpfr_set_ld(lb, b, MPFR_RNDN);
+                        mpfr_log(lb, lb, MPFR_RNDN);
+                        mpfr_log(v, m, MPFR_RNDN);
+                        mpfr_div(v, v, lb, MPFR_RNDN);
+                        break;
+                    }
+                }
+                if (!mpfr_number_p(v.v) || mpfr_zero_p(v.v)) continue;
+                const long double star = ToExtended(v);
+                for (long double a : {std::nextafter(star, 0.0L), star, std::nextafter(star, HUGE_VALL)}) {
+                    if (inverse == Inverse::PowerExponent) {
+                        out.emplace_back(b, a);
+                    } else {
+                        out.emplace_back(a, 0);
+                        if (inverse != Inverse::Log && inverse != Inverse::Cos) out.emplace_back(-a, 0);
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<Row> Measure(int randomCount) {
@@ -778,7 +894,13 @@ std::vector<Row> Measure(int randomCount) {
         if (row.LimitUlp == 0) TieAdjacentFamilies(f.Name, hard);
         if (f.Name == "x^y") ExactPowerFamilies(families, hard);
         recorded.resize(hard.size(), std::numeric_limits<long double>::quiet_NaN());
-        CompareHard(f, hard, recorded, row);
+        CompareHard(f, hard, recorded, row, row.Hard);
+        ArgList flat;
+        FlatFamilies(f.Name, families, flat);
+        const int lastBefore = row.LastDecided;
+        CompareHard(f, flat, std::vector<long double>(flat.size(), std::numeric_limits<long double>::quiet_NaN()),
+                    row, row.Flat);
+        row.FlatLast = row.LastDecided - lastBefore;
         rows.push_back(row);
     }
     AddFactorial(rows);

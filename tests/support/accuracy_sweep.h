@@ -46,14 +46,24 @@ struct Row {
     // search, the exact-midpoint powers, the arguments next to a tie), held to the same limit;
     // a table row whose recorded result MPFR no longer gives counts as over the limit.
     Tally Hard;
+    // Where the function is flat (cos near 0, arctg of large |x|, ...): results within about
+    // 2^-60 ulp of a midpoint, which only the last level decides; how many it decided.
+    Tally Flat;
+    int FlatLast = 0;
     std::string Limit;       // what the row allows, for the printed table
     double LimitUlp = 0;
-    // The fast path: how many results it decided, and its largest error as a share of the
-    // bound it claimed (the rounding it proves holds only while this stays below 1).
+    // The fast and the accurate levels: how many results each decided, and its largest error as
+    // a share of the bound it claimed (the rounding it proves holds only while this stays below
+    // 1); how many results the last level decided.
     int FastDecided = 0;
     double FastErrorShare = 0;
     long double FastWorstX = 0;
     long double FastWorstY = 0;
+    int AccurateDecided = 0;
+    double AccurateErrorShare = 0;
+    long double AccurateWorstX = 0;
+    long double AccurateWorstY = 0;
+    int LastDecided = 0;
 };
 
 // Every function over a fixed, reproducible set of arguments: about `randomCount` spread over

@@ -21,7 +21,7 @@ inline void RunOn(Session& s, std::string_view keys) {
     std::istringstream in{std::string(keys)};
     std::string token;
     while (in >> token) {
-        auto actions = ParseToken(token);
+        auto actions = ParseToken(token, nullptr, s.Calc.Format);
         if (!actions) throw std::invalid_argument("unknown key token: " + token);
         for (const Action& a : *actions) Apply(s, a);
     }
@@ -54,7 +54,7 @@ struct Shown {
 
 inline Shown Show(const Session& s) {
     const Calculator& c = s.Calc;
-    return {c.IndicatorText, c.SignText, c.Red, std::string(MessageText(c.Report.Hint, s.Language)),
+    return {c.IndicatorText, c.SignText, c.Red, MessageText(c.Report.Hint, c.Report.HintLine, s.Language),
             MemLabel(c) + c.Mem.MemDisplayText};
 }
 

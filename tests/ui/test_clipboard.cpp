@@ -1,8 +1,10 @@
 // The paste step as the Edit menu and calvorex-cli use it: a number replaces the entry, any
-// other text leaves the calculator exactly as it was, and typing goes on from a pasted number.
+// other text leaves the calculator exactly as it was but for the hint that says so, and typing
+// goes on from a pasted number.
 #include <QTest>
 
 #include "key_runner.h"
+#include "number_parse.h"
 #include "ui_test_main.h"
 
 using namespace calvorex;
@@ -57,6 +59,35 @@ private slots:
         QCOMPARE(QString::fromStdString(s.Calc.Reg.EntryText), entry);
     }
 
+    // A number grouped as a spreadsheet or the indicator writes it is held without its groups.
+    void groupedNumbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QChar>("sep");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("commas") << "1,234.50" << QChar('.') << "," << "1234.50";
+        QTest::newRow("spaces") << "1 234.50" << QChar('.') << "," << "1234.50";
+        QTest::newRow("apostrophes") << "-1'234'567.5" << QChar('.') << "," << "-1234567.5";
+        QTest::newRow("decimal comma, spaces") << "1 234,50" << QChar(',') << " " << "1234,50";
+        QTest::newRow("decimal comma, points") << "1.234,50" << QChar(',') << " " << "1234,50";
+        QTest::newRow("no-break spaces") << "12\u00A0345\u00A0678,9" << QChar(',') << " " << "12345678,9";
+        QTest::newRow("the indicator's own") << "1_234" << QChar('.') << "_" << "1234";
+    }
+    void groupedNumbers() {
+        QFETCH(QString, text);
+        QFETCH(QChar, sep);
+        QFETCH(QString, group);
+        QFETCH(QString, entry);
+        RunOptions o;
+        o.Sep = char(sep.unicode());
+        o.GroupSep = group.toStdString();
+        Session s = RunSession("7 +", o);
+        QVERIFY(Perform(s.Calc, s.Conv, Command::Paste(text.toStdString())));
+        QCOMPARE(s.Calc.Report.Hint, Msg::None);
+        QCOMPARE(QString::fromStdString(s.Calc.Reg.EntryText), entry);
+        QCOMPARE(double(s.Calc.Reg.CurValue), double(ParseNumber(entry.toStdString(), o.Sep).Value));
+    }
+
     // Text copied from a line of another program usually ends in a line break.
     void blanksAroundTheNumberAreDropped() {
         Session s = RunSession("1");
@@ -74,6 +105,9 @@ private slots:
         QTest::newRow("other separator") << "3,5";
         QTest::newRow("two numbers") << "1 2";
         QTest::newRow("beyond the range") << "1e5000";
+        QTest::newRow("wrong groups") << "1,23.4";
+        QTest::newRow("both separators the other way") << "1.234,5";
+        QTest::newRow("a percent") << "1,234%";
     }
     void noNumberChangesNothing() {
         QFETCH(QString, text);
@@ -82,6 +116,7 @@ private slots:
             const QString was = State(s.Calc);
             QVERIFY(!Perform(s.Calc, s.Conv, Command::Paste(text.toStdString())));
             QCOMPARE(State(s.Calc), was);
+            QCOMPARE(s.Calc.Report.Hint, Msg::NoNumberPasted);
         }
         // And typing goes on from the old entry, not from the refused text.
         Session s = RunSession("1 2");

@@ -142,7 +142,8 @@ private slots:
             if (id == TextId::None) continue;
             ++messages;
             for (const auto& [lang, l] : {std::pair{QString("en"), Lang::English}, std::pair{QString("ru"), Lang::Russian}}) {
-                const QString text = Collapsed(Text(id, l));
+                // A number put into the message is N on the pages.
+                const QString text = Collapsed(Text(id, l)).replace("%1", "N");
                 QVERIFY2(AllPlain(lang).contains(text), qPrintable(lang + ": message \"" + text + "\" is not named"));
             }
         }

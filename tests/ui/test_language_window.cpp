@@ -104,7 +104,9 @@ private slots:
         QCOMPARE(w->Controls().miMax->text(), QString("Max"));  // fixed in both
         QCOMPARE(w->Controls().pnConvert->rl1->text(), russian ? QString("Преобразование величин") : QString("     Conversion of units"));
         QCOMPARE(w->Controls().pnConvert->cbVibor->itemText(3), russian ? QString("МАССА") : QString("MASS"));
-        QCOMPARE(w->Controls().pnConvert->cbVibor->count(), 10);
+        QCOMPARE(w->Controls().pnConvert->cbVibor->count(), 14);
+        QCOMPARE(w->Controls().pnConvert->cbVibor->itemText(10), russian ? QString("ЭНЕРГИЯ") : QString("ENERGY"));
+        QCOMPARE(w->Controls().pnConvert->cbVibor->itemText(13), russian ? QString("УГОЛ") : QString("ANGLE"));
         QCOMPARE(d.control("bpSin")->toolTip(), russian ? QString("  Синус") : QString("  Sine"));
         QCOMPARE(w->Controls().cb2->toolTip(), w->Controls().cb1->toolTip());
         // Every hinted control has its own hint in the language.

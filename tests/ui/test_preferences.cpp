@@ -36,9 +36,9 @@ public:
         Writes << QString::fromUtf8(n.data(), qsizetype(n.size()));
         return Values.WriteString(n, v);
     }
-    void BeginBatch() override { Values.BeginBatch(); }
-    bool CommitBatch() override { return Values.CommitBatch(); }
     bool CanKeep() const override { return Values.CanKeep(); }
+    void BatchOpened() override { Values.BeginBatch(); }
+    bool KeepBatch() override { return Values.CommitBatch(); }
     std::int32_t Int(std::string_view n) const { return Values.ReadInteger(n).value_or(-999); }
     std::string Text(std::string_view n) const { return Values.ReadString(n).value_or("?"); }
 };

@@ -8,7 +8,9 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
+#include <map>
 
 #include "ui_test_main.h"
 #include "window_driver.h"
@@ -32,13 +34,29 @@ std::unique_ptr<TCalculator> WindowWithTape(const QString& path, const char* lan
     return w;
 }
 
-QStringList Shown(const TCalculator& w) {
+QStringList ShownLines(const TCalculator& w) {
     return w.Tape().Box() ? w.Tape().Box()->Text->toPlainText().split('\n', Qt::SkipEmptyParts) : QStringList{};
 }
 
-QByteArray FileText(const QString& path) {
+bool IsHeader(const QString& line) { return IsRunHeader(line.toStdString()); }
+
+// The entries, without the headers of the runs.
+QStringList Shown(const TCalculator& w) {
+    QStringList out = ShownLines(w);
+    out.removeIf(IsHeader);
+    return out;
+}
+
+QByteArray FileLines(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray FileText(const QString& path) {
+    QByteArray out;
+    for (const QByteArray& line : FileLines(path).split('\n'))
+        if (!line.isEmpty() && !IsRunHeader(line.toStdString())) out += line + '\n';
+    return out;
 }
 
 }  // namespace
@@ -50,11 +68,13 @@ private slots:
     void opensWithF8AndShowsEachStep();
     void copiesWithTheUsualKeysNotTheMemoryKey();
     void doubleClickRecallsTheResult();
-    void opensWhereEveryEntryReadsFromItsStart();
+    void opensBesideWithLinesWrappedInAColumn();
     void switchesLanguageWithTheWindow();
     void keptAcrossTwoRunsUnlessTurnedOff();
     void twoCalculatorsKeepEachOthersLines();
     void damagedFileOrUnwritableFolderNeverStopsIt();
+    void showsExactlyTheKeptEntries();
+    void remembersItsPlaceAndSize();
 
 private:
     QTemporaryDir dir_;
@@ -71,6 +91,9 @@ void TapeTest::opensWithF8AndShowsEachStep() {
     QVERIFY(w->Controls().miTape->isChecked());
     QCOMPARE(w->DesignSize(), before);  // the main window's view is untouched
     QCOMPARE(Shown(*w), (QStringList{"12 + 3 = 15", QString::fromUtf8("15 \u00D7 4 = 60")}));
+    // The run opens with its header, once.
+    QCOMPARE(ShownLines(*w).size(), 3);
+    QVERIFY2(IsHeader(ShownLines(*w).front()), qPrintable(ShownLines(*w).front()));
     QVERIFY(w->Tape().Box()->Text->isReadOnly());
     QCOMPARE(w->Tape().Box()->Text->font().family(), w->Controls().pnOut->font().family());
     w->ApplyFontSize(20);
@@ -87,7 +110,8 @@ void TapeTest::opensWithF8AndShowsEachStep() {
     QTest::keyClick(w->Tape().Box()->Text, Qt::Key_F8);
     QVERIFY(!w->Tape().Box()->isVisible());
     QVERIFY(!w->Controls().miTape->isChecked());
-    QCOMPARE(w->Tape().Record().Lines.size(), std::size_t{4});
+    QCOMPARE(w->Tape().Record().Entries(), std::size_t{4});
+    QCOMPARE(w->Tape().Record().Lines.size(), std::size_t{5});
 }
 
 void TapeTest::copiesWithTheUsualKeysNotTheMemoryKey() {
@@ -98,13 +122,21 @@ void TapeTest::copiesWithTheUsualKeysNotTheMemoryKey() {
     d.type("2+2=");
     d.key(Qt::Key_F8);
     QPlainTextEdit* text = w->Tape().Box()->Text;
-    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    // Nothing selected: Copy is greyed and Ctrl+C leaves the clipboard as it was.
+    QGuiApplication::clipboard()->setText("the user's own");
+    QVERIFY(!w->Tape().Box()->CopyAction->isEnabled());
     QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString("M1 + 5 = 5\n2 + 2 = 4"));
+    w->Tape().Box()->CopyAction->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("the user's own"));
+    const QString header = ShownLines(*w).front();
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(w->Tape().Box()->CopyAction->isEnabled());
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), header + "\nM1 + 5 = 5\n2 + 2 = 4");
     QCOMPARE(w->Calc().Mem.MemCells[0], 5.0L);  // Ctrl+C copied; it did not clear the memory
     QGuiApplication::clipboard()->clear();
     w->Tape().Box()->CopyAllAction->trigger();
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString("M1 + 5 = 5\n2 + 2 = 4\n"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), header + "\nM1 + 5 = 5\n2 + 2 = 4\n");
     w->Tape().Box()->ClearAction->trigger();
     QVERIFY(Shown(*w).isEmpty());
     QVERIFY(w->Tape().Record().Lines.empty());
@@ -121,21 +153,25 @@ void TapeTest::doubleClickRecallsTheResult() {
     const auto lineAt = [text](int n) {
         return text->cursorRect(QTextCursor(text->document()->findBlockByNumber(n))).center();
     };
+    // The run's header recalls nothing.
+    QVERIFY(IsHeader(text->document()->findBlockByNumber(0).text()));
     QTest::mouseDClick(text->viewport(), Qt::LeftButton, {}, lineAt(0));
+    QCOMPARE(d.indicator(), QString("0"));
+    QTest::mouseDClick(text->viewport(), Qt::LeftButton, {}, lineAt(1));
     QCOMPARE(d.indicator(), QString("0.333333333333333"));
     // An entry that ended in an error recalls nothing.
-    QTest::mouseDClick(text->viewport(), Qt::LeftButton, {}, lineAt(1));
+    QTest::mouseDClick(text->viewport(), Qt::LeftButton, {}, lineAt(2));
     QCOMPARE(d.indicator(), QString("0.333333333333333"));
 }
 
-void TapeTest::opensWhereEveryEntryReadsFromItsStart() {
+void TapeTest::opensBesideWithLinesWrappedInAColumn() {
     auto w = WindowWithTape(dir_.filePath("place.txt"));
     Driver d{*w};
     // The main window at the desktop's right edge: the tape opens on its left, on the desktop.
     const QRect desk = w->screen()->availableGeometry();
     w->move(desk.right() + 1 - w->frameGeometry().width(), desk.top() + 40);
     QTRY_COMPARE(w->frameGeometry().right(), desk.right());
-    // The last entry, an error hint, is wider than the tape: the lines still show from their start.
+    // The last entry, an error hint, is wider than the tape.
     d.type("12+3=");
     d.type("5/0=");
     d.key(Qt::Key_F8);
@@ -144,12 +180,24 @@ void TapeTest::opensWhereEveryEntryReadsFromItsStart() {
     QVERIFY2(desk.contains(tape->frameGeometry()), "the tape window is off the desktop");
     QVERIFY(!tape->frameGeometry().intersects(w->frameGeometry()));
     QPlainTextEdit* text = tape->Text;
-    QVERIFY(text->horizontalScrollBar()->maximum() > 0);
-    QCOMPARE(text->horizontalScrollBar()->value(), 0);
+    // Nothing to scroll sideways: the hint wraps inside the window, on lines ending at its right.
+    QCOMPARE(text->horizontalScrollBar()->maximum(), 0);
+    const auto rightOf = [text](int block) {
+        const QTextBlock b = text->document()->findBlockByNumber(block);
+        QTextLayout* layout = b.layout();
+        QRectF last = layout->lineAt(layout->lineCount() - 1).naturalTextRect();
+        return std::pair{layout->lineCount(), last.right()};
+    };
+    QVERIFY(rightOf(2).first > 1);
     d.key(Qt::Key_Escape);
     d.type("7+8=");
     QCOMPARE(Shown(*w).back(), QString("7 + 8 = 15"));
-    QCOMPARE(text->horizontalScrollBar()->value(), 0);
+    QCOMPARE(text->horizontalScrollBar()->maximum(), 0);
+    // Results stand in one column: short and long entries end at the same right edge.
+    QCOMPARE(rightOf(1).first, 1);
+    QCOMPARE(rightOf(1).second, rightOf(3).second);
+    QCOMPARE(rightOf(2).second, rightOf(3).second);
+    QVERIFY(rightOf(3).second > text->viewport()->width() * 0.8);
     // The conversion view grows the main window to the left, over the tape: the tape moves aside.
     d.key(Qt::Key_F5);
     QVERIFY(!tape->frameGeometry().intersects(w->frameGeometry()));
@@ -179,7 +227,9 @@ void TapeTest::keptAcrossTwoRunsUnlessTurnedOff() {
     }
     {
         auto w = WindowWithTape(path);
-        QCOMPARE(w->Tape().Record().Lines, (std::deque<std::string>{"2 + 3 = 5"}));
+        QCOMPARE(w->Tape().Record().Lines.size(), std::size_t{2});  // the first run's header is kept
+        QVERIFY(IsRunHeader(w->Tape().Record().Lines.front()));
+        QCOMPARE(w->Tape().Record().Lines.back(), std::string("2 + 3 = 5"));
         w->Tape().SetKeep(false);
         QVERIFY(!QFile::exists(path));  // a tape not kept is not left behind
         QCOMPARE(w->Store().ReadInteger("RKeepTape"), std::optional<std::int32_t>(0));
@@ -187,7 +237,7 @@ void TapeTest::keptAcrossTwoRunsUnlessTurnedOff() {
         d.type("1+1=");
         QTest::qWait(20);
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(w->Tape().Record().Lines.size(), std::size_t{2});  // it goes on in memory
+        QCOMPARE(w->Tape().Record().Entries(), std::size_t{2});  // it goes on in memory
     }
 }
 
@@ -205,9 +255,11 @@ void TapeTest::twoCalculatorsKeepEachOthersLines() {
     QTRY_COMPARE(FileText(path), QByteArray("1 + 1 = 2\n2 + 2 = 4\n3 + 3 = 6\n"));
     db.type("4+4=");
     QTRY_COMPARE(FileText(path), QByteArray("1 + 1 = 2\n2 + 2 = 4\n3 + 3 = 6\n4 + 4 = 8\n"));
+    // Each calculator opened its own run.
+    QCOMPARE(FileLines(path).count("\xE2\x80\x94 20"), 2);
     // Clear empties the kept tape, whoever wrote it.
     a->Tape().Clear();
-    QTRY_COMPARE(FileText(path), QByteArray());
+    QTRY_COMPARE(FileLines(path), QByteArray());
 }
 
 void TapeTest::damagedFileOrUnwritableFolderNeverStopsIt() {
@@ -215,11 +267,14 @@ void TapeTest::damagedFileOrUnwritableFolderNeverStopsIt() {
     {
         QFile f(damaged);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        static const char bytes[] = "1 + 1 = 2\n\xFF\xFE\x00\x01garbage\n3 + 3 = 6";
+        static const char bytes[] = "1 + 1 = 2\n\xFF\xFE\x00\x01garbage\n3 + 3 = 6\n4 + 4 = ";
         f.write(bytes, sizeof bytes - 1);
     }
     auto w = WindowWithTape(damaged);
+    // The cut last line is no entry; the file as it was is kept beside it.
     QCOMPARE(w->Tape().Record().Lines, (std::deque<std::string>{"1 + 1 = 2", "3 + 3 = 6"}));
+    QCOMPARE(FileLines(damaged + ".damaged").size(), qsizetype(sizeof "1 + 1 = 2\n\xFF\xFE\x00\x01garbage\n3 + 3 = 6\n4 + 4 = " - 1));
+    QCOMPARE(FileLines(damaged), QByteArray("1 + 1 = 2\n3 + 3 = 6\n"));
 
     // A folder that cannot be made: the tape goes on in memory.
     QFile blocker(dir_.filePath("blocker"));
@@ -232,7 +287,66 @@ void TapeTest::damagedFileOrUnwritableFolderNeverStopsIt() {
     d.type("*2=");
     QTest::qWait(20);
     QCOMPARE(d.indicator(), QString("16"));
-    QCOMPARE(v->Tape().Record().Lines.size(), std::size_t{2});
+    QCOMPARE(v->Tape().Record().Entries(), std::size_t{2});
+}
+
+void TapeTest::showsExactlyTheKeptEntries() {
+    const QString path = dir_.filePath("full.txt");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        for (std::size_t i = 0; i < Tape::kKept; ++i) f.write(QByteArray::number(qulonglong(i)) + " + 0 = " + QByteArray::number(qulonglong(i)) + "\n");
+    }
+    auto w = WindowWithTape(path);
+    Driver d{*w};
+    d.key(Qt::Key_F8);
+    QCOMPARE(Shown(*w).size(), qsizetype(Tape::kKept));
+    d.type("1+1=");
+    d.type("2+2=");
+    // The oldest entries go from the window as from the record; the header stays.
+    QCOMPARE(w->Tape().Record().Entries(), Tape::kKept);
+    QCOMPARE(ShownLines(*w).size(), qsizetype(w->Tape().Record().Lines.size()));
+    QCOMPARE(Shown(*w).front(), QString("2 + 0 = 2"));
+    QCOMPARE(Shown(*w).back(), QString("2 + 2 = 4"));
+    QCOMPARE(w->Tape().Box()->AllText().count('\n'), qsizetype(Tape::kKept + 1));
+}
+
+void TapeTest::remembersItsPlaceAndSize() {
+    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect chosen(desk.x() + 30, desk.y() + 50, 333, 444);
+    std::map<std::string, std::int32_t> kept;
+    {
+        auto w = WindowWithTape(dir_.filePath("place1.txt"));
+        Driver d{*w};
+        d.key(Qt::Key_F8);
+        TapeWindow* tape = w->Tape().Box();
+        QVERIFY(QTest::qWaitForWindowExposed(tape));
+        tape->resize(chosen.size());
+        tape->move(chosen.topLeft());
+        d.key(Qt::Key_F8);  // closed: its place is kept
+        for (const char* name : {"RTapeLeft", "RTapeTop", "RTapeWidth", "RTapeHeight"}) {
+            const auto v = w->Store().ReadInteger(name);
+            QVERIFY2(v.has_value(), name);
+            kept[name] = *v;
+        }
+    }
+    QCOMPARE(kept["RTapeWidth"], 333);
+    // The next run opens it there; a place off every screen is not taken.
+    for (const bool onScreen : {true, false}) {
+        auto w = WindowWithTape(dir_.filePath("place2.txt"));
+        for (const auto& [name, value] : kept) w->Store().WriteInteger(name, value);
+        if (!onScreen) w->Store().WriteInteger("RTapeLeft", desk.right() + 5000);
+        Driver d{*w};
+        d.key(Qt::Key_F8);
+        TapeWindow* tape = w->Tape().Box();
+        QVERIFY(QTest::qWaitForWindowExposed(tape));
+        if (onScreen) {
+            QCOMPARE(tape->size(), chosen.size());
+            QCOMPARE(tape->pos(), chosen.topLeft());
+        } else {
+            QVERIFY2(desk.contains(tape->frameGeometry()), "the tape window is off the desktop");
+        }
+    }
 }
 
 CALVOREX_UI_TEST_MAIN(TapeTest)

@@ -509,13 +509,19 @@ void WindowTest::statisticsListFollowsEveryEdit() {
     d.click("bpStatSumma");
     QCOMPARE(w->Calc().Reg.CurValue, *SummaX(engine.Entries(), '.'));
     QTest::mouseClick(list->viewport(), Qt::LeftButton);
+    // The window's one undo, also with the list focused: the sum first, then the paste.
+    const long double sum = w->Calc().Reg.CurValue;
+    d.key(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(w->Calc().Reg.CurValue != sum);
+    QCOMPARE(engine.Count(), 1017u);
     d.key(Qt::Key_Z, Qt::ControlModifier);  // the paste undone
     IN_STEP();
     QCOMPARE(engine.Count(), 17u);
-    list->undo();
+    d.key(Qt::Key_Z, Qt::ControlModifier);  // three lines back
     IN_STEP();
-    list->redo();
-    list->redo();
+    QCOMPARE(engine.Count(), 20u);
+    d.key(Qt::Key_Y, Qt::ControlModifier);
+    d.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     IN_STEP();
     QCOMPARE(engine.Count(), 1017u);
     cursorAt(2, 1);
@@ -524,7 +530,7 @@ void WindowTest::statisticsListFollowsEveryEdit() {
     QCOMPARE(engine.Count(), 1018u);
     d.click("bpStatEnter");
     IN_STEP();
-    QVERIFY(!doc->isUndoAvailable());  // an Enter gives the list a new text: nothing before it to undo
+    QVERIFY(!doc->isUndoAvailable());  // the control keeps no undo of its own: the window's is the one
     w->ApplyFontSize(20);  // the preferences relay the list out
     IN_STEP();
 
@@ -543,9 +549,9 @@ void WindowTest::statisticsListFollowsEveryEdit() {
             c.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, static_cast<int>(rng() % 12));
             c.removeSelectedText();
         } else if (kind == 8) {
-            list->undo();
+            w->Controls().miUndo->trigger();
         } else if (kind == 9) {
-            list->redo();
+            w->Controls().miRedo->trigger();
         } else if (kind == 10) {
             d.click("bpStatEnter");
         } else if (step % 7 == 0) {
@@ -615,7 +621,7 @@ void WindowTest::conversionArrowsAndListWidth() {
     Driver d{*w};
     d.key(Qt::Key_F5);
     auto* vibor = d.control<QComboBox>("cbVibor");
-    QCOMPARE(vibor->count(), 10);
+    QCOMPARE(vibor->count(), 14);
     QCOMPARE(vibor->currentText(), QString("LENGTH"));
     w->Controls().cb1->setCurrentIndex(4);
     emit w->Controls().cb1->activated(4);  // Kilometer
@@ -644,6 +650,23 @@ void WindowTest::conversionArrowsAndListWidth() {
     QCOMPARE(d.indicator(), QString("-300"));
     QVERIFY(w->Controls().ErrorHint->isVisible());
     QVERIFY(w->Controls().ErrorHint->Text().contains("-273.15"));
+
+    // The categories after the first ten: their units fill the lists, the panel keeps its size.
+    const QSize panel = w->Controls().pnConvert->size(), list = w->Controls().cb1->size();
+    vibor->setCurrentIndex(13);
+    emit vibor->activated(13);
+    QCOMPARE(w->Controls().cb1->count(), 8);
+    QCOMPARE(w->Controls().cb2->itemText(1), QString("Radian"));
+    w->Controls().cb2->setCurrentIndex(1);
+    emit w->Controls().cb2->activated(1);
+    d.type("180");
+    d.click("RxSpeedButton8");
+    QCOMPARE(d.indicator(), QString("3.14159265358979"));
+    vibor->setCurrentIndex(10);
+    emit vibor->activated(10);
+    QCOMPARE(w->Controls().cb1->itemText(5), QString("Kilowatt-hour"));
+    QCOMPARE(w->Controls().pnConvert->size(), panel);
+    QCOMPARE(w->Controls().cb1->size(), list);
 }
 
 void WindowTest::overflowBecomesAHintNotACrash() {

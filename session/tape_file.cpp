@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tape_file.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "text_lines.h"
+#include "utf8.h"
+
+namespace calvorex {
+
+namespace {
+
+// Far longer than any step's line: a longer one is no line the calculator wrote.
+constexpr std::size_t kLongestLine = 4096;
+
+bool IsText(std::string_view s) {
+    if (s.size() > kLongestLine) return false;
+    for (std::size_t i = 0, n = 0; i < s.size(); i += n) {
+        const auto cp = utf8::Decode(s, i, n);
+        if (!cp || utf8::IsControl(*cp)) return false;
+    }
+    return true;
+}
+
+void MakeFolder(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);  // a failure shows at the write
+}
+
+}  // namespace
+
+StoredTape ReadTapeText(std::string_view bytes) {
+    StoredTape out;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    std::vector<std::string_view> lines = SplitLines(bytes);
+    if (!bytes.empty() && bytes.back() != '\n') {
+        out.Torn = true;  // never an entry: it may be the first part of one
+        lines.pop_back();
+    }
+    for (const std::string_view line : lines) {
+        if (line.empty()) continue;
+        if (!IsText(line)) {
+            ++out.Damaged;
+            continue;
+        }
+        if (!IsRunHeader(line)) ++out.Entries;
+        out.Kept.Add(std::string(line));
+    }
+    return out;
+}
+
+TapeStore::TapeStore(std::string path) : path_(std::move(path)), file_(path_, {0600, true}) {
+    Say = [](const std::string& text) { std::fprintf(stderr, "calvorex: %s\n", text.c_str()); };
+}
+
+bool TapeStore::Replaceable() const {
+    const files::PathInfo info = files::Inspect(path_);
+    return info.Type == files::Kind::Regular || (info.Type == files::Kind::Missing && !info.Link);
+}
+
+Tape TapeStore::Load() {
+    files::RemoveStaleScratch(path_);
+    lines_ = 0;
+    if (files::Inspect(path_).Type != files::Kind::Regular) return {};
+    files::FileLock lock(path_, true);
+    std::string bytes;
+    if (const files::Failure f = files::ReadWhole(path_, bytes)) {
+        Say("cannot read the tape in " + path_ + " (" + *f + ")");
+        return {};
+    }
+    StoredTape stored = ReadTapeText(bytes);
+    lines_ = stored.Kept.Lines.size();
+    if (stored.Damaged > 0) {
+        std::string copy;
+        if (const files::Failure f = files::KeepCopy(path_, bytes, copy)) {
+            // Without a copy the file is left as it is: its damaged lines are not dropped.
+            Say("the tape in " + path_ + " has lines that are not text, and no copy of it can be kept (" + *f +
+                "); it is left as it is");
+            return std::move(stored.Kept);
+        }
+        Say("the tape in " + path_ + " has " + std::to_string(stored.Damaged) +
+            (stored.Damaged == 1 ? " line that is" : " lines that are") + " not text; the file as it was is kept in " + copy);
+    }
+    if (stored.Damaged > 0 || stored.Torn || stored.Entries > Tape::kKept)
+        if (const files::Failure f = files::ReplaceWhole(path_, TapeFileText(stored.Kept), {0600, true})) Failed(*f);
+    return std::move(stored.Kept);
+}
+
+void TapeStore::Append(const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    std::string bytes;
+    for (const std::string& l : lines) {
+        bytes += l;
+        bytes += '\n';
+    }
+    if (lines_ == 0) MakeFolder(path_);
+    {
+        const files::FileLock lock(path_, false);  // a trim by another calculator waits for this
+        if (const files::Failure f = file_.Append(bytes)) {
+            Failed(*f);
+            return;
+        }
+    }
+    lines_ += lines.size();
+    if (lines_ > 2 * Tape::kKept) Trim();
+}
+
+// Another calculator's lines may have come meanwhile: the file is read again under the lock.
+void TapeStore::Trim() {
+    if (files::Inspect(path_).Type != files::Kind::Regular) {
+        lines_ = 0;  // a device or a FIFO is only appended to; counting starts again
+        return;
+    }
+    (void)Load();
+}
+
+void TapeStore::Flush() {
+    if (const files::Failure f = file_.Sync()) Failed(*f);
+}
+
+void TapeStore::Replace(const Tape& tape) {
+    if (!Replaceable()) return;
+    MakeFolder(path_);
+    const files::FileLock lock(path_, true);
+    if (const files::Failure f = files::ReplaceWhole(path_, TapeFileText(tape), {0600, true})) {
+        Failed(*f);
+        return;
+    }
+    lines_ = tape.Lines.size();
+}
+
+void TapeStore::Remove() {
+    file_.Close();
+    const files::PathInfo info = files::Inspect(path_);
+    std::error_code ec;
+    if (info.Type == files::Kind::Regular && !info.Link) {
+        std::filesystem::remove(path_, ec);
+    } else if (info.Type == files::Kind::Regular) {
+        // The link stays, as the user made it; what it leads to is emptied.
+        if (const files::Failure f = files::ReplaceWhole(path_, {})) Failed(*f);
+    }
+    lines_ = 0;
+}
+
+void TapeStore::Failed(const std::string& cause) {
+    if (failureSaid_) return;
+    failureSaid_ = true;
+    Say("cannot keep the tape in " + path_ + " (" + cause + "); it goes on in memory");
+}
+
+}  // namespace calvorex
