@@ -3,6 +3,7 @@
 // and the tape window, all made on first use so start-up pays nothing for them.
 #pragma once
 #include <QFont>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -70,6 +71,8 @@ private:
     void SaveNow();
     void FlushSoon();
     void Place();
+    bool PlaceAsKept();
+    void KeepGeometry();
 
     QWidget& owner_;
     SettingsStore& store_;
@@ -85,6 +88,7 @@ private:
     QString filePath_;
     std::unique_ptr<TapeStore> file_;
     QTimer* flushTimer_ = nullptr;
+    QRect keptGeometry_;
     TapeWindow* window_ = nullptr;
 };
 
