@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "entry.h"
+#include "key_actions.h"
 #include "key_cases.h"
 #include "key_table.h"
 #include "key_tokens.h"
@@ -250,6 +251,9 @@ TEST(Grouping, CommaSeparatorAndSpaceGroups) {
 
 // The lookups take the first row that matches: a token, control name, typed character or
 // keyboard key claimed by two rows would silently press the first of them.
+// The sanitizer build cannot check this at compile time.
+TEST(KeyRows, EveryFunctionKeyCarriesItsFunction) { EXPECT_TRUE(key_actions::FunctionsInPlace()); }
+
 TEST(KeyRows, NoTwoRowsShareATokenNameOrKeyboardKey) {
     std::set<std::string_view> tokens, names;
     std::set<char> typed, letters, ctrl;
