@@ -37,6 +37,7 @@ TCalculator::TCalculator(std::unique_ptr<SettingsStore> store, QWidget* parent)
       tape_(*this, *store_, [this] { KeepStartupValues(); }) {
     setObjectName("Calculator");
     UseDesignPalette(this);
+    KeepDesignedPalettes();
     // The application's title is the main window's: a Qt display name would be appended to the
     // title of every dialog ("About — Calvorex"), so none is set.
     controls_.ErrorHint = new TErrorHintWindow();
