@@ -169,7 +169,8 @@ inline constexpr KeyAction kActions[] = {
 constexpr bool IsFunctionForm(TapeForm f) { return f != None && f != MemoryNamed && f != MemorySum; }
 
 // Every row in the order of Key, and each carrying what its kind needs: a function key its tape
-// notation, a memory key its own, a function its pointer, an operation its code.
+// notation, a memory key its own, an operation its code. (A function's pointer is checked by the
+// engine tests: a sanitizer build cannot compare a function's address with null at compile time.)
 constexpr bool Complete() {
     int i = 0;
     for (const KeyAction& a : kActions) {
@@ -177,8 +178,6 @@ constexpr bool Complete() {
         if (IsFunctionKind(a.Kind) != IsFunctionForm(a.Tape.Form)) return false;
         if ((a.Kind == Memory) != (a.Tape.Form == MemoryNamed || a.Tape.Form == MemorySum)) return false;
         if (a.Tape.Form != None && a.Tape.Text.empty()) return false;
-        if ((a.Kind == PlainFunction) != (a.Plain != nullptr)) return false;
-        if ((a.Kind == AngularFunction) != (a.Angular != nullptr)) return false;
         if ((a.Kind == Binary) != (a.Op != OpCodes::None)) return false;
         if (a.Kind == Digit && a.Arg > 9) return false;
         if (a.Kind == MemoryCell && (a.Arg < 1 || a.Arg > 10)) return false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "entry.h"
+#include "key_actions.h"
 #include "key_cases.h"
 #include "key_table.h"
 #include "key_tokens.h"
@@ -250,6 +251,16 @@ TEST(Grouping, CommaSeparatorAndSpaceGroups) {
 
 // The lookups take the first row that matches: a token, control name, typed character or
 // keyboard key claimed by two rows would silently press the first of them.
+// A function key's row names its function, and only a function key's row names one: Press calls
+// it unchecked.
+TEST(KeyActions, EachFunctionRowHasItsFunction) {
+    for (const KeyAction& a : KeyActions()) {
+        SCOPED_TRACE(TokenOfKey(a.K));
+        EXPECT_EQ(a.Kind == KeyKind::PlainFunction, a.Plain != nullptr);
+        EXPECT_EQ(a.Kind == KeyKind::AngularFunction, a.Angular != nullptr);
+    }
+}
+
 TEST(KeyRows, NoTwoRowsShareATokenNameOrKeyboardKey) {
     std::set<std::string_view> tokens, names;
     std::set<char> typed, letters, ctrl;
