@@ -1,6 +1,10 @@
 // Engine speed against the C library in the same run: a key press (with its formatting)
-// against one snprintf("%.15Lg"), formatting against snprintf, parsing against strtold.
+// against one snprintf("%.15Lg"), formatting against snprintf, parsing against strtold. For
+// each class of scientific keys it also tells how many of its presses the last level decided;
+// the class "undecided" holds only such presses, the last level's cost on its own.
 #include <benchmark/benchmark.h>
+#include <gmp.h>
+#include <mpfr.h>
 
 #include <cstdio>
 #include <cmath>
@@ -14,6 +18,7 @@
 #include "number_parse.h"
 #include "ratio_reporter.h"
 #include "session.h"
+#include "wide.h"
 
 using namespace calvorex;
 
@@ -132,6 +137,94 @@ struct SciPress {
     long double X;
 };
 
+// A press whose result lies a hair from a rounding midpoint, where the function is flat: the
+// argument nearest to f^-1(m) for a midpoint m next to 1 (cos in the four units, ch, e^x) or
+// next to a quarter turn (arctg in the four units), which only the last level decides.
+SciPress FlatPress(std::size_t i) {
+    mpfr_t m, x, t;
+    mpfr_inits2(256, m, x, t, nullptr);
+    const auto angle = static_cast<AngleUnit>(i % 4);
+    const unsigned long full = angle == AngleUnit::Degrees ? 360 : angle == AngleUnit::Grads ? 400
+                               : angle == AngleUnit::Cycles ? 1 : 0;
+    const double k = static_cast<double>(i / 16 % 64) + 1.5;  // (k + 1/2) units, k >= 1
+    SciPress p{Key::Cos, angle, 0};
+    switch (i / 4 % 4) {
+        case 0:  // cos x = 1 - (k + 1/2) 2^-64
+            mpfr_set_d(m, -k, MPFR_RNDN);
+            mpfr_mul_2si(m, m, -64, MPFR_RNDN);
+            mpfr_add_ui(m, m, 1, MPFR_RNDN);
+            full ? mpfr_acosu(x, m, full, MPFR_RNDN) : mpfr_acos(x, m, MPFR_RNDN);
+            break;
+        case 1:  // ch x = 1 + (k + 1/2) 2^-63
+            p.K = Key::Ch;
+            mpfr_set_d(m, k, MPFR_RNDN);
+            mpfr_mul_2si(m, m, -63, MPFR_RNDN);
+            mpfr_add_ui(m, m, 1, MPFR_RNDN);
+            mpfr_acosh(x, m, MPFR_RNDN);
+            break;
+        case 2: {  // arctg x = a quarter turn less (k + 1/2) units of its last place
+            p.K = Key::Arctg;
+            if (full) mpfr_set_d(t, full / 4.0, MPFR_RNDN);
+            else mpfr_const_pi(t, MPFR_RNDN), mpfr_div_2ui(t, t, 1, MPFR_RNDN);
+            const long double q = mpfr_get_ld(t, MPFR_RNDD);
+            mpfr_set_ld(m, q, MPFR_RNDN);
+            mpfr_set_ld(t, (q - std::nextafter(q, 0.0L)) * static_cast<long double>(k), MPFR_RNDN);
+            mpfr_sub(m, m, t, MPFR_RNDN);
+            full ? mpfr_tanu(x, m, full, MPFR_RNDN) : mpfr_tan(x, m, MPFR_RNDN);
+            break;
+        }
+        default:  // e^x = 1 + (k + 1/2) 2^-63
+            p.K = Key::Exp;
+            mpfr_set_d(m, k, MPFR_RNDN);
+            mpfr_mul_2si(m, m, -63, MPFR_RNDN);
+            mpfr_add_ui(m, m, 1, MPFR_RNDN);
+            mpfr_log(x, m, MPFR_RNDN);
+            break;
+    }
+    p.X = mpfr_get_ld(x, MPFR_RNDN);
+    mpfr_clears(m, x, t, nullptr);
+    return p;
+}
+
+std::vector<SciPress> SciPresses(const std::string& cls);
+
+// One press of p on c.
+void PressScientific(Calculator& c, const SciPress& p, long double exponent) {
+    c.Angle = p.Unit;
+    c.Reg.CurValue = p.X;
+    if (p.K == Key::XY) {
+        Press(c, Key::XY);
+        c.Reg.CurValue = exponent;
+        Press(c, Key::Eq);
+    } else {
+        Press(c, p.K);
+    }
+}
+
+std::vector<long double> Exponents() {
+    std::mt19937_64 rng(13);
+    std::uniform_real_distribution<double> exponent(-8, 8);
+    std::vector<long double> exponents(1024);
+    for (long double& y : exponents) y = exponent(rng);
+    return exponents;
+}
+
+// How many of the class's presses the last level decided.
+int LastLevelPresses(const std::string& cls) {
+    static int count;
+    count = 0;
+    wide::levelObserver = [](wide::Level level, wide::Wide, int, long double) {
+        if (level == wide::Level::Last) ++count;
+    };
+    const auto presses = SciPresses(cls);
+    const auto exponents = Exponents();
+    Calculator c;
+    StartUp(c);
+    for (std::size_t i = 0; i < presses.size(); ++i) PressScientific(c, presses[i], exponents[i]);
+    wide::levelObserver = nullptr;
+    return count;
+}
+
 std::vector<SciPress> SciPresses(const std::string& cls) {
     std::mt19937_64 rng(11);
     std::uniform_real_distribution<double> unit(0, 1);
@@ -163,6 +256,8 @@ std::vector<SciPress> SciPresses(const std::string& cls) {
             static constexpr Key kKeys[] = {Key::Ln, Key::Lg, Key::Exp, Key::Cbrt, Key::X2, Key::X3};
             const Key k = kKeys[i % 6];
             out.push_back({k, angle, k == Key::Exp ? between(-50, 50) : between(0.001, 1000)});
+        } else if (cls == "undecided") {
+            out.push_back(FlatPress(i));
         } else {  // x^y: the base, and the exponent as a second value
             out.push_back({Key::XY, angle, between(0.01, 100)});
         }
@@ -172,31 +267,19 @@ std::vector<SciPress> SciPresses(const std::string& cls) {
 
 void ScientificKey(benchmark::State& st, const std::string& cls) {
     const auto presses = SciPresses(cls);
-    std::mt19937_64 rng(13);
-    std::uniform_real_distribution<double> exponent(-8, 8);
-    std::vector<long double> exponents(1024);
-    for (long double& y : exponents) y = exponent(rng);
+    const auto exponents = Exponents();
     Calculator c;
     StartUp(c);
     std::size_t i = 0;
     for (auto _ : st) {
-        const SciPress& p = presses[i];
-        c.Angle = p.Unit;
-        c.Reg.CurValue = p.X;
-        if (p.K == Key::XY) {
-            Press(c, Key::XY);
-            c.Reg.CurValue = exponents[i];
-            Press(c, Key::Eq);
-        } else {
-            Press(c, p.K);
-        }
+        PressScientific(c, presses[i], exponents[i]);
         benchmark::DoNotOptimize(c.IndicatorText.data());
         i = (i + 1) & 1023;
     }
 }
 
 const char* const kSciClasses[] = {"trig", "inverse trig", "hyperbolic", "inverse hyperbolic",
-                                   "powers and logarithms", "x^y"};
+                                   "powers and logarithms", "x^y", "undecided"};
 
 // Texts beyond the typed forms: "long mantissas" of 30 to 40 digits, "large exponents" with up
 // to 19 digits and exponents out to the ends of the range.
@@ -260,8 +343,19 @@ int main(int argc, char** argv) {
     };
     for (const char* kind : {"long mantissas", "large exponents"})
         rows.push_back({{Suffixed("ParseNumber", kind), Suffixed("Strtold", kind)}, 1.0});
-    for (const char* cls : kSciClasses) rows.push_back({{std::string("ScientificKey/") + cls, "Snprintf"}, 4.0});
-    const bool ok = reporter.PrintRatios(rows);
+    // The undecided presses pay for MPFR at 160 bits and more, once in many millions of presses.
+    for (const char* cls : kSciClasses)
+        rows.push_back({{std::string("ScientificKey/") + cls, "Snprintf"}, std::string(cls) == "undecided" ? 100.0 : 4.0});
+    bool ok = reporter.PrintRatios(rows);
+    std::printf("\n%-58s %8s\n", "presses the last level decided", "of 1024");
+    for (const char* cls : kSciClasses) {
+        const int last = LastLevelPresses(cls);
+        std::printf("%-58s %8d\n", (std::string("ScientificKey/") + cls).c_str(), last);
+        if (std::string(cls) == "undecided" && last != 1024) {
+            std::printf("  (the undecided class must reach the last level on every press)\n");
+            ok = false;
+        }
+    }
     benchmark::Shutdown();
     return ok ? 0 : 1;
 }

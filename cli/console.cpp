@@ -244,8 +244,10 @@ std::string HelpText() {
         "extended values, one KEY after another, and print the indicator at the end.\n"
         "With no KEY the keys are read from standard input: each line runs its keys and\n"
         "prints the indicator before the next line is read; the state carries over from\n"
-        "line to line. An error a key shows (a division by zero, a domain error, an\n"
-        "overflow) is reported on standard error, one line each.\n"
+        "line to line, and a line break ends the number being typed. An error a key\n"
+        "shows (a division by zero, a domain error, an overflow, a function with no\n"
+        "value there) is reported on standard error, one line each; the same message\n"
+        "from consecutive keys of a line is one line with its count.\n"
         "\n"
         "Options:\n"
         "  --trace        after every key print the key, the indicator, the operation\n"
@@ -290,30 +292,51 @@ std::string HelpText() {
         "               usual spelling (km, centimetre, degC, kWh, MiB), in either\n"
         "               language, surrounding blanks ignored; case is ignored where\n"
         "               that leaves one unit (m is milli, M mega)\n"
-        "  paste:TEXT   paste TEXT as the window's Paste does\n"
+        "  paste:TEXT   paste TEXT as the window's Paste does (1,234.50 grouped too)\n"
+        "  -40 -2.5E-3  a minus sign directly followed by a number enters that negative\n"
+        "               number, as paste: does; - alone is the minus key\n"
         "  undo redo    take the last key, line, paste or conversion back, or bring it\n"
         "               again (the tape writes nothing for an undo)\n";
     AppendWrapped(h, "typed text", {TypedCharacters()});
     h +=
         "Any other token of characters the window's keyboard types is typed into it one\n"
-        "character at a time, 2+3*4= as 2 + 3 '*' 4 = (a key's name comes first).\n"
+        "character at a time, 2+3*4= as 2 + 3 '*' 4 = (a key's name comes first). As on\n"
+        "the keypad, a minus typed right after an operation replaces it: 2*-3= is 2-3=;\n"
+        "write 2 '*' -3 = for 2 times minus 3.\n"
         "\n"
         "Exit status:\n"
         "  0  no error\n"
-        "  1  the output could not be written or the input could not be read\n"
+        "  1  the output could not be written (with no message when the reader went\n"
+        "     away), the input could not be read, or the memory ran out\n"
         "  2  a usage error: a bad option or an unknown key, and nothing was run\n"
         "     (with keys from standard input: nothing of the line that holds it)\n"
         "  3  at least one key reported an error\n"
         "\n"
         "Examples:\n"
+#ifdef _WIN32
+        // cmd.exe: no printf, and ^ and % are taken.
+        "  calvorex-cli 2 + 3 \"*\" 4 =\n"
+        "  calvorex-cli --trace Deg 30 sin\n"
+        "  calvorex-cli -40 conv:temperature:0:2\n"
+        "  rem the sum of a column of numbers, one a line:\n"
+        "  (echo 12.50 + & echo 3.99 =) | calvorex-cli\n"
+        "In the command prompt ^ and % are taken: x2, x3, xy and percent stand for x^2,\n"
+        "x^3, x^y and %.\n"
+        "  calvorex-cli 2 xy 10 =\n"
+        "  calvorex-cli 200 + 10 percent\n";
+#else
         "  calvorex-cli 2 + 3 '*' 4 =\n"
         "  calvorex-cli --trace Deg 30 sin\n"
+        "  calvorex-cli -40 conv:temperature:0:2\n"
         "  printf '2+3*4=\\n/ 0 =\\n' | calvorex-cli --lang=ru\n"
+        "  # the sum of a column of numbers, one a line:\n"
+        "  sed 's/$/ +/' column.txt | calvorex-cli | tail -n 1\n"
         "In the Windows command prompt * needs no quotes, but ^ and % are taken: x2, x3,\n"
         "xy and percent stand for x^2, x^3, x^y and %.\n"
         "  calvorex-cli 2 + 3 * 4 =\n"
         "  calvorex-cli 2 xy 10 =\n"
         "  calvorex-cli 200 + 10 percent\n";
+#endif
     return h;
 }
 
@@ -660,7 +683,7 @@ int Print(std::string_view text, std::FILE* out, std::FILE* err) {
 
 }  // namespace
 
-int RunConsole(std::span<const std::string> args, std::FILE* in, std::FILE* out, std::FILE* err) {
+static int RunConsoleOrThrow(std::span<const std::string> args, std::FILE* in, std::FILE* out, std::FILE* err) {
     std::string error;
     const Options o = ParseOptions(args, error);
     if (!error.empty()) {
@@ -691,6 +714,18 @@ int RunConsole(std::span<const std::string> args, std::FILE* in, std::FILE* out,
         case Options::Mode::Keys: break;
     }
     return rest.empty() ? RunInput(o, in, out, err) : RunArguments(o, rest, out, err);
+}
+
+int RunConsole(std::span<const std::string> args, std::FILE* in, std::FILE* out, std::FILE* err) {
+    try {
+        return RunConsoleOrThrow(args, in, out, err);
+    } catch (const std::bad_alloc&) {
+        // Nothing may be allocated now: the line goes out as it stands.
+        std::fflush(out);
+        std::fputs("calvorex-cli: out of memory\n", err);
+        std::fflush(err);
+        return ExitOutputFailed;
+    }
 }
 
 }  // namespace calvorex

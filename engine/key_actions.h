@@ -169,8 +169,7 @@ inline constexpr KeyAction kActions[] = {
 constexpr bool IsFunctionForm(TapeForm f) { return f != None && f != MemoryNamed && f != MemorySum; }
 
 // Every row in the order of Key, and each carrying what its kind needs: a function key its tape
-// notation, a memory key its own, an operation its code. (A function's pointer is checked by the
-// engine tests: a sanitizer build cannot compare a function's address with null at compile time.)
+// notation, a memory key its own, an operation its code.
 constexpr bool Complete() {
     int i = 0;
     for (const KeyAction& a : kActions) {
@@ -185,6 +184,20 @@ constexpr bool Complete() {
     return i == static_cast<int>(Key::Count_);
 }
 static_assert(Complete(), "one action a key, in the order of Key, each with what its kind needs");
+
+// A function key carries its function, and no other key one. Comparing the address of a function
+// defined elsewhere is no constant expression when the undefined-behaviour sanitizer keeps null
+// checks, so that build checks it when the program runs (the key tests call it).
+constexpr bool FunctionsInPlace() {
+    for (const KeyAction& a : kActions) {
+        if ((a.Kind == PlainFunction) != (a.Plain != nullptr)) return false;
+        if ((a.Kind == AngularFunction) != (a.Angular != nullptr)) return false;
+    }
+    return true;
+}
+#ifndef CALVOREX_SANITIZED
+static_assert(FunctionsInPlace(), "a function key carries its function, no other key one");
+#endif
 }  // namespace key_actions
 
 constexpr std::span<const KeyAction> KeyActions() { return key_actions::kActions; }

@@ -50,9 +50,9 @@ struct Fast {
 // The formulas below keep to both bounds: a few kernels in a row, none amplified by cancellation.
 template <class Formula>
 MaybeValue Proven(last::Fn fn, long double x, long double y, bool negative, Formula formula) {
-    if (const auto r = RoundIfDecided(formula(Fast{}), fast::kFormulaError)) return negative ? -*r : *r;
+    if (const auto r = RoundIfDecided(formula(Fast{}), fast::kFormulaError)) return Finite(negative ? -*r : *r);
     if (const auto r = RoundIfDecided(formula(Accurate{}), kAccurateError, 0, Level::Accurate))
-        return negative ? -*r : *r;
+        return Finite(negative ? -*r : *r);
     return Finite(last::Rounded(fn, x, y));
 }
 
@@ -274,6 +274,9 @@ MaybeValue LogXY(long double x, long double y) {
 
 namespace sci {
 
+// Below 2^-32 sh, th, Arsh and Arth are a +- a^3/6 or a^3/3 and a rest far smaller: the cube
+// term stays below 2^-65.5 a, inside the half-unit to either neighbour of a (2^-65 a at least),
+// so the result rounds to a itself; no level is asked.
 MaybeValue Sh(long double x) {
     const long double a = std::fabs(x);
     if (a < 0x1p-32L) return Signed(x < 0, QuickTwoSum(a, a * a * a / 6));

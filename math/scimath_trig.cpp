@@ -151,7 +151,7 @@ MaybeValue Trig(long double x, AngleUnit u, Part num, Part den, last::Fn fn) {
         e += qe - ExpOf(sc, den);
     }
     if (q.hi == 0) return 0.0L;  // likewise an exact zero
-    if (const auto r = RoundIfDecided(q, kAccurateError, e, Level::Accurate)) return Unsigned(*r);
+    if (const auto r = RoundIfDecided(q, kAccurateError, e, Level::Accurate)) return Finite(Unsigned(*r));
     return Finite(Unsigned(last::Rounded(fn, x, 0, FullTurn(u))));
 }
 

@@ -176,10 +176,14 @@ enum class Level { Fast, Accurate, Last };
 using LevelObserver = void (*)(Level level, Wide approximation, int e, long double relErr);
 inline LevelObserver levelObserver = nullptr;
 
+// The rest of Ziv's test below, for a rounded significand `up` whose value up 2^e is not a
+// normal extended number: an overflow, or a result among the subnormals (decided on their grid).
+[[gnu::cold]] std::optional<long double> RoundBeyondNormal(Wide a, long double err, int e, long double up);
+
 // Ziv's test: hi + lo approximates a value to within relErr of it, relatively; when both ends
 // of that interval round to the same extended number, every value between does, and that number
-// (times 2^e) is the value rounded. Only results in the normal range are decided here; the
-// others, and the undecided, go to the next level.
+// (times 2^e) is the value rounded; likewise an overflow and a subnormal result. Approximations
+// beyond 2^-16000 .. 2^16000 themselves, and the undecided, go to the next level.
 inline std::optional<long double> RoundIfDecided(Wide a, long double relErr, int e = 0, Level level = Level::Fast) {
     if (levelObserver != nullptr) levelObserver(level, a, e, relErr);
     const long double m = std::fabs(a.hi);
@@ -189,7 +193,7 @@ inline std::optional<long double> RoundIfDecided(Wide a, long double relErr, int
     if (up != down) return std::nullopt;
     if (e == 0) return up;
     const long double v = up * Pow2(e);
-    if (!(std::fabs(v) >= 0x1p-16382L && std::fabs(v) <= 0x1p16383L)) return std::nullopt;
+    if (!(std::fabs(v) >= 0x1p-16382L && std::fabs(v) <= 0x1p16383L)) return RoundBeyondNormal(a, err, e, up);
     return v;
 }
 

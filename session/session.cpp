@@ -146,7 +146,7 @@ void Apply(Session& s, const Action& a) {
             break;
     }
     if (s.KeepsTape)
-        for (std::string& line : TapeLines(s.Calc.Report, s.Language, s.Calc.Format.Sep)) s.Tape.Add(std::move(line));
+        for (std::string& line : TapeLines(s.Calc.Report, s.Language, s.Calc.Format)) s.Tape.Add(std::move(line));
 }
 
 std::string TraceLine(const Session& s, const Action& a) {

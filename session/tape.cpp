@@ -11,13 +11,30 @@ namespace calvorex {
 
 namespace {
 
-std::string Number(long double v, char sep) { return FormatGeneral(v, sep); }
+// As the indicator writes a computed value: its separators, its grouping, its exponent form.
+std::string Number(long double v, const FormatOptions& f) { return Indicate(v, FormatGeneral(v, f.Sep), false, f); }
 
 // A number that is not just digits reads as one operand only in parentheses: (-3)², √(-4).
-std::string Grouped(long double v, char sep) {
-    std::string s = Number(v, sep);
-    if (s.find_first_not_of("0123456789.,") != std::string::npos) s = "(" + s + ")";
+std::string Grouped(long double v, const FormatOptions& f) {
+    std::string s = Number(v, f);
+    if (s.find_first_of("-+E") != std::string::npos) s = "(" + s + ")";
     return s;
+}
+
+// A logarithm's base as the key shows it, in subscript digits: log₂ 8. A base that has no
+// subscript form (an exponent) is written after an underscore in parentheses.
+std::string Subscript(long double v, const FormatOptions& f) {
+    static constexpr const char* kDigits[] = {"\u2080", "\u2081", "\u2082", "\u2083", "\u2084",
+                                              "\u2085", "\u2086", "\u2087", "\u2088", "\u2089"};
+    const std::string plain = FormatGeneral(v, f.Sep);
+    std::string out;
+    for (const char c : plain) {
+        if (c >= '0' && c <= '9') out += kDigits[c - '0'];
+        else if (c == '-') out += "\u208B";
+        else if (c == f.Sep) out += c;
+        else return "_(" + Number(v, f) + ")";
+    }
+    return out;
 }
 
 std::string_view OperatorSign(OpCodes op) {
@@ -42,7 +59,7 @@ std::string_view UnitCaption(AngleUnit u) {
 }
 
 // The left side of a one-argument key's line: how the key's row writes its argument.
-std::string FunctionSide(const TapeStep& s, char sep) {
+std::string FunctionSide(const TapeStep& s, const FormatOptions& sep) {
     const TapeNotation& n = ActionOf(s.K).Tape;
     const std::string text(n.Text);
     switch (n.Form) {
@@ -67,12 +84,12 @@ std::string UnitName(int category, int unit, Lang lang) {
 
 }  // namespace
 
-std::string TapeLine(const TapeStep& s, Lang lang, char sep) {
+std::string TapeLine(const TapeStep& s, Lang lang, const FormatOptions& sep) {
     std::string left;
     std::string result = Number(s.R, sep);
     switch (s.Type) {
         case TapeStep::Kind::Binary:
-            if (s.Op == OpCodes::LogXY) left = "log_" + Number(s.B, sep) + "(" + Number(s.A, sep) + ")";
+            if (s.Op == OpCodes::LogXY) left = "log" + Subscript(s.B, sep) + " " + Grouped(s.A, sep);
             else left = Number(s.A, sep) + " " + std::string(OperatorSign(s.Op)) + " " + Number(s.B, sep);
             break;
         case TapeStep::Kind::Percent:
@@ -98,19 +115,33 @@ std::string TapeLine(const TapeStep& s, Lang lang, char sep) {
     return left + " = " + result;
 }
 
-std::vector<std::string> TapeLines(const KeyReport& report, Lang lang, char sep) {
+std::vector<std::string> TapeLines(const KeyReport& report, Lang lang, const FormatOptions& format) {
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < report.TapeCount; ++i) out.push_back(TapeLine(report.Tape[i], lang, sep));
+    for (std::size_t i = 0; i < report.TapeCount; ++i) out.push_back(TapeLine(report.Tape[i], lang, format));
     return out;
 }
 
-std::string TapeResultText(std::string_view line, char sep) {
+std::string TapeResultText(std::string_view line, const FormatOptions& format) {
     const std::size_t eq = line.rfind(" = ");
     if (eq == std::string_view::npos) return {};
-    std::string_view rest = line.substr(eq + 3);
-    rest = rest.substr(0, rest.find(' '));
-    if (rest.empty() || rest.find_first_not_of(std::string("0123456789+-E") + sep) != std::string_view::npos) return {};
-    return std::string(rest);
+    const std::string_view rest = line.substr(eq + 3);
+    // Up to the end or a unit name; a group separator between digits is dropped.
+    const std::string_view group = format.GroupSep;
+    std::string number;
+    std::size_t i = 0;
+    for (; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'E' || c == format.Sep) {
+            number += c;
+        } else if (!group.empty() && rest.substr(i, group.size()) == group && !number.empty() &&
+                   i + group.size() < rest.size() && rest[i + group.size()] >= '0' && rest[i + group.size()] <= '9') {
+            i += group.size() - 1;
+        } else {
+            break;
+        }
+    }
+    if (number.empty() || (i < rest.size() && rest[i] != ' ')) return {};
+    return number;
 }
 
 std::string RunHeader(std::time_t when) {

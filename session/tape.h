@@ -13,17 +13,17 @@
 
 namespace calvorex {
 
-// One step as a line: numbers in their general form with sep and no grouping, operators and key
-// names as on the keys, unit names in lang; a step ended by an error shows the message instead
-// of the result.
-std::string TapeLine(const TapeStep& step, Lang lang, char sep);
+// One step as a line: numbers as the indicator writes them with format (separators, grouping,
+// exponent form), operators and key names as on the keys, unit names in lang; a step ended by an
+// error shows the message instead of the result.
+std::string TapeLine(const TapeStep& step, Lang lang, const FormatOptions& format);
 
 // The lines of the last command's steps, in order.
-std::vector<std::string> TapeLines(const KeyReport& report, Lang lang, char sep);
+std::vector<std::string> TapeLines(const KeyReport& report, Lang lang, const FormatOptions& format);
 
 // The value a line ends with (what double-clicking an entry recalls): the text after the last
 // " = ", up to a unit name; empty when the line ends with a message or no number.
-std::string TapeResultText(std::string_view line, char sep);
+std::string TapeResultText(std::string_view line, const FormatOptions& format);
 
 // The line that opens a run's block, "— 2027-01-04 14:05 —" (local time): a line of the
 // record, no entry.

@@ -37,6 +37,7 @@ TCalculator::TCalculator(std::unique_ptr<SettingsStore> store, QWidget* parent)
       tape_(*this, *store_, [this] { KeepStartupValues(); }) {
     setObjectName("Calculator");
     UseDesignPalette(this);
+    KeepDesignedPalettes();
     // The application's title is the main window's: a Qt display name would be appended to the
     // title of every dialog ("About — Calvorex"), so none is set.
     controls_.ErrorHint = new TErrorHintWindow();
@@ -259,7 +260,7 @@ void TCalculator::Perform(const Command& cmd) {
     keyIntoList_ = false;
     history_.Perform(calc_, conv_, cmd);
     Render(calc_.Report);
-    tape_.Add(calc_.Report, lang_, calc_.Format.Sep);
+    tape_.Add(calc_.Report, lang_, calc_.Format);
 }
 
 void TCalculator::ShowUndoState() {
@@ -323,7 +324,7 @@ void TCalculator::miTapeClick() {
 }
 
 void TCalculator::RecallTapeLine(const QString& line) {
-    const std::string number = TapeResultText(line.toStdString(), calc_.Format.Sep);
+    const std::string number = TapeResultText(line.toStdString(), calc_.Format);
     if (!number.empty()) Perform(Command::Paste(number));
 }
 

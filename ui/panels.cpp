@@ -40,7 +40,7 @@ void SetTextColour(QWidget* w, const QColor& c) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::ButtonText, c);
     pal.setColor(QPalette::WindowText, c);
-    w->setPalette(pal);
+    SetDesignedPalette(w, pal);
 }
 
 }  // namespace

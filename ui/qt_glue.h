@@ -56,6 +56,17 @@ void UseDesignPalette(QWidget* window);
 // colour the list does not set itself from the desktop's menu colours.
 void UseDesignPaletteInPopup(QComboBox* list);
 
+// Sets a palette the design chose for w (a window's surfaces, a key's caption colour, the
+// indicator's colours) and keeps it with w: a theme that changes the desktop's palette, style or
+// font while the program runs may replace the palettes widgets were given, and the keeper puts
+// every kept one back (KeepDesignedPalettes).
+void SetDesignedPalette(QWidget* w, const QPalette& palette);
+// The hover hints' palette, kept the same way.
+void SetDesignedHintPalette(const QPalette& palette);
+// Answers every palette, style, font or theme change of the running application by putting the
+// kept palettes back once the change is done. Once per application; later calls do nothing.
+void KeepDesignedPalettes();
+
 // The style's focus frame inside a control that draws itself, so the keyboard's place shows.
 void DrawFocusFrame(QWidget& control);
 

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
@@ -10,6 +11,8 @@
 #include <ctime>
 
 #include "SetParameters.h"
+#include "help_desk.h"
+#include "help_topics.h"
 #include "qt_glue.h"
 #include "view_layout.h"
 
@@ -17,6 +20,9 @@ namespace calvorex {
 
 namespace {
 constexpr std::string_view kKeepTapeValue = "RKeepTape";  // stored beside the nine preferences
+// The tape window's place and size, kept from one run to the next.
+constexpr std::string_view kTapeLeft = "RTapeLeft", kTapeTop = "RTapeTop", kTapeWidth = "RTapeWidth",
+                           kTapeHeight = "RTapeHeight";
 // Lines written are on the disk this long after the last key: a power loss takes no more.
 constexpr int kFlushAfterMs = 1000;
 
@@ -50,10 +56,10 @@ bool TapeKeeper::Keep() {
 
 bool TapeKeeper::IsShown() const { return window_ && window_->isVisible(); }
 
-void TapeKeeper::Add(const KeyReport& report, Lang lang, char sep) {
+void TapeKeeper::Add(const KeyReport& report, Lang lang, const FormatOptions& format) {
     if (report.TapeCount == 0) return;
     Load();
-    std::vector<std::string> lines = TapeLines(report, lang, sep);
+    std::vector<std::string> lines = TapeLines(report, lang, format);
     if (!headerAdded_) {
         headerAdded_ = true;
         lines.insert(lines.begin(), RunHeader(std::time(nullptr)));
@@ -131,6 +137,7 @@ void TapeKeeper::Toggle(const Look& look) {
     if (!window_) {
         window_ = new TapeWindow(&owner_, tape_, keep_, look.Language);
         UseDesignPalette(window_);
+        SetHelpContext(window_, HelpTape);  // F1 in the tape opens its own page
         window_->Text->setFont(look.Font);
         window_->OnRecall = [this](const QString& line) {
             if (OnRecall) OnRecall(line);
@@ -138,10 +145,11 @@ void TapeKeeper::Toggle(const Look& look) {
         window_->OnClear = [this] { Clear(); };
         window_->OnKeepChanged = [this](bool keep) { SetKeep(keep); };
         window_->OnClosed = [this] {
+            KeepGeometry();
             if (OnShown) OnShown(false);
         };
         window_->setWindowFlag(Qt::WindowStaysOnTopHint, look.StayOnTop);
-        Place();
+        if (!PlaceAsKept()) Place();
     }
     window_->show();
     window_->raise();
@@ -181,6 +189,33 @@ void TapeKeeper::Place() {
     window_->move(at);
 }
 
+// Where the user left it, if that is still on a screen; a size too small to read is not taken.
+bool TapeKeeper::PlaceAsKept() {
+    const auto left = store_.ReadInteger(kTapeLeft), top = store_.ReadInteger(kTapeTop);
+    const auto width = store_.ReadInteger(kTapeWidth), height = store_.ReadInteger(kTapeHeight);
+    if (!left || !top || !width || !height || *width < 80 || *height < 60 || *width > 10000 || *height > 10000)
+        return false;
+    const QRect kept(*left, *top, *width, *height);
+    QScreen* screen = QGuiApplication::screenAt(kept.center());
+    if (!screen || !screen->availableGeometry().intersects(kept)) return false;
+    window_->resize(kept.size());
+    window_->move(kept.topLeft());
+    return true;
+}
+
+void TapeKeeper::KeepGeometry() {
+    if (!window_) return;
+    const QRect now(window_->pos(), window_->size());
+    if (now == keptGeometry_) return;
+    keptGeometry_ = now;
+    if (beforeStoreWrite_) beforeStoreWrite_();
+    SettingsBatch batch(store_);
+    store_.WriteInteger(kTapeLeft, now.x());
+    store_.WriteInteger(kTapeTop, now.y());
+    store_.WriteInteger(kTapeWidth, now.width());
+    store_.WriteInteger(kTapeHeight, now.height());
+}
+
 // As the main window's tool window it would stand on top and hide the panels.
 void TapeKeeper::KeepBeside() {
     if (IsShown() && window_->frameGeometry().intersects(owner_.frameGeometry())) Place();
@@ -200,6 +235,7 @@ void TapeKeeper::OwnerShown() {
 void TapeKeeper::OwnerClosing() {
     SaveNow();
     if (file_) file_->Flush();
+    if (IsShown()) KeepGeometry();
     if (window_) window_->close();
 }
 

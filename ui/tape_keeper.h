@@ -3,6 +3,7 @@
 // and the tape window, all made on first use so start-up pays nothing for them.
 #pragma once
 #include <QFont>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -40,7 +41,7 @@ public:
     bool IsShown() const;
 
     // Adds the computed steps of a command's report.
-    void Add(const KeyReport& report, Lang lang, char sep);
+    void Add(const KeyReport& report, Lang lang, const FormatOptions& format);
 
     // What the tape window needs of the main window when it is built.
     struct Look {
@@ -70,6 +71,8 @@ private:
     void SaveNow();
     void FlushSoon();
     void Place();
+    bool PlaceAsKept();
+    void KeepGeometry();
 
     QWidget& owner_;
     SettingsStore& store_;
@@ -85,6 +88,7 @@ private:
     QString filePath_;
     std::unique_ptr<TapeStore> file_;
     QTimer* flushTimer_ = nullptr;
+    QRect keptGeometry_;
     TapeWindow* window_ = nullptr;
 };
 

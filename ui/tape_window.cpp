@@ -24,7 +24,14 @@ namespace calvorex {
 
 TapeView::TapeView(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
+    // As on an adding machine's roll: every line ends at the right edge, so the results stand in
+    // one column, and a line too long for the window goes on below instead of out of sight.
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QTextOption roll = document()->defaultTextOption();
+    roll.setAlignment(Qt::AlignRight);
+    roll.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document()->setDefaultTextOption(roll);
     setUndoRedoEnabled(false);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
@@ -104,7 +111,7 @@ void TapeWindow::retranslate(Lang lang) {
     KeepAction->setText(Tr(T::TapeKeep, lang));
 }
 
-// The newest entry is shown from its start: a line read from the middle shows another sum.
+// The newest entry in sight at the bottom.
 void TapeWindow::Append(const std::string& line, const Tape& tape) {
     Text->appendPlainText(Q(line));
     QTextDocument* doc = Text->document();
@@ -115,7 +122,6 @@ void TapeWindow::Append(const std::string& line, const Tape& tape) {
         cut.removeSelectedText();
     }
     Text->verticalScrollBar()->setValue(Text->verticalScrollBar()->maximum());
-    Text->horizontalScrollBar()->setValue(0);
 }
 
 void TapeWindow::Reload(const Tape& tape) {
@@ -125,11 +131,8 @@ void TapeWindow::Reload(const Tape& tape) {
         all += Q(l);
     }
     Text->setPlainText(all);
-    // At the start of the last line: the end of a long one would scroll every line's start away.
     Text->moveCursor(QTextCursor::End);
-    Text->moveCursor(QTextCursor::StartOfBlock);
     Text->verticalScrollBar()->setValue(Text->verticalScrollBar()->maximum());
-    Text->horizontalScrollBar()->setValue(0);
 }
 
 void TapeWindow::SetKeep(bool keep) { KeepAction->setChecked(keep); }

@@ -2,9 +2,12 @@
 // table, and the unit names of the whole catalogue. The behaviour case by case is in transcripts/.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -68,6 +71,89 @@ struct Ran {
     std::string Out, Err;
     int Status;
 };
+
+// Runs calvorex-cli with setup applied in the child, feeding its standard input by feed(fd)
+// until that returns false; its standard output is read, or closed at once with closeOutput.
+// Status: the exit status, or 128 + the signal that ended it.
+template <class Setup, class Feed>
+Ran Spawn(Setup setup, Feed feed, bool closeOutput) {
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {"", "pipe", -1};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        setup();
+        execl(CALVOREX_CLI, CALVOREX_CLI, static_cast<char*>(nullptr));
+        _exit(126);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    if (closeOutput) close(out[0]);
+    // The program may stop reading at any time: a write to it then fails instead of killing us.
+    const auto old = signal(SIGPIPE, SIG_IGN);
+    while (feed(in[1])) {
+    }
+    close(in[1]);
+    signal(SIGPIPE, old);
+    Ran r{"", "", -1};
+    char buf[4096];
+    ssize_t n;
+    if (!closeOutput) {
+        while ((n = read(out[0], buf, sizeof buf)) > 0) r.Out.append(buf, static_cast<std::size_t>(n));
+        close(out[0]);
+    }
+    while ((n = read(err[0], buf, sizeof buf)) > 0) r.Err.append(buf, static_cast<std::size_t>(n));
+    close(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+}
+
+// Writes a buffer of the byte ch, total bytes in all; false when done or the reader is gone.
+auto Bytes(char ch, std::size_t total) {
+    return [chunk = std::vector<char>(1 << 16, ch), total, sent = std::size_t{0}](int fd) mutable {
+        if (sent >= total) return false;
+        const ssize_t n = write(fd, chunk.data(), std::min(chunk.size(), total - sent));
+        if (n <= 0) return false;
+        sent += static_cast<std::size_t>(n);
+        return true;
+    };
+}
+
+// A reader that went away ends the program quietly with status 1, never by SIGPIPE.
+TEST(Cli, AClosedOutputEndsWithStatusOneAndNoMessage) {
+    std::string lines;
+    for (int i = 0; i < 1000; ++i) lines += "1 + 2 =\n";
+    const Ran r = Spawn([] {}, [&lines, sent = false](int fd) mutable {
+        if (sent) return false;
+        sent = true;
+        for (int i = 0; i < 100 && write(fd, lines.data(), lines.size()) > 0; ++i) {
+        }
+        return false;
+    }, true);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Err, "");
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Running out of memory (a line longer than the memory allowed) is one line and status 1, not
+// an abort.
+TEST(Cli, RunningOutOfMemoryIsOneLineAndStatusOne) {
+    const Ran r = Spawn(
+        [] {
+            const rlimit limit{256u << 20, 256u << 20};
+            setrlimit(RLIMIT_AS, &limit);
+        },
+        Bytes('1', std::size_t{400} << 20), false);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Err, "calvorex-cli: out of memory\n");
+}
+#endif
 
 std::string Contents(std::FILE* f) {
     std::string s;

@@ -44,6 +44,22 @@ TEST(Catalogue, EveryFactorIsTheExtendedValueNearestItsDecimal) {
     EXPECT_EQ(checked, 329);  // every unit outside the five temperatures
 }
 
+// The sizes of data are whole numbers of bits below 2^64: held exactly, so every conversion
+// between two of them is one correctly rounded division.
+TEST(Catalogue, DataFactorsAreExact) {
+    const UnitCategory& data = Catalogue()[12];
+    ASSERT_EQ(data.English, "DATA");
+    mpfr_t m;
+    mpfr_init2(m, 64);
+    for (const Unit& u : data.Units) {
+        const std::string text(u.FactorText);
+        char* end = nullptr;
+        EXPECT_EQ(mpfr_strtofr(m, text.c_str(), &end, 10, MPFR_RNDN), 0) << u.English;  // no rounding
+        EXPECT_EQ(*end, '\0') << u.English;
+    }
+    mpfr_clear(m);
+}
+
 // The value rounded once to the extended format, subnormals and overflow included (exact stays
 // unchanged: MPFR takes no operand outside its exponent range, so the precision is cut by hand).
 long double ExtendedOf(mpfr_srcptr exact) {

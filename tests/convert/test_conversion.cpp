@@ -118,6 +118,8 @@ const KeyCase kByNameCases[] = {
     {"1 conv:angle:rev:mil", "6400"},
     {"1 conv:angle:°:arcsec", "3600"},
     {"200 conv:угол:гон:рад", "3.14159265358979"},
+    {"paste:1E4931 conv:angle:turn:arcsec", "1.000000000000E+4931"},  // overflows: value copied
+    {"paste:1E-4950 conv:angle:arcsec:turn", "0"},  // below half the smallest subnormal
 };
 INSTANTIATE_TEST_SUITE_P(ByName, Conversions, ::testing::ValuesIn(kByNameCases));
 

@@ -249,18 +249,11 @@ TEST(Grouping, CommaSeparatorAndSpaceGroups) {
     EXPECT_EQ(RunKeys("1 / 4 =", o).Indicator, "0,25");
 }
 
+// The sanitizer build cannot check this at compile time.
+TEST(KeyRows, EveryFunctionKeyCarriesItsFunction) { EXPECT_TRUE(key_actions::FunctionsInPlace()); }
+
 // The lookups take the first row that matches: a token, control name, typed character or
 // keyboard key claimed by two rows would silently press the first of them.
-// A function key's row names its function, and only a function key's row names one: Press calls
-// it unchecked.
-TEST(KeyActions, EachFunctionRowHasItsFunction) {
-    for (const KeyAction& a : KeyActions()) {
-        SCOPED_TRACE(TokenOfKey(a.K));
-        EXPECT_EQ(a.Kind == KeyKind::PlainFunction, a.Plain != nullptr);
-        EXPECT_EQ(a.Kind == KeyKind::AngularFunction, a.Angular != nullptr);
-    }
-}
-
 TEST(KeyRows, NoTwoRowsShareATokenNameOrKeyboardKey) {
     std::set<std::string_view> tokens, names;
     std::set<char> typed, letters, ctrl;

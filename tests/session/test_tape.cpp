@@ -44,8 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
         TapeCase{"1.50 + 2. =", {"1.5 + 2 = 3.5"}},                 // numbers in their general form
         TapeCase{"7 =", {}},                                         // nothing pending: nothing computed
         TapeCase{"2 x^y 10 =", {"2 ^ 10 = 1024"}},
-        TapeCase{"8 logxy 2 =", {"log_2(8) = 3"}},
-        TapeCase{"paste:1E4000 * paste:1E4000 =", {"1E4000 \u00D7 1E4000 = Floating point overflow"}},
+        TapeCase{"8 logxy 2 =", {"log\u2082 8 = 3"}},                // the base in subscript, as on the key
+        TapeCase{"8 logxy 2.5 =", {"log\u2082.\u2085 8 = 2.26941239209809"}},
+        TapeCase{"8 +/- logxy 10 =", {"log\u2081\u2080 (-8) = Floating point overflow"}},
+        TapeCase{"paste:1E4000 * paste:1E4000 =",
+                 {"1.000000000000E+4000 \u00D7 1.000000000000E+4000 = Floating point overflow"}},
+        TapeCase{"9999999.8 * 1000000000 =", {"9999999.8 \u00D7 1000000000 = 9.999999800000E+15"}},  // as the indicator
         TapeCase{"5 + 3 C CE 1 + 1 =", {"1 + 1 = 2"}}),              // C and CE write nothing
     [](const auto& p) { return "Case" + std::to_string(p.index); });
 
@@ -78,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         TapeCase{"5 M+ MC", {"M1 + 5 = 5", "MC M1 = 0"}},
         TapeCase{"M3 4 M+", {"M3 + 4 = 4"}},
         TapeCase{"2 + 3 M+", {"2 + 3 = 5", "M1 + 5 = 5"}},           // the pending sum is completed first
-        TapeCase{"paste:1E4932 M+ M+", {"M1 + 1E4932 = 1E4932", "M1 + 1E4932 = Floating point overflow"}},
+        TapeCase{"paste:1E4932 M+ M+", {"M1 + 1.000000000000E+4932 = 1.000000000000E+4932",
+                                        "M1 + 1.000000000000E+4932 = Floating point overflow"}},
         TapeCase{"2 StatEnter 4 StatEnter N Mean", {"N = 2", "x\u0304 = 3"}},  // Enter computes nothing
         TapeCase{"2 StatEnter 4 StatEnter Sum Sum2 SigmaN", {"\u03A3x = 6", "\u03A3x\u00B2 = 20", "\u03C3n = 1"}},
         TapeCase{"SigmaN1", {"\u03C3n-1 = The list is empty!"}},
@@ -114,9 +119,12 @@ TEST(Tape, ConversionNamesBothUnits) {
     EXPECT_EQ(TapeOf("90 conv:13:0:3", {.Language = Lang::Russian}), Lines{"90 Градус = 0.25 Оборот"});
 }
 
-TEST(Tape, DecimalSeparatorInUseAndNoGrouping) {
+// Numbers as the indicator writes them at that moment: its separators and its grouping.
+TEST(Tape, SeparatorsAndGroupingOfTheIndicator) {
     EXPECT_EQ(TapeOf("1234567,5 + 1 =", {.Sep = ',', .GroupSep = " ", .Grouping = true}),
-              Lines{"1234567,5 + 1 = 1234568,5"});
+              Lines{"1 234 567,5 + 1 = 1 234 568,5"});
+    EXPECT_EQ(TapeOf("4262.66865 M+ MR", {.Grouping = true}), (Lines{"M1 + 4,262.66865 = 4,262.66865", "MR M1 = 4,262.66865"}));
+    EXPECT_EQ(TapeOf("1234 +/- x^2", {.Grouping = true}), Lines{"(-1,234)\u00B2 = 1,522,756"});
 }
 
 TEST(Tape, KeepsTheLastThousandLines) {
@@ -137,9 +145,13 @@ TEST(Tape, RecalledResultIsTheNumberAfterTheLastEquals) {
     for (const Row& r : {Row{"12 + 3 = 15", "15"}, Row{"sin(30 Deg) = 0.5", "0.5"}, Row{"arcsin(0.5) = 30 Deg", "30"},
                          Row{"100 Celsius' degree = 212 Fahrenheit's degree", "212"}, Row{"1 \u00F7 3 = 3.3E-5", "3.3E-5"},
                          Row{"5 \u00F7 0 = It is impossible to divide into a zero!", ""}, Row{"no entry", ""},
-                         Row{"2 + 2 = -4", "-4"}})
-        EXPECT_EQ(TapeResultText(r.Line, '.'), r.Result) << r.Line;
-    EXPECT_EQ(TapeResultText("1,5 + 1 = 2,5", ','), "2,5");
+                         Row{"2 + 2 = -4", "-4"}, Row{"1 \u00D7 1E+16 = 1.000000000000E+16", "1.000000000000E+16"},
+                         Row{"MR M1 = 4,262.66865", "4262.66865"}, Row{"1,000 km = 1,000,000 m", "1000000"},
+                         Row{"1 + 1 = 2,", ""}, Row{"5 = 5 is", "5"}})
+        EXPECT_EQ(TapeResultText(r.Line, FormatOptions{}), r.Result) << r.Line;
+    const FormatOptions blank{.Sep = ',', .GroupSep = " "};
+    EXPECT_EQ(TapeResultText("1,5 + 1 = 2,5", blank), "2,5");
+    EXPECT_EQ(TapeResultText("1 000 + 234 = 1 234 Fahrenheit's degree", blank), "1234");
 }
 
 }  // namespace

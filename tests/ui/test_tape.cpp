@@ -8,8 +8,12 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
+#include <map>
 
+#include "help_desk.h"
+#include "help_topics.h"
 #include "ui_test_main.h"
 #include "window_driver.h"
 
@@ -66,12 +70,13 @@ private slots:
     void opensWithF8AndShowsEachStep();
     void copiesWithTheUsualKeysNotTheMemoryKey();
     void doubleClickRecallsTheResult();
-    void opensWhereEveryEntryReadsFromItsStart();
+    void opensBesideWithLinesWrappedInAColumn();
     void switchesLanguageWithTheWindow();
     void keptAcrossTwoRunsUnlessTurnedOff();
     void twoCalculatorsKeepEachOthersLines();
     void damagedFileOrUnwritableFolderNeverStopsIt();
     void showsExactlyTheKeptEntries();
+    void remembersItsPlaceAndSize();
 
 private:
     QTemporaryDir dir_;
@@ -161,14 +166,14 @@ void TapeTest::doubleClickRecallsTheResult() {
     QCOMPARE(d.indicator(), QString("0.333333333333333"));
 }
 
-void TapeTest::opensWhereEveryEntryReadsFromItsStart() {
+void TapeTest::opensBesideWithLinesWrappedInAColumn() {
     auto w = WindowWithTape(dir_.filePath("place.txt"));
     Driver d{*w};
     // The main window at the desktop's right edge: the tape opens on its left, on the desktop.
     const QRect desk = w->screen()->availableGeometry();
     w->move(desk.right() + 1 - w->frameGeometry().width(), desk.top() + 40);
     QTRY_COMPARE(w->frameGeometry().right(), desk.right());
-    // The last entry, an error hint, is wider than the tape: the lines still show from their start.
+    // The last entry, an error hint, is wider than the tape.
     d.type("12+3=");
     d.type("5/0=");
     d.key(Qt::Key_F8);
@@ -177,12 +182,24 @@ void TapeTest::opensWhereEveryEntryReadsFromItsStart() {
     QVERIFY2(desk.contains(tape->frameGeometry()), "the tape window is off the desktop");
     QVERIFY(!tape->frameGeometry().intersects(w->frameGeometry()));
     QPlainTextEdit* text = tape->Text;
-    QVERIFY(text->horizontalScrollBar()->maximum() > 0);
-    QCOMPARE(text->horizontalScrollBar()->value(), 0);
+    // Nothing to scroll sideways: the hint wraps inside the window, on lines ending at its right.
+    QCOMPARE(text->horizontalScrollBar()->maximum(), 0);
+    const auto rightOf = [text](int block) {
+        const QTextBlock b = text->document()->findBlockByNumber(block);
+        QTextLayout* layout = b.layout();
+        QRectF last = layout->lineAt(layout->lineCount() - 1).naturalTextRect();
+        return std::pair{layout->lineCount(), last.right()};
+    };
+    QVERIFY(rightOf(2).first > 1);
     d.key(Qt::Key_Escape);
     d.type("7+8=");
     QCOMPARE(Shown(*w).back(), QString("7 + 8 = 15"));
-    QCOMPARE(text->horizontalScrollBar()->value(), 0);
+    QCOMPARE(text->horizontalScrollBar()->maximum(), 0);
+    // Results stand in one column: short and long entries end at the same right edge.
+    QCOMPARE(rightOf(1).first, 1);
+    QCOMPARE(rightOf(1).second, rightOf(3).second);
+    QCOMPARE(rightOf(2).second, rightOf(3).second);
+    QVERIFY(rightOf(3).second > text->viewport()->width() * 0.8);
     // The conversion view grows the main window to the left, over the tape: the tape moves aside.
     d.key(Qt::Key_F5);
     QVERIFY(!tape->frameGeometry().intersects(w->frameGeometry()));
@@ -196,6 +213,9 @@ void TapeTest::switchesLanguageWithTheWindow() {
     d.key(Qt::Key_F8);
     QCOMPARE(w->Tape().Box()->windowTitle(), QString::fromUtf8("Лента"));
     QCOMPARE(w->Tape().Box()->KeepAction->text(), QString::fromUtf8("Хранить между запусками"));
+    // F1 in the tape opens the tape's own page, not the main window's.
+    QCOMPARE(HelpContextOf(w->Tape().Box()->Text), int(HelpTape));
+    QCOMPARE(HelpTopicFor(HelpTape).Page, std::string_view("tape.html"));
     w->SetLang("English");
     QCOMPARE(w->Tape().Box()->windowTitle(), QString("Tape"));
     QCOMPARE(w->Tape().Box()->CopyAllAction->text(), QString("Copy all"));
@@ -294,6 +314,44 @@ void TapeTest::showsExactlyTheKeptEntries() {
     QCOMPARE(Shown(*w).front(), QString("2 + 0 = 2"));
     QCOMPARE(Shown(*w).back(), QString("2 + 2 = 4"));
     QCOMPARE(w->Tape().Box()->AllText().count('\n'), qsizetype(Tape::kKept + 1));
+}
+
+void TapeTest::remembersItsPlaceAndSize() {
+    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect chosen(desk.x() + 30, desk.y() + 50, 333, 444);
+    std::map<std::string, std::int32_t> kept;
+    {
+        auto w = WindowWithTape(dir_.filePath("place1.txt"));
+        Driver d{*w};
+        d.key(Qt::Key_F8);
+        TapeWindow* tape = w->Tape().Box();
+        QVERIFY(QTest::qWaitForWindowExposed(tape));
+        tape->resize(chosen.size());
+        tape->move(chosen.topLeft());
+        d.key(Qt::Key_F8);  // closed: its place is kept
+        for (const char* name : {"RTapeLeft", "RTapeTop", "RTapeWidth", "RTapeHeight"}) {
+            const auto v = w->Store().ReadInteger(name);
+            QVERIFY2(v.has_value(), name);
+            kept[name] = *v;
+        }
+    }
+    QCOMPARE(kept["RTapeWidth"], 333);
+    // The next run opens it there; a place off every screen is not taken.
+    for (const bool onScreen : {true, false}) {
+        auto w = WindowWithTape(dir_.filePath("place2.txt"));
+        for (const auto& [name, value] : kept) w->Store().WriteInteger(name, value);
+        if (!onScreen) w->Store().WriteInteger("RTapeLeft", desk.right() + 5000);
+        Driver d{*w};
+        d.key(Qt::Key_F8);
+        TapeWindow* tape = w->Tape().Box();
+        QVERIFY(QTest::qWaitForWindowExposed(tape));
+        if (onScreen) {
+            QCOMPARE(tape->size(), chosen.size());
+            QCOMPARE(tape->pos(), chosen.topLeft());
+        } else {
+            QVERIFY2(desk.contains(tape->frameGeometry()), "the tape window is off the desktop");
+        }
+    }
 }
 
 CALVOREX_UI_TEST_MAIN(TapeTest)
