@@ -171,7 +171,7 @@ void TCalculator::BuildMenu() {
     c.miContens =
         item(help, "miContens", QKeySequence(), [this] { helpDesk_.OpenContents(LangFromName(set_.LangName)); });
     help->addSeparator();
-    c.miPage = item(help, "miPage", QKeySequence(), [] { HelpDesk::OpenHomePage(); });
+    c.miPage = item(help, "miPage", QKeySequence(), [this] { HelpDesk::OpenHomePage(lang_, this); });
     help->addSeparator();
     c.miAbout = item(help, "miAbout", QKeySequence(), [this] { miAboutClick(); });
 }
