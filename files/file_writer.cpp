@@ -685,9 +685,24 @@ int RemoveStaleScratch(const std::string& path) {
 AppendFile::AppendFile(std::string path, NewMode mode) : path_(std::move(path)), mode_(mode) {}
 AppendFile::~AppendFile() { Close(); }
 
+static bool EndsInsideALine(int fd) {
+    for (int look = 0; look < 50; ++look) {
+        struct stat st {};
+        char last = '\n';
+        if (::fstat(fd, &st) != 0 || st.st_size == 0 || ::pread(fd, &last, 1, st.st_size - 1) != 1 || last == '\n')
+            return false;
+        const timespec pause{0, 2000000};
+        ::nanosleep(&pause, nullptr);
+        struct stat later {};
+        if (::fstat(fd, &later) != 0) return false;
+        if (later.st_size == st.st_size) return true;  // no writer is at work: the line was cut
+    }
+    return false;
+}
+
 // Read and write for a regular file (its last byte tells whether a line was cut), write only
 // for anything else: a FIFO opened for reading too would take its own bytes.
-int OpenForAppend(const std::string& path) {
+static int OpenForAppend(const std::string& path) {
     int fd = OpenFd(path, O_RDWR | O_APPEND | O_NONBLOCK | O_NOCTTY);
     if (fd >= 0) {
         struct stat st {};
@@ -717,10 +732,13 @@ Failure AppendFile::Open() {
     handle_ = fd;
     device_ = static_cast<std::uint64_t>(st.st_dev);
     inode_ = static_cast<std::uint64_t>(st.st_ino);
-    // Looked at once, on opening: while another process appends, a line that crosses a page
-    // shows a size in the middle of it, so a look before every append would cut its lines.
-    char last = '\n';
-    breakFirst_ = S_ISREG(st.st_mode) && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n';
+    // Looked at on the first opening only: a file put in its place later is a whole replacement.
+    // While another process appends, a line that crosses a page shows a size in the middle of
+    // it, so the end counts as cut only when it stays so for a moment.
+    if (!endLooked_) {
+        endLooked_ = true;
+        breakFirst_ = S_ISREG(st.st_mode) && EndsInsideALine(fd);
+    }
     return std::nullopt;
 }
 

@@ -70,7 +70,7 @@ int RemoveStaleScratch(const std::string& path);
 // end (O_APPEND), so two processes appending to one file keep each other's bytes. When the file
 // at the path was replaced by another process, the next append reopens the path. A regular file
 // that does not end with a line break gets one before the first append (a line cut by a power
-// loss stays a line of its own); that is looked at when the file is opened.
+// loss stays a line of its own); that is looked at when the file is first opened.
 class AppendFile {
 public:
     explicit AppendFile(std::string path, NewMode mode = {0600, true});
@@ -91,6 +91,7 @@ private:
     std::uint64_t device_ = 0, inode_ = 0;
     bool unsynced_ = false;
     bool breakFirst_ = false;  // the file ended inside a line when it was opened
+    bool endLooked_ = false;
 };
 
 // An advisory lock on "<path>.lock" while the object lives: shared for appenders, exclusive for

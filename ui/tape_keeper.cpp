@@ -11,6 +11,8 @@
 #include <ctime>
 
 #include "SetParameters.h"
+#include "help_desk.h"
+#include "help_topics.h"
 #include "qt_glue.h"
 #include "view_layout.h"
 
@@ -135,6 +137,7 @@ void TapeKeeper::Toggle(const Look& look) {
     if (!window_) {
         window_ = new TapeWindow(&owner_, tape_, keep_, look.Language);
         UseDesignPalette(window_);
+        SetHelpContext(window_, HelpTape);  // F1 in the tape opens its own page
         window_->Text->setFont(look.Font);
         window_->OnRecall = [this](const QString& line) {
             if (OnRecall) OnRecall(line);
