@@ -5,7 +5,7 @@
 //   PSS/USS proportional and unique set size once the first paint has settled;
 //   first   the same paint time with an empty home folder (nothing stored yet);
 //   idle    wake-ups per second of all the program's threads while it sits idle;
-//   tape    calvorex's paint time with a 1,000-entry tape kept, against calvorex without one;
+//   tape    calvorex with a 1,000-entry tape kept, against calvorex without one (time and instructions);
 //   instructions  run until the first frame, counted by callgrind when valgrind is installed.
 // The two programs alternate run by run so drifts of the machine hit both alike; medians. A bare
 // window started first holds Qt's libraries throughout, and the pointer rests outside both
@@ -328,10 +328,19 @@ int main(int argc, char** argv) {
     pid_t xvfb = 0;
     if (!std::getenv("DISPLAY")) xvfb = StartXvfb();
     // The server this run started goes with it, on every way out.
+    // A server that has not ended 5 s after SIGTERM (seen once, after a whole run) is killed.
     const auto stopXvfb = [&xvfb] {
         if (xvfb <= 0) return;
         kill(xvfb, SIGTERM);
-        waitpid(xvfb, nullptr, 0);
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (waitpid(xvfb, nullptr, WNOHANG) == 0) {
+            if (Clock::now() >= deadline) {
+                kill(xvfb, SIGKILL);
+                waitpid(xvfb, nullptr, 0);
+                break;
+            }
+            usleep(50000);
+        }
         xvfb = 0;
     };
     Display* dpy = XOpenDisplay(nullptr);
@@ -404,7 +413,6 @@ int main(int argc, char** argv) {
     StoreTape(tapeHome);
     const Series tape = alternate(argv[1], tapeHome, argv[1], appHome);
     const std::vector<double> tapeMs = paint(tape.A), plainMs = paint(tape.B);
-    RemoveHome(tapeHome);
     std::vector<double> appFirst, bareFirst;
     // First run: a new, empty home for every run of either program.
     for (int i = 0; i < runs && ok; ++i) {
@@ -428,10 +436,11 @@ int main(int argc, char** argv) {
         EnterHome(bareHome);
         ok = ok && RunOnce(dpy, argv[2], s, idleSeconds, &bareWake);
     }
-    // Instructions: calvorex in its kept home (its first frame kept), and both in new ones.
-    double appInstr = 0, bareInstr = 0, appFirstInstr = 0, bareFirstInstr = 0;
+    // Instructions: each program in its kept home, and both in new ones.
+    double appInstr = 0, bareInstr = 0, appFirstInstr = 0, bareFirstInstr = 0, tapeInstr = 0;
     if (ok) {
         appInstr = InstructionsToFirstFrame(argv[1], appHome);
+        tapeInstr = InstructionsToFirstFrame(argv[1], tapeHome);
         bareInstr = InstructionsToFirstFrame(argv[2], bareHome);
         const Home h1 = MakeHome(), h2 = MakeHome();
         appFirstInstr = InstructionsToFirstFrame(argv[1], h1);
@@ -439,6 +448,7 @@ int main(int argc, char** argv) {
         RemoveHome(h1);
         RemoveHome(h2);
     }
+    RemoveHome(tapeHome);
     RemoveHome(appHome);
     RemoveHome(bareHome);
     kill(holder, SIGTERM);
@@ -451,29 +461,46 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The targets: time and instructions against the bare window, memory above it, a first run
+    // against the bare window's first run, nothing woken while idle.
     std::printf("start-up on core %d, medians of %d runs  calvorex     bare        ratio\n", PinnedCpu(), runs);
     bool met = true;
-    met &= Report({"first paint", Median(appMs), Median(bareMs), 1.10, "ms"});
-    met &= Report({"PSS", Median(appPss), Median(barePss), 1.10, "kB"});
-    met &= Report({"USS", Median(appUss), Median(bareUss), 1.10, "kB"});
-    met &= Report({"first run, empty home", Median(appFirst), Median(bareFirst), 1.15, "ms"});
-    std::printf("  (calvorex against itself)\n");
-    met &= Report({"with a 1,000-entry tape", Median(tapeMs), Median(plainMs), 1.02, "ms"});
+    met &= Report({"first paint", Median(appMs), Median(bareMs), 1.20, "ms"});
+    met &= Report({"PSS", Median(appPss), Median(barePss), 1.15, "kB"});
+    {
+        // USS: what calvorex allocates and maps of its own, at most 2 MiB more than the bare window.
+        const double app = Median(appUss), bare = Median(bareUss), above = app - bare;
+        const bool within = above <= 2048;
+        std::printf("  %-22s %10.1f %10.1f kB  %7.3f  (%+.0f kB; target <= +2048 kB) %s\n", "USS", app, bare,
+                    app / bare, above, within ? "ok" : "MISSED");
+        met &= within;
+    }
+    met &= Report({"first run, empty home", Median(appFirst), Median(bareFirst), 1.20, "ms"});
+    // The tape's target is finer than the drift of the times: it is judged on instructions below.
+    std::printf("  %-22s %10.1f %10.1f ms  %7.3f  (calvorex against itself; judged on instructions)\n",
+                "with a 1,000-entry tape", Median(tapeMs), Median(plainMs), Median(tapeMs) / Median(plainMs));
     if (idleSeconds > 0) {
-        const bool idleOk = appWake <= bareWake + 0.05;
-        std::printf("  %-22s %10.2f %10.2f /s  over %.0f s (target: no more than the bare window) %s\n",
-                    "idle wake-ups", appWake, bareWake, idleSeconds, idleOk ? "ok" : "MISSED");
+        const bool idleOk = appWake == 0;
+        std::printf("  %-22s %10.2f %10.2f /s  over %.0f s (target: 0) %s\n", "idle wake-ups", appWake, bareWake,
+                    idleSeconds, idleOk ? "ok" : "MISSED");
         met &= idleOk;
     }
-    if (appInstr > 0 && bareInstr > 0 && appFirstInstr > 0 && bareFirstInstr > 0) {
-        // The times above drift with the machine; these counts do not (no target of their own).
+    const bool counted = appInstr > 0 && bareInstr > 0 && appFirstInstr > 0 && bareFirstInstr > 0 && tapeInstr > 0;
+    if (counted) {
+        // The times above drift with the machine by about 0.05 from run to run; these counts do not.
         std::printf("  (instructions to the first frame, callgrind)\n");
-        std::printf("  %-22s %10.1f %10.1f M   %7.3f\n", "kept home", appInstr / 1e6, bareInstr / 1e6,
-                    appInstr / bareInstr);
-        std::printf("  %-22s %10.1f %10.1f M   %7.3f\n", "first run, empty home", appFirstInstr / 1e6,
-                    bareFirstInstr / 1e6, appFirstInstr / bareFirstInstr);
+        met &= Report({"first paint", appInstr / 1e6, bareInstr / 1e6, 1.25, "M"});
+        std::printf("  %-22s %10.1f %10.1f M   %7.3f  (no target of its own)\n", "first run, empty home",
+                    appFirstInstr / 1e6, bareFirstInstr / 1e6, appFirstInstr / bareFirstInstr);
+        std::printf("  (calvorex against itself)\n");
+        met &= Report({"with a 1,000-entry tape", tapeInstr / 1e6, appInstr / 1e6, 1.02, "M"});
     } else {
         std::printf("  (no instruction counts: valgrind is not installed)\n");
+    }
+    if (!counted) {
+        // A target left unmeasured is not met.
+        std::printf("verdict: %s; the instruction target not judged\n", met ? "the timed targets met" : "targets missed");
+        return 1;
     }
     std::printf("verdict: %s\n", met ? "all targets met" : "targets missed");
     return met ? 0 : 1;

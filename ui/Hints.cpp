@@ -117,7 +117,7 @@ void TCustomHintWindow::PaintClient(QPainter& p) {
 TErrorHintWindow::TErrorHintWindow(QWidget* parent) : TCustomHintWindow(parent) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xFF, 0, 0));
-    setPalette(pal);
+    SetDesignedPalette(this, pal);
 }
 
 void TErrorHintWindow::PaintClient(QPainter& p) {
@@ -174,7 +174,7 @@ void InstallHoverHints(QApplication& app) {
     QPalette pal = QToolTip::palette();
     pal.setColor(QPalette::ToolTipText, Qt::black);
     pal.setColor(QPalette::ToolTipBase, DesignPalette().color(QPalette::ToolTipBase));
-    QToolTip::setPalette(pal);
+    SetDesignedHintPalette(pal);
     app.installEventFilter(new HoverHintOpacity(&app));
 }
 

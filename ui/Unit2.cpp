@@ -291,7 +291,7 @@ void TPreForm::SetPreviewColours(Colour background, Colour text) {
         QPalette pal = l->palette();
         pal.setColor(QPalette::Window, ToQColor(background));
         pal.setColor(QPalette::WindowText, ToQColor(text));
-        l->setPalette(pal);
+        SetDesignedPalette(l, pal);
     }
 }
 

@@ -130,7 +130,7 @@ TAbout::TAbout(Lang lang, QWidget* parent) : QDialog(parent), lang_(lang) {
     spAbout->setFont(DesignFont(FontFace::TimesNewRoman, 15, true, true));
     QPalette pal = spAbout->palette();
     pal.setColor(QPalette::WindowText, Qt::blue);
-    spAbout->setPalette(pal);
+    SetDesignedPalette(spAbout, pal);
 
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -147,7 +147,7 @@ TAbout::TAbout(Lang lang, QWidget* parent) : QDialog(parent), lang_(lang) {
     RxLabel1->setFont(DesignFont(FontFace::TimesNewRoman, 16, true));
     pal = RxLabel1->palette();
     pal.setColor(QPalette::WindowText, Qt::blue);
-    RxLabel1->setPalette(pal);
+    SetDesignedPalette(RxLabel1, pal);
     RxLabel1->setCursor(Qt::PointingHandCursor);
     // The configured address may be longer than the designed label: widen it leftwards, short of OK.
     const int textWidth = RxLabel1->fontMetrics().horizontalAdvance(RxLabel1->text()) + 2;

@@ -45,7 +45,7 @@ void IndicatorView::PaintIndicatorColours() {
     if (pal.color(QPalette::Window) == back && pal.color(QPalette::WindowText) == text) return;
     pal.setColor(QPalette::Window, back);
     pal.setColor(QPalette::WindowText, text);
-    controls_.pnOut->setPalette(pal);
+    SetDesignedPalette(controls_.pnOut, pal);
 }
 
 void IndicatorView::ApplyIndColor(std::uint32_t colour) {
@@ -59,7 +59,7 @@ void IndicatorView::ApplyIndColor(std::uint32_t colour) {
         pal.setColor(QPalette::Window, q);
         pal.setColor(QPalette::Base, q);
         pal.setColor(QPalette::Button, q);
-        w->setPalette(pal);
+        SetDesignedPalette(w, pal);
         w->setAutoFillBackground(true);
     }
     PaintIndicatorColours();
@@ -76,7 +76,7 @@ void IndicatorView::ApplyIndFontColor(std::uint32_t colour) {
         pal.setColor(QPalette::WindowText, q);
         pal.setColor(QPalette::Text, q);
         pal.setColor(QPalette::ButtonText, q);
-        w->setPalette(pal);
+        SetDesignedPalette(w, pal);
     }
     PaintIndicatorColours();
 }

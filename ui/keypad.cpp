@@ -62,7 +62,7 @@ KeypadKeys BuildKeypad(QWidget* pnSimple, const std::function<void(Key)>& onKey,
         if (row.Picture != KeyPicture::None) key->SetPicture(pictures::OfKey(row.Picture));
         QPalette pal = key->palette();
         pal.setColor(QPalette::ButtonText, place.Red ? QColor(0xFF, 0, 0) : QColor(0, 0, 0xFF));
-        key->setPalette(pal);
+        SetDesignedPalette(key, pal);
         const Key k = place.K;
         key->OnFire = [onKey, k] { onKey(k); };
         keys[static_cast<std::size_t>(k)] = key;

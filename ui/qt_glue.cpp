@@ -1,14 +1,18 @@
 #include "qt_glue.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QToolTip>
+#include <QVariant>
 #include <QWidget>
 
 namespace calvorex {
@@ -106,9 +110,100 @@ QPalette DesignPalette() {
     return pal;
 }
 
-void UseDesignPalette(QWidget* window) { window->setPalette(DesignPalette()); }
+void UseDesignPalette(QWidget* window) { SetDesignedPalette(window, DesignPalette()); }
 
-void UseDesignPaletteInPopup(QComboBox* list) { list->view()->setPalette(DesignPalette()); }
+void UseDesignPaletteInPopup(QComboBox* list) { SetDesignedPalette(list->view(), DesignPalette()); }
+
+namespace {
+
+constexpr char kDesignedPalette[] = "calvorexDesignedPalette";
+
+bool InDesignedWindow(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (w->property(kDesignedPalette).isValid()) return true;
+    return false;
+}
+constexpr char kKeeperName[] = "calvorexPaletteKeeper";
+
+QPalette& HintPalette() {
+    static QPalette kept;
+    return kept;
+}
+bool hintPaletteKept = false;
+
+class PaletteKeeper : public QObject {
+public:
+    explicit PaletteKeeper(QObject* parent) : QObject(parent) { setObjectName(kKeeperName); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::ApplicationPaletteChange:
+            case QEvent::ApplicationFontChange:
+            case QEvent::StyleChange:
+            case QEvent::ThemeChange: RestoreLater(); break;
+            case QEvent::PaletteChange:
+                // A theme may also give its palette to every widget itself.
+                if (!restoring_ && watched->isWidgetType()) {
+                    const auto* w = static_cast<const QWidget*>(watched);
+                    const QVariant kept = w->property(kDesignedPalette);
+                    if (kept.isValid() && kept.value<QPalette>().resolve(w->palette()) != w->palette()) RestoreLater();
+                }
+                break;
+            default: break;
+        }
+        return false;
+    }
+
+private:
+    // A theme sends its events to every widget in the middle of its change: the palettes are
+    // put back once, after it is done.
+    void RestoreLater() {
+        if (pending_ || restoring_) return;
+        pending_ = true;
+        QMetaObject::invokeMethod(this, &PaletteKeeper::Restore, Qt::QueuedConnection);
+    }
+
+    void Restore() {
+        pending_ = false;
+        restoring_ = true;
+        const QWidgetList widgets = QApplication::allWidgets();
+        for (QWidget* w : widgets) {
+            const QVariant kept = w->property(kDesignedPalette);
+            if (kept.isValid()) {
+                w->setPalette(kept.value<QPalette>());
+            } else if (w->testAttribute(Qt::WA_SetPalette) && InDesignedWindow(w)) {
+                // Every palette the design sets is kept: any other in a designed window is the
+                // theme's, given to a widget that inherits the design. It inherits again.
+                w->setPalette(QPalette());
+            }
+        }
+        if (hintPaletteKept && QToolTip::palette() != HintPalette()) QToolTip::setPalette(HintPalette());
+        restoring_ = false;
+    }
+
+    bool pending_ = false;
+    bool restoring_ = false;
+};
+
+}  // namespace
+
+void SetDesignedPalette(QWidget* w, const QPalette& palette) {
+    w->setProperty(kDesignedPalette, QVariant::fromValue(palette));
+    w->setPalette(palette);
+}
+
+void SetDesignedHintPalette(const QPalette& palette) {
+    HintPalette() = palette;
+    hintPaletteKept = true;
+    QToolTip::setPalette(palette);
+}
+
+void KeepDesignedPalettes() {
+    // By name: the keeper declares no meta-object of its own to be found by.
+    if (!qApp || qApp->findChild<QObject*>(kKeeperName, Qt::FindDirectChildrenOnly)) return;
+    qApp->installEventFilter(new PaletteKeeper(qApp));
+}
 
 void DrawFocusFrame(QWidget& control) {
     QPainter p(&control);

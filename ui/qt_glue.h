@@ -25,6 +25,11 @@ std::string FileName(const QString& path);
 // A text of the tables in lang.
 inline QString Tr(TextId id, Lang lang) { return Q(Text(id, lang)); }
 
+// A hover hint with the keyboard way to its control after it: "  Sine (Alt+S)".
+inline QString WithShortcut(const QString& hint, const QString& shortcut) {
+    return shortcut.isEmpty() ? hint : hint + " (" + shortcut + ")";
+}
+
 // Colours are 0x00BBGGRR, as the settings keep them.
 inline QColor ToQColor(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 inline std::uint32_t FromQColor(const QColor& c) {
@@ -55,6 +60,17 @@ void UseDesignPalette(QWidget* window);
 // A drop-down's open list is a window of its own, and a style that draws it as a menu fills every
 // colour the list does not set itself from the desktop's menu colours.
 void UseDesignPaletteInPopup(QComboBox* list);
+
+// Sets a palette the design chose for w (a window's surfaces, a key's caption colour, the
+// indicator's colours) and keeps it with w: a theme that changes the desktop's palette, style or
+// font while the program runs may replace the palettes widgets were given, and the keeper puts
+// every kept one back (KeepDesignedPalettes).
+void SetDesignedPalette(QWidget* w, const QPalette& palette);
+// The hover hints' palette, kept the same way.
+void SetDesignedHintPalette(const QPalette& palette);
+// Answers every palette, style, font or theme change of the running application by putting the
+// kept palettes back once the change is done. Once per application; later calls do nothing.
+void KeepDesignedPalettes();
 
 // The style's focus frame inside a control that draws itself, so the keyboard's place shows.
 void DrawFocusFrame(QWidget& control);

@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QToolTip>
 #include <QtTest>
 #include <cmath>
@@ -82,6 +84,7 @@ private slots:
     void windowKeepsItsDesignedSurfaces();
     void dialogsKeepTheirDesignedSurfaces();
     void aSchemeChangedWhileRunningChangesNothing();
+    void aThemeChangedWhileRunningGetsTheDesignBack();
     void hintsStayBlackOnLight();
 };
 
@@ -136,6 +139,50 @@ void ColourSchemeTest::aSchemeChangedWhileRunningChangesNothing() {
     QApplication::setPalette(DarkScheme());
     QCoreApplication::processEvents();
     CheckPairs(w.get(), {{"pn7", QPalette::ButtonText, QPalette::Button}, {"Calculator", QPalette::WindowText, QPalette::Window}});
+}
+
+// What a theme does when the user picks another scheme while the program runs (qt6ct, for
+// one): a new style and palette for the whole application, a theme change sent to every widget
+// and its palette given to each; every designed colour must come back.
+void ColourSchemeTest::aThemeChangedWhileRunningGetsTheDesignBack() {
+    const QString styleBefore = QApplication::style()->name();
+    InstallHoverHints(*qApp);
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.key(Qt::Key_F5);
+    d.key(Qt::Key_F7);
+    TPreForm& prefs = w->Preferences();
+    prefs.show();
+    const QPalette tipsBefore = QToolTip::palette();
+    for (const char* style : {"Windows", "Fusion"}) {
+        QApplication::setStyle(QStyleFactory::create(style));
+        QApplication::setPalette(DarkScheme());
+        for (QWidget* widget : QApplication::allWidgets()) {
+            QEvent themeChange(QEvent::ThemeChange);
+            QApplication::sendEvent(widget, &themeChange);
+            widget->setPalette(DarkScheme());
+        }
+        QCoreApplication::processEvents();
+        const QString what = QString("after the %1 style: ").arg(style);
+        // The captions keep their own colours, not the scheme's light text.
+        const auto caption = [&d](const char* key) { return d.control(key)->palette().color(QPalette::ButtonText); };
+        QCOMPARE(caption("pn7"), QColor(0, 0, 0xFF));
+        QCOMPARE(caption("pnC"), QColor(0xFF, 0, 0));
+        using R = QPalette;
+        CheckPairs(w.get(), {{"Calculator", R::WindowText, R::Window}, {"pn7", R::ButtonText, R::Button},
+                             {"rl1", R::WindowText, R::Window}, {"pnConvert", R::WindowText, R::Window},
+                             {"cb1", R::Text, R::Base}, {"bpStatCount", R::ButtonText, R::Button}});
+        CheckPairs(&prefs, {{"lbFont1", R::WindowText, R::Window}, {"cbIndFontName", R::Text, R::Base}});
+        for (QAction* item : {w->Controls().miEdit, w->Controls().miView})
+            QVERIFY2(item->menu()->palette().color(QPalette::Window).lightness() > 200, qPrintable(what + "menu"));
+        QVERIFY2(OpenListGround(w->Controls().cb1).lightness() > 200, qPrintable(what + "open list"));
+        QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase), tipsBefore.color(QPalette::ToolTipBase));
+        // The painted key face is the light one.
+        const QImage face = d.control("pn7")->grab().toImage();
+        QVERIFY2(QColor(face.pixel(face.width() / 2, 4)).lightness() > 200, qPrintable(what + "key face"));
+    }
+    prefs.reject();
+    QApplication::setStyle(QStyleFactory::create(styleBefore));
 }
 
 void ColourSchemeTest::hintsStayBlackOnLight() {

@@ -72,7 +72,7 @@ private slots:
     // A context that names a missing page or section would open a browser error or the top of a page.
     void everyContextPageAndSectionExists() {
         for (const char* lang : {"en", "ru"}) {
-            for (int context : {0, 30, 80, 1}) {
+            for (int context : {0, 30, 40, 80, 1}) {
                 const HelpTopic t = HelpTopicFor(context);
                 QFile f(pages + "/" + lang + "/" + QString::fromUtf8(t.Page.data(), qsizetype(t.Page.size())));
                 QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));

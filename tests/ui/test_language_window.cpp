@@ -15,7 +15,9 @@
 
 #include "Unit2.h"
 #include "Unit3.h"
+#include "key_table.h"
 #include "qt_settings_store.h"
+#include "shortcuts.h"
 #include "ui_test_main.h"
 #include "url_catcher.h"
 #include "window_driver.h"
@@ -107,16 +109,33 @@ private slots:
         QCOMPARE(w->Controls().pnConvert->cbVibor->count(), 14);
         QCOMPARE(w->Controls().pnConvert->cbVibor->itemText(10), russian ? QString("ЭНЕРГИЯ") : QString("ENERGY"));
         QCOMPARE(w->Controls().pnConvert->cbVibor->itemText(13), russian ? QString("УГОЛ") : QString("ANGLE"));
-        QCOMPARE(d.control("bpSin")->toolTip(), russian ? QString("  Синус") : QString("  Sine"));
-        QCOMPARE(w->Controls().cb2->toolTip(), w->Controls().cb1->toolTip());
+        // Each hint in the language, with the key's shortcut after it.
+        QCOMPARE(d.control("bpSin")->toolTip(), russian ? QString("  Синус (Alt+S)") : QString("  Sine (Alt+S)"));
+        const QString units = russian ? QString("Список физических величин") : QString("List of units");
+        QCOMPARE(w->Controls().cb1->toolTip(), units + " (Ctrl+Shift+PgUp)");
+        QCOMPARE(w->Controls().cb2->toolTip(), units + " (Ctrl+Shift+PgDown)");
         // Every hinted control has its own hint in the language.
         const Lang lang = russian ? Lang::Russian : Lang::English;
+        // A control with a shortcut shows it after the hint.
+        const auto withShortcut = [](const char* control, TextId id, Lang l) {
+            std::optional<Shortcut> s;
+            if (const auto k = KeyFromName(control)) s = ShortcutOf(*k);
+            const std::pair<const char*, PanelControl> lists[] = {
+                {"cbVibor", PanelControl::Categories}, {"cb1", PanelControl::UpperUnit}, {"cb2", PanelControl::LowerUnit}};
+            for (const auto& [name, c] : lists)
+                if (std::string_view(control) == name) s = ShortcutOf(c);
+            const QString hint = QString::fromUtf8(Text(id, l).data(), qsizetype(Text(id, l).size()));
+            return s ? hint + " (" + QString::fromStdString(ShortcutText(*s)) + ")" : hint;
+        };
         for (const auto& [control, id] : HintedControls()) {
             QWidget* c = w->findChild<QWidget*>(control);
             QVERIFY2(c, control);
-            QCOMPARE(c->toolTip(), QString::fromUtf8(Text(id, lang).data(), qsizetype(Text(id, lang).size())));
+            QCOMPARE(c->toolTip(), withShortcut(control, id, lang));
         }
-        for (int i = 2; i <= 10; ++i) QCOMPARE(d.control(qPrintable("pnM" + QString::number(i)))->toolTip(), d.control("pnM1")->toolTip());
+        for (int i = 1; i <= 10; ++i) {
+            const QString cell = "pnM" + QString::number(i);
+            QCOMPARE(d.control(qPrintable(cell))->toolTip(), withShortcut(qPrintable(cell), TextId::HintMemoryCell, lang));
+        }
         // Every menu item is named in the language.
         const std::pair<QAction*, QString> menus[] = {
             {w->Controls().miEdit, russian ? "&Правка" : "&Edit"},          {w->Controls().miCopy, russian ? "Копировать" : "Copy"},
