@@ -191,8 +191,6 @@ constexpr TextRow Rows[] = {
     {T::PrefHelp, "Help", "Справка"},
     Both(T::PrefBold, "B"),
     Both(T::PrefItalic, "I"),
-    Both(T::PrefPreviewGrouped, "123 456 789.0123"),
-    Both(T::PrefPreviewPlain, "123456789.0123"),
     {T::PrefHintHelp, "Help", "Справка"},
     {T::PrefHintPreview, "Preview", "Предварительный просмотр"},
     Both(T::PrefHintPreviewSign, "Знак текущей операции"),

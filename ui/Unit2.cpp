@@ -319,7 +319,7 @@ void TPreForm::FormActivate() {
     ShowWhetherKept();
 
     ckbThou->setChecked(settings_.ThouSepOn);
-    pnOutPref->setText(Tr(settings_.ThouSepOn ? TextId::PrefPreviewGrouped : TextId::PrefPreviewPlain, lang()));
+    pnOutPref->setText(Q(target_.PreviewNumber(settings_.ThouSepOn)));
 
     cbkStayOnTop->setChecked(settings_.StayOnTop);
     cbMinToTray->setChecked(settings_.MinToTray);
@@ -367,7 +367,7 @@ void TPreForm::UserChange() { bbApply->setEnabled(true); }
 
 void TPreForm::ckbThouClick() {
     UserChange();
-    pnOutPref->setText(Tr(ckbThou->isChecked() ? TextId::PrefPreviewGrouped : TextId::PrefPreviewPlain, lang()));
+    pnOutPref->setText(Q(target_.PreviewNumber(ckbThou->isChecked())));
 }
 
 void TPreForm::cbIndColorClick() {
