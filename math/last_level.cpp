@@ -74,12 +74,11 @@ std::optional<long double> Decide(mpfr_srcptr b, mpfr_prec_t err, bool exact) {
     // Above 2^16384 by less than the error would still be above the overflow threshold,
     // (2 - 2^-64) 2^16383, as long as err > 65.
     if (e > 16384) return negative ? -HUGE_VALL : HUGE_VALL;
-    // Bits kept: 64, fewer where the result is subnormal (its spacing is 2^-16445 throughout).
-    const long bits = e >= -16381 ? 64 : static_cast<long>(e) + 16445;
-    if (bits <= 0) {
-        // Below the smallest subnormal: it or 0, as the true value lies above or below 2^-16446
-        // (a tie goes to 0, the even one).
-        Mp lo(mpfr_get_prec(b)), hi(mpfr_get_prec(b));
+    if (e < -16381) {
+        // Below the normal range the grid is 2^-16445 throughout: the ends of the error interval,
+        // in its units, rounded to integers; decided when both give one, neither at a tie.
+        const mpfr_prec_t p = mpfr_get_prec(b) + 2;
+        Mp lo(p), hi(p), q(64), t(p);
         mpfr_abs(lo, b, MPFR_RNDN);
         mpfr_abs(hi, b, MPFR_RNDN);
         if (!exact) {
@@ -88,14 +87,25 @@ std::optional<long double> Decide(mpfr_srcptr b, mpfr_prec_t err, bool exact) {
             mpfr_sub(lo, lo, d, MPFR_RNDD);
             mpfr_add(hi, hi, d, MPFR_RNDU);
         }
-        long double v = 0;
-        if (mpfr_cmp_ui_2exp(lo, 1, -16446) > 0) v = 0x1p-16445L;
-        else if (!(mpfr_cmp_ui_2exp(hi, 1, -16446) < 0 || exact)) return std::nullopt;
+        mpfr_mul_2si(lo, lo, 16445, MPFR_RNDN);  // exact
+        mpfr_mul_2si(hi, hi, 16445, MPFR_RNDN);
+        mpfr_rint(q, hi, MPFR_RNDN);
+        if (!exact) {
+            Mp q2(64);
+            mpfr_rint(q2, lo, MPFR_RNDN);
+            for (mpfr_ptr end : {static_cast<mpfr_ptr>(lo), static_cast<mpfr_ptr>(hi)}) {
+                mpfr_frac(t, end, MPFR_RNDN);
+                if (mpfr_cmp_d(t, 0.5) == 0) return std::nullopt;
+            }
+            if (!mpfr_equal_p(q, q2)) return std::nullopt;
+        }
+        const long double v = std::ldexp(static_cast<long double>(mpfr_get_uj(q, MPFR_RNDN)), -16445);
         return negative ? -v : v;
     }
-    // Round to nearest is decided when rounding towards zero at one bit more is: then no
-    // extended value nor midpoint lies between b and the true value.
-    if (!exact && !mpfr_can_round(b, err, MPFR_RNDN, MPFR_RNDZ, bits + 1)) return std::nullopt;
+    // Decided when every value within the error of b rounds to nearest as b does (a value next to
+    // a representable one is decided too: only a midpoint within the error leaves it open).
+    constexpr long bits = 64;
+    if (!exact && !mpfr_can_round(b, err, MPFR_RNDN, MPFR_RNDN, bits)) return std::nullopt;
     Mp r(bits);
     mpfr_set(r, b, MPFR_RNDN);
     if (mpfr_get_exp(r) > 16384) return negative ? -HUGE_VALL : HUGE_VALL;

@@ -274,6 +274,9 @@ MaybeValue LogXY(long double x, long double y) {
 
 namespace sci {
 
+// Below 2^-32 sh, th, Arsh and Arth are a +- a^3/6 or a^3/3 and a rest far smaller: the cube
+// term stays below 2^-65.5 a, inside the half-unit to either neighbour of a (2^-65 a at least),
+// so the result rounds to a itself; no level is asked.
 MaybeValue Sh(long double x) {
     const long double a = std::fabs(x);
     if (a < 0x1p-32L) return Signed(x < 0, QuickTwoSum(a, a * a * a / 6));

@@ -75,6 +75,12 @@ enum class TextId : std::uint16_t {
     AboutDesignTitle,  // until its first showing
     AboutTitle, AboutCredit1, AboutVersion, AboutCredit3, AboutCredit4,
 
+    // The help window, and the message for an address no program opens.
+    HelpTitle, HelpBack, HelpForward, HelpContents, HelpClose,
+    HelpOtherLanguage,  // the button that shows the page in the other language
+    HelpPagesMissing,   // "%1": the folders searched
+    AddressNotOpened, AddressCopy, AddressMailTitle,
+
     // The sixteen standard colours, in their order.
     ColourBlack, ColourMaroon, ColourGreen, ColourOlive, ColourNavy, ColourPurple, ColourTeal, ColourGrey,
     ColourSilver, ColourRed, ColourLime, ColourYellow, ColourBlue, ColourFuchsia, ColourAqua, ColourWhite,

@@ -172,7 +172,7 @@ void TCalculator::BuildMenu() {
     c.miContens =
         item(help, "miContens", QKeySequence(), [this] { helpDesk_.OpenContents(LangFromName(set_.LangName)); });
     help->addSeparator();
-    c.miPage = item(help, "miPage", QKeySequence(), [] { HelpDesk::OpenHomePage(); });
+    c.miPage = item(help, "miPage", QKeySequence(), [this] { HelpDesk::OpenHomePage(lang_, this); });
     help->addSeparator();
     c.miAbout = item(help, "miAbout", QKeySequence(), [this] { miAboutClick(); });
 }
@@ -414,7 +414,7 @@ void TCalculator::retranslate(Lang lang) {
     c.pnMemory->retranslate(lang);
     if (c.pnConvert) {
         c.pnConvert->retranslate(lang, conv_.Category);
-        for (UnitList* cb : {c.cb1, c.cb2}) cb->setToolTip(Tr(T::HintUnits, lang));
+        ShowUnitHints(lang);
     }
     if (c.pnScience) c.pnScience->retranslate(lang);
     if (c.pnStatist) c.pnStatist->retranslate(lang);
@@ -465,7 +465,7 @@ void TCalculator::EnsureConversionPanel() {
     connect(c.cb2, &QComboBox::activated, this, [this](int i) { conv_.Cb2Index = i; });
     c.pnConvert->RxSpeedButton7->OnFire = [this] { RxSpeedButton7Click(); };
     c.pnConvert->RxSpeedButton8->OnFire = [this] { RxSpeedButton8Click(); };
-    for (UnitList* cb : {c.cb1, c.cb2}) cb->setToolTip(Tr(TextId::HintUnits, lang_));
+    ShowUnitHints(lang_);
     indicator_.ApplyToPanels();
     FillUnitCombos();
 }
@@ -494,6 +494,12 @@ void TCalculator::EnsureSidePanels() {
     };
     if (calc_.StatLines.Count() > 0) c.pnStatist->ShowList(calc_.StatLines);
     indicator_.ApplyToPanels();
+}
+
+void TCalculator::ShowUnitHints(Lang lang) {
+    const WindowControls& c = controls_;
+    c.cb1->setToolTip(WithShortcut(Tr(TextId::HintUnits, lang), ShortcutTextOf(PanelControl::UpperUnit)));
+    c.cb2->setToolTip(WithShortcut(Tr(TextId::HintUnits, lang), ShortcutTextOf(PanelControl::LowerUnit)));
 }
 
 void TCalculator::SetTopMost() {

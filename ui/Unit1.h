@@ -41,6 +41,7 @@ public:
     // The state the window owns for the whole run.
     Calculator& Calc() { return calc_; }
     const Calculator& Calc() const { return calc_; }
+    const History& Steps() const { return history_; }  // the undo history
     const Settings& Set() const { return set_; }
     SettingsStore& Store() { return *store_; }
     HelpDesk& Help() { return helpDesk_; }
@@ -131,6 +132,7 @@ private:
     void FormCreate();
     void ApplySetting(SettingId id);
     void FillUnitCombos();
+    void ShowUnitHints(Lang lang);  // cb1's and cb2's hints, with their keyboard ways
     // Build a view's panels on first use; ApplyView, which follows each, places them.
     void EnsureSidePanels();
     void EnsureConversionPanel();

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <cmath>
 
 #include "ButtonPanel.h"
 #include "Hints.h"
@@ -34,10 +35,15 @@ Lang LangOf(const QWidget& w) {
 }
 
 // AT-SPI reads a value as a double: the indicator gives the engine's number, which is what it
-// shows; any other display gives its text.
+// shows, unless a double cannot hold it (the extended range is wider: it would read as infinity
+// or 0); any other display, and such a number, gives its text.
 QVariant ValueOf(const QWidget& display) {
     const auto* calc = dynamic_cast<const TCalculator*>(display.window());
-    if (calc && &display == calc->Controls().pnOut) return QVariant(static_cast<double>(calc->Calc().Reg.CurValue));
+    if (calc && &display == calc->Controls().pnOut) {
+        const long double value = calc->Calc().Reg.CurValue;
+        const double number = static_cast<double>(value);
+        if (std::isfinite(number) && (number != 0 || value == 0)) return QVariant(number);
+    }
     return DisplayText(display);
 }
 

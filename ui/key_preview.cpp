@@ -2,12 +2,16 @@
 #include "key_preview.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QWidget>
 
 #include "ButtonPanel.h"
 #include "key_table.h"
 #include "native_letters.h"
+#include "panels.h"
+#include "qt_glue.h"
+#include "shortcuts.h"
 #include "window_controls.h"
 
 namespace calvorex {
@@ -31,6 +35,38 @@ quint32 NativeKeyOf(const QKeyEvent& ke) {
 #else
     return ke.nativeScanCode();
 #endif
+}
+
+char DigitOf(int key, quint32 nativeKey) {
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<char>('0' + (key - Qt::Key_0));
+#ifdef Q_OS_WIN
+    return DigitOfNativeKey(NativeKeyCodes::Windows, nativeKey);
+#else
+    return DigitOfNativeKey(NativeKeyCodes::X11, nativeKey);
+#endif
+}
+
+// The pressed combination in the scheme's terms, if its modifiers are one of the scheme's.
+std::optional<Shortcut> ShortcutPressed(const QKeyEvent& ke, quint32 nativeKey) {
+    const Qt::KeyboardModifiers mods = ke.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    Shortcut s;
+    if (mods == Qt::AltModifier) s.Mods = ShortcutMods::Alt;
+    else if (mods == (Qt::AltModifier | Qt::ShiftModifier)) s.Mods = ShortcutMods::AltShift;
+    else if (mods == (Qt::ControlModifier | Qt::ShiftModifier)) s.Mods = ShortcutMods::CtrlShift;
+    else if (mods == (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) s.Mods = ShortcutMods::CtrlAltShift;
+    else return std::nullopt;
+    switch (ke.key()) {
+        case Qt::Key_Up: s.Named = ShortcutKey::Up; return s;
+        case Qt::Key_Down: s.Named = ShortcutKey::Down; return s;
+        case Qt::Key_Home: s.Named = ShortcutKey::Home; return s;
+        case Qt::Key_PageUp: s.Named = ShortcutKey::PageUp; return s;
+        case Qt::Key_PageDown: s.Named = ShortcutKey::PageDown; return s;
+        default: break;
+    }
+    s.Char = LetterOf(ke.key(), nativeKey);
+    if (s.Char == 0) s.Char = DigitOf(ke.key(), nativeKey);
+    if (s.Char == 0) return std::nullopt;
+    return s;
 }
 
 NamedKey NamedKeyOf(int key) {
@@ -62,6 +98,38 @@ bool KeyPreview::FormKeyDown(int key, quint32 nativeKey, Qt::KeyboardModifiers s
         return true;
     }
     return false;
+}
+
+bool KeyPreview::PanelShortcut(const QKeyEvent& ke) {
+    const auto pressed = ShortcutPressed(ke, NativeKeyOf(ke));
+    const ShortcutRow* row = pressed ? FindShortcut(*pressed) : nullptr;
+    if (!row) return false;
+    const WindowControls& c = controls_;
+    QWidget* target = nullptr;
+    if (row->K) {
+        target = window_.findChild<QWidget*>(Q(RowOf(*row->K).Name));
+    } else if (c.pnConvert) {
+        switch (row->Control) {
+            case PanelControl::ConvertUp: target = c.pnConvert->RxSpeedButton7; break;
+            case PanelControl::ConvertDown: target = c.pnConvert->RxSpeedButton8; break;
+            case PanelControl::Categories: target = c.pnConvert->cbVibor; break;
+            case PanelControl::UpperUnit: target = c.cb1; break;
+            case PanelControl::LowerUnit: target = c.cb2; break;
+            case PanelControl::None: break;
+        }
+    }
+    // A control out of sight cannot be clicked, and neither is it pressed from the keyboard.
+    if (!target || !target->isVisible() || !target->isEnabled()) return false;
+    if (auto* key = dynamic_cast<TButtonPanel*>(target)) {
+        if (key->OnFire) key->OnFire();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(target)) {
+        button->click();
+    } else if (auto* list = qobject_cast<QComboBox*>(target)) {
+        // The list takes the focus as from Tab, and opens: arrows choose, Enter takes.
+        list->setFocus(Qt::TabFocusReason);
+        list->showPopup();
+    }
+    return true;
 }
 
 void KeyPreview::FormKeyPress(const QString& text) {
@@ -122,7 +190,14 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     currentInput_ = event;
-    if (!FormKeyDown(ke->key(), NativeKeyOf(*ke), ke->modifiers()) && !(ke->modifiers() & Qt::ControlModifier))
+    if (PanelShortcut(*ke)) {
+        currentInput_ = nullptr;
+        return true;  // a shortcut types nothing into the focused control
+    }
+    // With Ctrl or Alt held a key types no character: Alt and a letter are the menus' and the
+    // panels' keys (shortcuts.h), never the sign key S or a digit.
+    if (!FormKeyDown(ke->key(), NativeKeyOf(*ke), ke->modifiers()) &&
+        !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         FormKeyPress(ke->text());
     currentInput_ = nullptr;
     return false;  // never consumed: the focused control gets the key too

@@ -32,6 +32,9 @@ public:
 
 private:
     bool FormKeyDown(int key, quint32 nativeKey, Qt::KeyboardModifiers shift);
+    // A key of the panels' keyboard scheme (shortcuts.h) works its control as a click does,
+    // when the control is in sight; true when it did.
+    bool PanelShortcut(const QKeyEvent& ke);
     void FormKeyPress(const QString& text);
     void FormKeyUp();
     // The enabled menu item whose shortcut the key is, if any.

@@ -15,6 +15,7 @@
 #include "key_actions.h"
 #include "key_grid.h"
 #include "key_table.h"
+#include "shortcuts.h"
 #include "pictures.h"
 #include "qt_glue.h"
 
@@ -24,6 +25,30 @@ namespace {
 
 using T = TextId;
 
+}  // namespace
+
+QString ShortcutTextOf(Key k) {
+    const auto s = ShortcutOf(k);
+    return s ? Q(ShortcutText(*s)) : QString();
+}
+
+QString ShortcutTextOf(PanelControl c) {
+    const auto s = ShortcutOf(c);
+    return s ? Q(ShortcutText(*s)) : QString();
+}
+
+namespace {
+
+// The scientific panel's top row is its unit bar: the angle units are its radio buttons, and no
+// other key sits there.
+constexpr bool UnitsOnTheBar() {
+    for (const KeyRow& row : KeyRows())
+        if (row.Panel == KeyPanel::Scientific && (row.Cell.Row == 0) != (ActionOf(row.K).Kind == KeyKind::Angle))
+            return false;
+    return true;
+}
+static_assert(UnitsOnTheBar(), "the angle units, and only they, on the scientific panel's top row");
+
 // A key of a panel with its name and texts from its row.
 TButtonPanel* PanelKey(QWidget* parent, Key k, const KeySink& onKey) {
     const KeyRow& row = RowOf(k);
@@ -31,6 +56,7 @@ TButtonPanel* PanelKey(QWidget* parent, Key k, const KeySink& onKey) {
     auto* key = new TButtonPanel(parent, TButtonPanel::Fire::Click);
     key->setObjectName(Q(row.Name));
     key->SetTexts(row.Hint, row.Spoken);
+    key->SetShortcutText(ShortcutTextOf(k));
     key->setGeometry(place.X, place.Y, place.Width, place.Height);
     key->OnFire = [onKey, k] { onKey(k); };
     return key;
@@ -88,6 +114,7 @@ ScientificPanel::ScientificPanel(QWidget* parent, KeySink onKey, Lang lang) : QF
             Units.push_back(rb);
             unitOf_.push_back(action.Unit);
             radioHints_.push_back({rb, row->Hint});
+            unitShortcut_.push_back(ShortcutTextOf(k));
             continue;
         }
         TButtonPanel* key = PanelKey(this, k, onKey);
@@ -111,7 +138,10 @@ void ScientificPanel::ShowAngle(AngleUnit unit) {
 }
 
 void ScientificPanel::retranslate(Lang lang) {
-    for (const RadioHint& r : radioHints_) r.Button->setToolTip(Tr(r.Hint, lang));
+    for (std::size_t i = 0; i < radioHints_.size(); ++i) {
+        const RadioHint& r = radioHints_[i];
+        r.Button->setToolTip(WithShortcut(Tr(r.Hint, lang), unitShortcut_[i]));
+    }
     for (TButtonPanel* key : Keys) key->retranslate(lang);
 }
 
@@ -457,17 +487,21 @@ ConversionPanel::ConversionPanel(QWidget* parent, Lang lang, int category) : QFr
     RxSpeedButton7->setGeometry(22, 92, 45, 40);
     RxSpeedButton7->SetPicture(pictures::Arrow(true));
     RxSpeedButton7->SetTexts(TextId::None, TextId::NameConvertUp);
+    RxSpeedButton7->SetShortcutText(ShortcutTextOf(PanelControl::ConvertUp));
     RxSpeedButton8 = new TButtonPanel(this, TButtonPanel::Fire::Click);
     RxSpeedButton8->setObjectName("RxSpeedButton8");
     RxSpeedButton8->setGeometry(90, 92, 45, 40);
     RxSpeedButton8->SetPicture(pictures::Arrow(false));
     RxSpeedButton8->SetTexts(TextId::None, TextId::NameConvertDown);
+    RxSpeedButton8->SetShortcutText(ShortcutTextOf(PanelControl::ConvertDown));
     retranslate(lang, category);
 }
 
 void ConversionPanel::retranslate(Lang lang, int category) {
     rl1->setText(Tr(TextId::ConversionTitle, lang));
-    cbVibor->setToolTip(Tr(TextId::HintCategories, lang));
+    cbVibor->setToolTip(WithShortcut(Tr(TextId::HintCategories, lang), ShortcutTextOf(PanelControl::Categories)));
+    RxSpeedButton7->retranslate(lang);
+    RxSpeedButton8->retranslate(lang);
     for (int i = 0; i < kCategoryCount; ++i) {
         const QString caption = Q(CategoryCaption(i, NameOfLang(lang)));
         if (i < cbVibor->count())

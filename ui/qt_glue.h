@@ -25,6 +25,11 @@ std::string FileName(const QString& path);
 // A text of the tables in lang.
 inline QString Tr(TextId id, Lang lang) { return Q(Text(id, lang)); }
 
+// A hover hint with the keyboard way to its control after it: "  Sine (Alt+S)".
+inline QString WithShortcut(const QString& hint, const QString& shortcut) {
+    return shortcut.isEmpty() ? hint : hint + " (" + shortcut + ")";
+}
+
 // Colours are 0x00BBGGRR, as the settings keep them.
 inline QColor ToQColor(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 inline std::uint32_t FromQColor(const QColor& c) {

@@ -21,7 +21,8 @@ TEST(Accuracy, EveryFunctionWithinItsLimit) {
         SCOPED_TRACE(r.Name);
         EXPECT_GT(r.Sweep.Compared, 100);
         for (const auto& [part, t] :
-             {std::pair{"sweep", &r.Sweep}, std::pair{"hard cases", &r.Hard}, std::pair{"flat", &r.Flat}}) {
+             {std::pair{"sweep", &r.Sweep}, std::pair{"hard cases", &r.Hard}, std::pair{"flat", &r.Flat},
+              std::pair{"the last level alone", &r.LastAlone}}) {
             SCOPED_TRACE(part);
             EXPECT_EQ(t->OverLimit, 0) << "worst " << t->MaxUlp << " ulp at " << std::hexfloat << t->WorstX << ", "
                                        << t->WorstY;

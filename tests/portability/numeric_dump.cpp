@@ -59,7 +59,12 @@ std::vector<long double> Arguments() {
                                    std::numeric_limits<long double>::denorm_min(),
                                    -std::numeric_limits<long double>::denorm_min(),
                                    std::nextafter(1.0L, 2.0L), std::nextafter(1.0L, 0.0L),
-                                   std::nextafter(-1.0L, -2.0L), std::nextafter(-1.0L, 0.0L)};
+                                   std::nextafter(-1.0L, -2.0L), std::nextafter(-1.0L, 0.0L),
+                                   // where a function is flat, results a hair from a midpoint that
+                                   // only the last level decides (cos, sec, arctg)
+                                   0xf.ea5dd5c5a4a6112p-30L, 0x9.383410c8174d112p-32L, 0x8.d23e3f72d289d51p-37L,
+                                   0xa.cdc58fa7664c6bcp-36L, -0xf.ea5dd5c5a4a611p+60L,
+                                   2.146592470186969105102E-09L, 1.482245913631239307787E-08L};
     // Quarter and eighth turns in every unit, and their neighbours.
     for (int k = -16; k <= 16; ++k) {
         for (long double turn : {360.0L, 400.0L, 1.0L, 2 * sci::kPi}) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -119,9 +120,10 @@ Lines Names(const fs::path& folder) {
 
 class TapeStoreTest : public ::testing::Test {
 protected:
+    // A folder of its own: the same test may run at the same time from another build.
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("calvorex-tape-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ("calvorex-tape-" + std::to_string(std::random_device{}()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);

@@ -10,10 +10,12 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <thread>
 #include <utility>
 
+#include "last_level.h"
 #include "scimath.h"
 #include "wide.h"
 
@@ -773,17 +775,64 @@ void TieAdjacentFamilies(const std::string& name, ArgList& out) {
     }
 }
 
+// The unit of a row named "f (unit)": its full turn, 0 for radians and for the rows without one.
+unsigned long FullTurnOf(const std::string& name) {
+    const auto open = name.find(" (");
+    if (open != std::string::npos)
+        for (const UnitInfo& u : kUnits)
+            if (name.substr(open + 2, name.size() - open - 3) == u.Name) return u.Full;
+    return 0;
+}
+
+// The last level's function for a row, if it has one (x^2, x^3, cbrt and n! are exact or
+// proven on their own).
+std::optional<last::Fn> LastLevelOf(const std::string& name) {
+    static const std::pair<const char*, last::Fn> kNames[] = {
+        {"sin", last::Fn::Sin},       {"cos", last::Fn::Cos},       {"tg", last::Fn::Tg},
+        {"ctg", last::Fn::Ctg},       {"sec", last::Fn::Sec},       {"cosec", last::Fn::Cosec},
+        {"arcsin", last::Fn::Arcsin}, {"arccos", last::Fn::Arccos}, {"arctg", last::Fn::Arctg},
+        {"arcctg", last::Fn::Arcctg}, {"sh", last::Fn::Sh},         {"ch", last::Fn::Ch},
+        {"th", last::Fn::Th},         {"cth", last::Fn::Cth},       {"sech", last::Fn::Sech},
+        {"cosech", last::Fn::Cosech}, {"Arsh", last::Fn::Arsh},     {"Arch", last::Fn::Arch},
+        {"Arth", last::Fn::Arth},     {"Arcth", last::Fn::Arcth},   {"ln", last::Fn::Ln},
+        {"lg", last::Fn::Lg},         {"Exp", last::Fn::Exp},       {"x^y", last::Fn::Power},
+        {"logxy", last::Fn::LogXY}};
+    const std::string base = name.substr(0, name.find(" ("));
+    for (const auto& [n, fn] : kNames)
+        if (base == n) return fn;
+    return std::nullopt;
+}
+
+// The last level alone, bit for bit against the oracle, at every argument whose true result is
+// a finite extended value (the callers refuse the rest before).
+void CompareLastLevel(Function& f, const ArgList& args, Tally& tally) {
+    const auto fn = LastLevelOf(f.Name);
+    if (!fn) return;
+    const unsigned long full = FullTurnOf(f.Name);
+    Mp x, y, exact;
+    for (const auto& [a, b] : args) {
+        if (*fn == last::Fn::Power && !(a > 0)) continue;  // a negative base is the caller's
+        mpfr_set_ld(x, a, MPFR_RNDN);
+        mpfr_set_ld(y, b, MPFR_RNDN);
+        f.Exact(exact, x, y);
+        const long double want = ToExtended(exact);
+        if (!std::isfinite(want)) continue;
+        const long double got = last::Rounded(*fn, a, b, full);
+        if (!std::isfinite(got)) {
+            tally.Mismatch(a, b);
+            continue;
+        }
+        tally.Record(UlpDistance(got, want), 0, a, b);
+    }
+}
+
 // Where a function is flat: the extended values next to x* = f^-1(m), for rounding midpoints m
 // next to the value it tends to (1 for cos, sec, ch, sech, th, cth and e^x near 0, and for x^y
 // with a small y; a quarter turn for arctg of large |x|, arcctg and arccos of small |x|). Their
 // results lie some 2^-60 ulp and less from m, closer than a pair of extended values resolves.
 void FlatFamilies(const std::string& name, Args& g, ArgList& out) {
-    const auto open = name.find(" (");
-    const std::string base = name.substr(0, open);
-    unsigned long full = 0;
-    if (open != std::string::npos)
-        for (const UnitInfo& u : kUnits)
-            if (name.substr(open + 2, name.size() - open - 3) == u.Name) full = u.Full;
+    const std::string base = name.substr(0, name.find(" ("));
+    const unsigned long full = FullTurnOf(name);
     // The value approached and the side it is approached from.
     long double limit = 1;
     bool below = true;
@@ -901,6 +950,9 @@ std::vector<Row> Measure(int randomCount) {
         CompareHard(f, flat, std::vector<long double>(flat.size(), std::numeric_limits<long double>::quiet_NaN()),
                     row, row.Flat);
         row.FlatLast = row.LastDecided - lastBefore;
+        CompareLastLevel(f, f.Arguments.List(), row.LastAlone);
+        CompareLastLevel(f, hard, row.LastAlone);
+        CompareLastLevel(f, flat, row.LastAlone);
         rows.push_back(row);
     }
     AddFactorial(rows);

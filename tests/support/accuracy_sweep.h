@@ -50,6 +50,9 @@ struct Row {
     // 2^-60 ulp of a midpoint, which only the last level decides; how many it decided.
     Tally Flat;
     int FlatLast = 0;
+    // The last level asked directly at every argument above with a finite result, where it
+    // must give the correctly rounded value, subnormals included.
+    Tally LastAlone;
     std::string Limit;       // what the row allows, for the printed table
     double LimitUlp = 0;
     // The fast and the accurate levels: how many results each decided, and its largest error as

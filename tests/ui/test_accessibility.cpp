@@ -1,5 +1,7 @@
 // What a screen reader gets from the window and the preferences dialog: roles and names of the
 // keys in both languages, the displays' names, values and change events, the error hint's alert.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
@@ -236,6 +238,14 @@ void AccessibilityTest::indicatorValueIsTheNumberInAnySeparators() {
     QCOMPARE(NameOf(w->Controls().pnOut), QString("1\u00A0234,5"));
     // A screen reader reading the value as a double must not get 0 or 1.
     QCOMPARE(ValueOf(w->Controls().pnOut).toDouble(), 1234.5);
+    // Beyond a double's range the value is the text, never infinity or 0.
+    for (const char* pasted : {"1e4000", "-1e4000", "1e-4000"}) {
+        QGuiApplication::clipboard()->setText(pasted);
+        d.key(Qt::Key_Insert, Qt::ShiftModifier);
+        const QString shown = NameOf(w->Controls().pnOut);
+        QVERIFY2(shown.contains("4000"), qPrintable(shown));
+        QCOMPARE(ValueOf(w->Controls().pnOut).toString(), shown);
+    }
 }
 
 void AccessibilityTest::errorHintIsAnAlertWithItsText_data() {

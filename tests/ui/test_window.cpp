@@ -780,12 +780,13 @@ void WindowTest::russianTextsComeFromTheLanguageTable() {
     d.key(Qt::Key_F5);
     QCOMPARE(d.control<QComboBox>("cbVibor")->itemText(0), QString::fromUtf8("ДЛИНА"));
     QCOMPARE(w->Controls().cb1->itemText(0), QString::fromUtf8("Метр"));
-    QCOMPARE(w->Controls().cb2->toolTip(), w->Controls().cb1->toolTip());
+    QCOMPARE(w->Controls().cb1->toolTip(), QString::fromUtf8("Список физических величин (Ctrl+Shift+PgUp)"));
+    QCOMPARE(w->Controls().cb2->toolTip(), QString::fromUtf8("Список физических величин (Ctrl+Shift+PgDown)"));
     d.key(Qt::Key_F5);
     QCOMPARE(w->Controls().pnOut->toolTip(), QString::fromUtf8("Цифровой дисплей"));
     QCOMPARE(d.control("pnC")->toolTip(), QString("   Esc "));
     d.key(Qt::Key_F6);  // panels built later still get their language's hints
-    QCOMPARE(d.control("bpSin")->toolTip(), QString::fromUtf8("  Синус"));
+    QCOMPARE(d.control("bpSin")->toolTip(), QString::fromUtf8("  Синус (Alt+S)"));
     d.type("1/0=");
     QCOMPARE(w->Controls().ErrorHint->Text(), QString::fromUtf8("Нельзя делить на ноль!"));
 }
