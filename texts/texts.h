@@ -67,6 +67,7 @@ enum class TextId : std::uint16_t {
     PrefHintHelp, PrefHintPreview, PrefHintPreviewSign, PrefHintDigitColour, PrefHintFont, PrefHintSize,
     PrefHintBold, PrefHintItalic, PrefHintBackground, PrefHintLanguage, PrefHintOk, PrefHintCancel,
     PrefHintApply,
+    PrefHintStayOnTopNotOffered,  // on a compositor that lets no window keep itself on top
     PrefNotKept,  // the store cannot keep the preferences past this run
 
     // The About box.

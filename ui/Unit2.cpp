@@ -201,6 +201,11 @@ TPreForm::TPreForm(Settings& settings, SettingsStore& store, PreferencesTarget& 
     }
     texts_.push_back({pnOutPref, TextId::None, TextId::PrefHintPreview});
     texts_.push_back({pnSSSPref, TextId::None, TextId::PrefHintPreviewSign});
+    if (NativeWayland()) {
+        // Not offered rather than silently ignored; the setting itself stays as it was.
+        cbkStayOnTop->setEnabled(false);
+        texts_.push_back({cbkStayOnTop, TextId::None, TextId::PrefHintStayOnTopNotOffered});
+    }
 
     spFontSize->findChild<QLineEdit*>()->setReadOnly(true);  // the arrows only
     QFont bFont = bB->font();
