@@ -191,8 +191,6 @@ constexpr TextRow Rows[] = {
     {T::PrefHelp, "Help", "Справка"},
     Both(T::PrefBold, "B"),
     Both(T::PrefItalic, "I"),
-    Both(T::PrefPreviewGrouped, "123 456 789.0123"),
-    Both(T::PrefPreviewPlain, "123456789.0123"),
     {T::PrefHintHelp, "Help", "Справка"},
     {T::PrefHintPreview, "Preview", "Предварительный просмотр"},
     Both(T::PrefHintPreviewSign, "Знак текущей операции"),
@@ -206,6 +204,8 @@ constexpr TextRow Rows[] = {
     {T::PrefHintOk, "Closes a window and save settings", "Закрывает окно с сохранением изменений"},
     {T::PrefHintCancel, "Closes a window without saving settings", "Закрывает окно без сохранения изменений"},
     {T::PrefHintApply, "Saves settings", "Сохраняет изменения"},
+    {T::PrefHintStayOnTopNotOffered, "Not offered in this Wayland session: the compositor decides which window stays on top",
+     "Недоступно в этом сеансе Wayland: какое окно будет поверх других, решает композитор"},
     {T::PrefNotKept, "Changes last only until the program ends: the settings cannot be saved.",
      "Изменения действуют только до выхода из программы: настройки не сохраняются."},
 

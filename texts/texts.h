@@ -64,10 +64,10 @@ enum class TextId : std::uint16_t {
     PrefTitle, PrefHelpFile,
     PrefLanguage, PrefDigits1, PrefDigits2, PrefDigits3, PrefBackground1, PrefBackground2, PrefThousands,
     PrefMinToTray, PrefStayOnTop, PrefOk, PrefCancel, PrefApply, PrefHelp, PrefBold, PrefItalic,
-    PrefPreviewGrouped, PrefPreviewPlain,
     PrefHintHelp, PrefHintPreview, PrefHintPreviewSign, PrefHintDigitColour, PrefHintFont, PrefHintSize,
     PrefHintBold, PrefHintItalic, PrefHintBackground, PrefHintLanguage, PrefHintOk, PrefHintCancel,
     PrefHintApply,
+    PrefHintStayOnTopNotOffered,  // on a compositor that lets no window keep itself on top
     PrefNotKept,  // the store cannot keep the preferences past this run
 
     // The About box.

@@ -382,6 +382,12 @@ void TCalculator::Reformat() {
     Render(KeyReport{});
 }
 
+std::string TCalculator::PreviewNumber(bool grouped) const {
+    FormatOptions format = calc_.Format;
+    format.ThouSepOn = grouped;
+    return IndicatorSample(format);
+}
+
 void TCalculator::SetLang(std::string_view langName) {
     lang_ = LangFromName(langName);
     UseQtTexts(lang_);

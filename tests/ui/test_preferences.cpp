@@ -64,6 +64,8 @@ public:
     void SetTopMost() override { Calls << "SetTopMost"; }
     Colour IndicatorBackground() const override { return Back; }
     Colour IndicatorTextColour() const override { return Text; }
+    // As a window with the decimal point and the comma between groups.
+    std::string PreviewNumber(bool grouped) const override { return grouped ? "123,456,789.0123" : "123456789.0123"; }
 };
 
 
@@ -101,7 +103,7 @@ private slots:
         r.Open();
         TPreForm& d = *r.dialog;
         QVERIFY(!d.bbApply->isEnabled());
-        QCOMPARE(d.pnOutPref->text(), QString("123 456 789.0123"));
+        QCOMPARE(d.pnOutPref->text(), QString("123,456,789.0123"));
         QVERIFY(d.pnOutPref->font().bold());
         QVERIFY(!d.pnOutPref->font().italic());
         QCOMPARE(d.pnOutPref->font().pointSize(), 10);
