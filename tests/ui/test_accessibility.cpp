@@ -16,6 +16,7 @@
 
 #include "Unit2.h"
 #include "accessibility.h"
+#include "tape_window.h"
 #include "key_actions.h"
 #include "key_table.h"
 #include "ui_test_main.h"
@@ -86,6 +87,7 @@ private slots:
     void preferencesControlsAndSwatchesAreNamed();
     void controlsOutsideTheWindowAreNotOffered();
     void menuItemsAreNamedWithoutTheirKeys();
+    void tapeIsAWindowWithAListOfLines();
 };
 
 void AccessibilityTest::initTestCase() {
@@ -343,6 +345,43 @@ void AccessibilityTest::menuItemsAreNamedWithoutTheirKeys() {
     Driver d{*w};
     d.key(Qt::Key_F4);
     QVERIFY(w->Controls().miMin->isChecked());
+}
+
+void AccessibilityTest::tapeIsAWindowWithAListOfLines() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.type("12+3=");
+    d.key(Qt::Key_F8);
+    TapeWindow* tape = w->Tape().Box();
+    QVERIFY(QTest::qWaitForWindowExposed(tape));
+    QCOMPARE(Iface(tape)->role(), QAccessible::Window);
+    QCOMPARE(NameOf(tape), QString("Tape"));
+    QAccessibleInterface* list = Iface(tape->Text);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(NameOf(tape->Text), QString("Tape"));
+    // The run's date line, then the entry; each an item with its text, in the window.
+    QCOMPARE(list->childCount(), 2);
+    QAccessibleInterface* entry = list->child(1);
+    QVERIFY(entry && entry->isValid());
+    QCOMPARE(entry->role(), QAccessible::ListItem);
+    QCOMPARE(entry->text(QAccessible::Name), QString("12 + 3 = 15"));
+    QCOMPARE(entry->parent(), list);
+    QCOMPARE(list->indexOfChild(entry), 1);
+    QVERIFY(!entry->state().invisible);
+    QVERIFY(tape->frameGeometry().contains(entry->rect().center()));
+    QVERIFY(list->textInterface());
+    QVERIFY(list->textInterface()->text(0, -1).endsWith("12 + 3 = 15"));
+    // A new line: a new item, and the list says it was added.
+    Events().clear();
+    d.type("*2=");
+    QCOMPARE(list->childCount(), 3);
+    QCOMPARE(list->child(2)->text(QAccessible::Name), QString::fromUtf8("15 \u00D7 2 = 30"));
+    QVERIFY(HeardEvent(QAccessible::ObjectCreated, tape->Text));
+    QVERIFY(list->textInterface()->text(0, -1).endsWith(QString::fromUtf8("15 \u00D7 2 = 30")));
+    // Cleared, the items that were are no longer valid ones.
+    tape->ClearAction->trigger();
+    QCOMPARE(list->childCount(), 0);
+    QVERIFY(!entry->isValid());
 }
 
 CALVOREX_UI_TEST_MAIN(AccessibilityTest)
