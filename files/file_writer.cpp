@@ -424,27 +424,37 @@ Failure AppendFile::Sync() {
 
 void AppendFile::Close() { handle_ = -1; }
 
-FileLock::FileLock(const std::string& path, bool exclusive) {
-    HANDLE h = CreateFileW(Wide(path + ".lock").c_str(), GENERIC_READ | GENERIC_WRITE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return;
-    handle_ = reinterpret_cast<std::intptr_t>(h);
-    for (int wait = 0; wait < 200 && !held_; ++wait) {
-        OVERLAPPED at{};
-        held_ = LockFileEx(h, (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0;
-        if (!held_) Sleep(1);
-    }
+LockFile::LockFile(std::string path) : name_(std::move(path) + ".lock") {}
+
+LockFile::~LockFile() {
+    if (handle_ == -1) return;
+    Release();
+    CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
-FileLock::~FileLock() {
-    if (handle_ == -1) return;
-    HANDLE h = reinterpret_cast<HANDLE>(handle_);
-    if (held_) {
-        OVERLAPPED at{};
-        UnlockFileEx(h, 0, 1, 0, &at);
+bool LockFile::Take(bool exclusive) {
+    if (handle_ == -1) {
+        HANDLE h = CreateFileW(Wide(name_).c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        handle_ = reinterpret_cast<std::intptr_t>(h);
     }
-    CloseHandle(h);
+    HANDLE h = reinterpret_cast<HANDLE>(handle_);
+    for (int wait = 0; wait < 200; ++wait) {
+        OVERLAPPED at{};
+        if (LockFileEx(h, (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+            return held_ = true;
+        Sleep(1);
+    }
+    return false;
+}
+
+void LockFile::Release() {
+    if (!held_ || handle_ == -1) return;
+    OVERLAPPED at{};
+    UnlockFileEx(reinterpret_cast<HANDLE>(handle_), 0, 1, 0, &at);
+    held_ = false;
 }
 
 #else  // POSIX
@@ -790,23 +800,32 @@ void AppendFile::Close() {
     handle_ = -1;
 }
 
-FileLock::FileLock(const std::string& path, bool exclusive) {
-    const int fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    if (fd < 0) return;
-    handle_ = fd;
+LockFile::LockFile(std::string path) : name_(std::move(path) + ".lock") {}
+
+LockFile::~LockFile() {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));  // closing releases the lock
+}
+
+bool LockFile::Take(bool exclusive) {
+    if (handle_ < 0) {
+        const int fd = ::open(name_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        if (fd < 0) return false;
+        handle_ = fd;
+    }
+    const int fd = static_cast<int>(handle_);
     for (int wait = 0; wait < 200; ++wait) {
-        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) {
-            held_ = true;
-            return;
-        }
-        if (errno != EWOULDBLOCK && errno != EINTR) return;
+        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return held_ = true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
         const timespec pause{0, 1000000};
         ::nanosleep(&pause, nullptr);
     }
+    return false;
 }
 
-FileLock::~FileLock() {
-    if (handle_ >= 0) ::close(static_cast<int>(handle_));  // closing releases the lock
+void LockFile::Release() {
+    if (!held_ || handle_ < 0) return;
+    (void)::flock(static_cast<int>(handle_), LOCK_UN);
+    held_ = false;
 }
 
 #endif

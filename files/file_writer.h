@@ -94,20 +94,41 @@ private:
     bool endLooked_ = false;
 };
 
-// An advisory lock on "<path>.lock" while the object lives: shared for appenders, exclusive for
-// one that reads a file and replaces it. Taken at once or after a short wait; a lock that
-// cannot be had (an odd file system) is not held, and the caller goes on without it.
+// An advisory lock on "<path>.lock": shared for appenders, exclusive for one that reads a file
+// and replaces it. The lock file stays open between takes, so taking it costs one call. Taken
+// at once or after a short wait; a lock that cannot be had (an odd file system) is not held,
+// and the caller goes on without it.
+class LockFile {
+public:
+    explicit LockFile(std::string path);
+    ~LockFile();
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+    bool Take(bool exclusive);
+    void Release();
+
+private:
+    std::string name_;
+    std::intptr_t handle_ = -1;
+    bool held_ = false;
+};
+
+// Holds a lock while the object lives.
 class FileLock {
 public:
-    FileLock(const std::string& path, bool exclusive);
-    ~FileLock();
+    FileLock(LockFile& file, bool exclusive) : file_(&file), held_(file.Take(exclusive)) {}
+    FileLock(const std::string& path, bool exclusive) : own_(path), file_(&*own_), held_(own_->Take(exclusive)) {}
+    ~FileLock() {
+        if (held_) file_->Release();
+    }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     bool Held() const { return held_; }
 
 private:
-    std::intptr_t handle_ = -1;
-    bool held_ = false;
+    std::optional<LockFile> own_;
+    LockFile* file_;
+    bool held_;
 };
 
 }  // namespace calvorex::files

@@ -53,7 +53,7 @@ StoredTape ReadTapeText(std::string_view bytes) {
     return out;
 }
 
-TapeStore::TapeStore(std::string path) : path_(std::move(path)), file_(path_, {0600, true}) {
+TapeStore::TapeStore(std::string path) : path_(std::move(path)), file_(path_, {0600, true}), lock_(path_) {
     Say = [](const std::string& text) { std::fprintf(stderr, "calvorex: %s\n", text.c_str()); };
 }
 
@@ -66,7 +66,7 @@ Tape TapeStore::Load() {
     files::RemoveStaleScratch(path_);
     lines_ = 0;
     if (files::Inspect(path_).Type != files::Kind::Regular) return {};
-    files::FileLock lock(path_, true);
+    files::FileLock lock(lock_, true);
     std::string bytes;
     if (const files::Failure f = files::ReadWhole(path_, bytes)) {
         Say("cannot read the tape in " + path_ + " (" + *f + ")");
@@ -99,7 +99,7 @@ void TapeStore::Append(const std::vector<std::string>& lines) {
     }
     if (lines_ == 0) MakeFolder(path_);
     {
-        const files::FileLock lock(path_, false);  // a trim by another calculator waits for this
+        const files::FileLock lock(lock_, false);  // a trim by another calculator waits for this
         if (const files::Failure f = file_.Append(bytes)) {
             Failed(*f);
             return;
@@ -125,7 +125,7 @@ void TapeStore::Flush() {
 void TapeStore::Replace(const Tape& tape) {
     if (!Replaceable()) return;
     MakeFolder(path_);
-    const files::FileLock lock(path_, true);
+    const files::FileLock lock(lock_, true);
     if (const files::Failure f = files::ReplaceWhole(path_, TapeFileText(tape), {0600, true})) {
         Failed(*f);
         return;

@@ -172,7 +172,7 @@ void TCalculator::BuildMenu() {
     c.miContens =
         item(help, "miContens", QKeySequence(), [this] { helpDesk_.OpenContents(LangFromName(set_.LangName)); });
     help->addSeparator();
-    c.miPage = item(help, "miPage", QKeySequence(), [] { HelpDesk::OpenHomePage(); });
+    c.miPage = item(help, "miPage", QKeySequence(), [this] { HelpDesk::OpenHomePage(lang_, this); });
     help->addSeparator();
     c.miAbout = item(help, "miAbout", QKeySequence(), [this] { miAboutClick(); });
 }
@@ -388,6 +388,12 @@ void TCalculator::Reformat() {
     ShowValue(calc_);
     RefreshMemoryIndicator(calc_);
     Render(KeyReport{});
+}
+
+std::string TCalculator::PreviewNumber(bool grouped) const {
+    FormatOptions format = calc_.Format;
+    format.ThouSepOn = grouped;
+    return IndicatorSample(format);
 }
 
 void TCalculator::SetLang(std::string_view langName) {

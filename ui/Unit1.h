@@ -75,6 +75,7 @@ public:
     void SetTopMost() override;
     std::uint32_t IndicatorBackground() const override { return indicator_.Background(); }
     std::uint32_t IndicatorTextColour() const override { return indicator_.TextColour(); }
+    std::string PreviewNumber(bool grouped) const override;
 
     // Sets every text of the window and of the panels built so far in lang.
     void retranslate(Lang lang);

@@ -40,6 +40,16 @@ QString ShortcutTextOf(PanelControl c) {
 
 namespace {
 
+// The scientific panel's top row is its unit bar: the angle units are its radio buttons, and no
+// other key sits there.
+constexpr bool UnitsOnTheBar() {
+    for (const KeyRow& row : KeyRows())
+        if (row.Panel == KeyPanel::Scientific && (row.Cell.Row == 0) != (ActionOf(row.K).Kind == KeyKind::Angle))
+            return false;
+    return true;
+}
+static_assert(UnitsOnTheBar(), "the angle units, and only they, on the scientific panel's top row");
+
 // A key of a panel with its name and texts from its row.
 TButtonPanel* PanelKey(QWidget* parent, Key k, const KeySink& onKey) {
     const KeyRow& row = RowOf(k);

@@ -72,6 +72,10 @@ void SetDesignedHintPalette(const QPalette& palette);
 // kept palettes back once the change is done. Once per application; later calls do nothing.
 void KeepDesignedPalettes();
 
+// Whether the program runs on a Wayland compositor itself rather than through XWayland: there
+// no window can keep itself on top or place itself.
+bool NativeWayland();
+
 // The style's focus frame inside a control that draws itself, so the keyboard's place shows.
 void DrawFocusFrame(QWidget& control);
 

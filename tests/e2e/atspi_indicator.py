@@ -134,10 +134,18 @@ try:
     pyatspi.Registry.registerEventListener(lambda e: inserted.append(str(e.any_data)),
                                            "object:text-changed:insert")
     key("F8")
-    tape = wait_for("the tape", lambda: find(app, lambda a: a.getRole() == pyatspi.ROLE_TEXT and a.name == "Tape"
-                                             and showing(a)))
+    # A window of its own, as the main window is one (a frame, in AT-SPI's words), not a filler.
+    window = wait_for("the tape window", lambda: find(app, lambda a: a.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW)
+                                                      and a.name == "Tape" and showing(a)))
+    tape = wait_for("the tape's lines", lambda: find(window, lambda a: a.getRole() == pyatspi.ROLE_LIST
+                                                     and a.name == "Tape" and showing(a)))
     if "7 \u00d7 6 = 42" not in text_of(tape):
         fail("the tape reads %r" % text_of(tape))
+    lines = [tape.getChildAtIndex(i) for i in range(tape.childCount)]
+    if not lines or any(line.getRole() != pyatspi.ROLE_LIST_ITEM for line in lines):
+        fail("the tape's lines are not a list: %r" % [(line.getRoleName(), line.name) for line in lines])
+    if lines[-1].name != "7 \u00d7 6 = 42":
+        fail("the tape's last item reads %r" % lines[-1].name)
     xdotool("type", "--delay", "80", "+1=")
     wait_indicator("43")
 
@@ -149,7 +157,10 @@ try:
     wait_for("the new tape entry announced", announced)
     if not text_of(tape).rstrip().endswith("42 + 1 = 43"):
         fail("the tape's last entry reads %r" % text_of(tape))
-    print("the tape reads its entries and announces a new one")
+    last = tape.getChildAtIndex(tape.childCount - 1)
+    if last is None or last.name != "42 + 1 = 43":
+        fail("the tape's last item reads %r" % (last.name if last else None))
+    print("the tape is a window with a list of its lines, and announces a new one")
 finally:
     wm.terminate()
     wm.wait(timeout=10)

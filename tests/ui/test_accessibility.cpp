@@ -1,6 +1,8 @@
 // What a screen reader gets from the window and the preferences dialog: roles and names of the
 // keys in both languages, the displays' names, values and change events, the error hint's alert.
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QAccessible>
 #include <functional>
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 
 #include "Unit2.h"
 #include "accessibility.h"
+#include "tape_window.h"
 #include "key_actions.h"
 #include "key_table.h"
 #include "ui_test_main.h"
@@ -87,6 +90,7 @@ private slots:
     void controlsOutsideTheWindowAreNotOffered();
     void menuItemsAreNamedWithoutTheirKeys();
     void closedListsShowNoItems();
+    void tapeIsAWindowWithAListOfLines();
 };
 
 void AccessibilityTest::initTestCase() {
@@ -239,6 +243,14 @@ void AccessibilityTest::indicatorValueIsTheNumberInAnySeparators() {
     QCOMPARE(NameOf(w->Controls().pnOut), QString("1\u00A0234,5"));
     // A screen reader reading the value as a double must not get 0 or 1.
     QCOMPARE(ValueOf(w->Controls().pnOut).toDouble(), 1234.5);
+    // Beyond a double's range the value is the text, never infinity or 0.
+    for (const char* pasted : {"1e4000", "-1e4000", "1e-4000"}) {
+        QGuiApplication::clipboard()->setText(pasted);
+        d.key(Qt::Key_Insert, Qt::ShiftModifier);
+        const QString shown = NameOf(w->Controls().pnOut);
+        QVERIFY2(shown.contains("4000"), qPrintable(shown));
+        QCOMPARE(ValueOf(w->Controls().pnOut).toString(), shown);
+    }
 }
 
 void AccessibilityTest::errorHintIsAnAlertWithItsText_data() {
@@ -390,6 +402,43 @@ void AccessibilityTest::closedListsShowNoItems() {
     QVERIFY(shownItems(vibor).first > 0);
     vibor->hidePopup();
     QTRY_COMPARE(shownItems(vibor), std::pair(0, 0));
+}
+
+void AccessibilityTest::tapeIsAWindowWithAListOfLines() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.type("12+3=");
+    d.key(Qt::Key_F8);
+    TapeWindow* tape = w->Tape().Box();
+    QVERIFY(QTest::qWaitForWindowExposed(tape));
+    QCOMPARE(Iface(tape)->role(), QAccessible::Window);
+    QCOMPARE(NameOf(tape), QString("Tape"));
+    QAccessibleInterface* list = Iface(tape->Text);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(NameOf(tape->Text), QString("Tape"));
+    // The run's date line, then the entry; each an item with its text, in the window.
+    QCOMPARE(list->childCount(), 2);
+    QAccessibleInterface* entry = list->child(1);
+    QVERIFY(entry && entry->isValid());
+    QCOMPARE(entry->role(), QAccessible::ListItem);
+    QCOMPARE(entry->text(QAccessible::Name), QString("12 + 3 = 15"));
+    QCOMPARE(entry->parent(), list);
+    QCOMPARE(list->indexOfChild(entry), 1);
+    QVERIFY(!entry->state().invisible);
+    QVERIFY(tape->frameGeometry().contains(entry->rect().center()));
+    QVERIFY(list->textInterface());
+    QVERIFY(list->textInterface()->text(0, -1).endsWith("12 + 3 = 15"));
+    // A new line: a new item, and the list says it was added.
+    Events().clear();
+    d.type("*2=");
+    QCOMPARE(list->childCount(), 3);
+    QCOMPARE(list->child(2)->text(QAccessible::Name), QString::fromUtf8("15 \u00D7 2 = 30"));
+    QVERIFY(HeardEvent(QAccessible::ObjectCreated, tape->Text));
+    QVERIFY(list->textInterface()->text(0, -1).endsWith(QString::fromUtf8("15 \u00D7 2 = 30")));
+    // Cleared, the items that were are no longer valid ones.
+    tape->ClearAction->trigger();
+    QCOMPARE(list->childCount(), 0);
+    QVERIFY(!entry->isValid());
 }
 
 CALVOREX_UI_TEST_MAIN(AccessibilityTest)

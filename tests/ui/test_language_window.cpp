@@ -283,9 +283,9 @@ private slots:
         const QString pages = QString(CALVOREX_SOURCE_HELP);
         w->Help().SetHelpFolder(pages);
         UrlCatcher catcher;
-        QDesktopServices::setUrlHandler("file", &catcher, "open");
         QDesktopServices::setUrlHandler("http", &catcher, "open");
         TPreForm& p = w->Preferences();
+        QList<QUrl> shown;
 
         // Russian through the dialog, as a user does it.
         p.show();
@@ -293,7 +293,10 @@ private slots:
         p.cbLangClick();
         QTest::mouseClick(p.bbOk, Qt::LeftButton);
         w->Controls().miContens->trigger();
+        shown << w->Help().Shown();
+        w->activateWindow();
         d.key(Qt::Key_F1);
+        shown << w->Help().Shown();
         w->Controls().miPage->trigger();
 
         // English chosen, then cancelled: the window stays Russian, but LangName and the
@@ -304,23 +307,25 @@ private slots:
         p.cbLangClick();
         p.bbHelp->setFocus();
         QTest::keyClick(p.bbHelp, Qt::Key_F1);
+        shown << w->Help().Shown();
         QTest::mouseClick(p.bbNo, Qt::LeftButton);
         QCOMPARE(w->windowTitle(), QString("Кальворекс (KX)"));
         w->Controls().miContens->trigger();
+        shown << w->Help().Shown();
         w->activateWindow();
         d.key(Qt::Key_F1);
+        shown << w->Help().Shown();
 
-        QDesktopServices::unsetUrlHandler("file");
         QDesktopServices::unsetUrlHandler("http");
         const auto page = [&](const char* rel) { return QUrl::fromLocalFile(pages + "/" + rel); };
-        QCOMPARE(catcher.Opened.size(), 6);
-        QCOMPARE(catcher.Opened[0], page("ru/index.html"));
-        QCOMPARE(catcher.Opened[1], page("ru/window.html"));
-        QCOMPARE(catcher.Opened[2], HomePageUrl());
-        QCOMPARE(catcher.Opened[3].toString(QUrl::RemoveFragment), page("en/preferences.html").toString());
-        QCOMPARE(catcher.Opened[3].fragment(), QString("buttons"));
-        QCOMPARE(catcher.Opened[4], page("en/index.html"));   // the Help menu follows LangName
-        QCOMPARE(catcher.Opened[5], page("en/window.html"));  // F1 uses the dialog's file still
+        QCOMPARE(catcher.Opened, QList<QUrl>({HomePageUrl()}));
+        QCOMPARE(shown.size(), 5);
+        QCOMPARE(shown[0], page("ru/index.html"));
+        QCOMPARE(shown[1], page("ru/window.html"));
+        QCOMPARE(shown[2].toString(QUrl::RemoveFragment), page("en/preferences.html").toString());
+        QCOMPARE(shown[2].fragment(), QString("buttons"));
+        QCOMPARE(shown[3], page("en/index.html"));   // the Help menu follows LangName
+        QCOMPARE(shown[4], page("en/window.html"));  // F1 uses the dialog's file still
     }
 
     void dialogsOpenModallyFromTheKeyboardAndTheMenu() {

@@ -68,6 +68,8 @@ private slots:
     void russianTextsComeFromTheLanguageTable();
     void lettersWorkInAnyLayout();
     void preferencesReachTheWindow();
+    void faultsAndRefusedPastesShowTheirHint();
+    void preferencesPreviewGroupsAsTheIndicator();
 };
 
 void WindowTest::startsInTheBasicView() {
@@ -893,6 +895,73 @@ void WindowTest::preferencesReachTheWindow() {
     QVERIFY(opened);
     QVERIFY(w->Set().ThouSepOn);
     QCOMPARE(d.indicator(), QString::fromStdString("1" + w->Calc().Format.GroupSep + "234" + w->Calc().Format.GroupSep + "567"));
+}
+
+// A key abandoned by its fault guard, a statistics key over a line that is no number and a
+// refused paste each leave the indicator as it was and say why; the bad line is selected.
+void WindowTest::faultsAndRefusedPastesShowTheirHint() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    TErrorHintWindow* hint = w->Controls().ErrorHint;
+    d.key(Qt::Key_F6);
+    d.click("rbDegr");
+    d.type("90");
+    d.click("bpTg");
+    QCOMPARE(d.indicator(), QString("90"));
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->Text(), QString("The function is not defined for this number!"));
+    d.click("pnC");
+    QVERIFY(!hint->isVisible());
+    d.click("bpLn");
+    QCOMPARE(d.indicator(), QString("0"));
+    QCOMPARE(hint->Text(), QString("The function is not defined for this number!"));
+    QVERIFY(hint->isVisible());
+
+    d.type("7");
+    QApplication::clipboard()->setText("twelve");
+    w->Controls().miPaste->trigger();
+    QCOMPARE(d.indicator(), QString("7"));
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->Text(), QString("The clipboard holds no number!"));
+    QApplication::clipboard()->setText("1,234.50");
+    w->Controls().miPaste->trigger();
+    QCOMPARE(d.indicator(), QString("1234.50"));
+
+    d.key(Qt::Key_F7);
+    auto* list = d.control<QPlainTextEdit>("mmStat");
+    list->setPlainText("1,000\n3\nabc\n4");
+    d.click("pnC");
+    list->setPlainText("1,000\n3\nabc\n4");
+    d.click("bpStatSumma");
+    QCOMPARE(d.indicator(), QString("0"));
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->Text(), QString("Line 3 of the list is not a number!"));
+    QCOMPARE(list->textCursor().selectedText(), QString("abc"));
+    list->setPlainText("1,000\n3\n4");
+    d.click("bpStatSumma");
+    QCOMPARE(d.indicator(), QString("1007"));
+}
+
+// The preview groups with the separators the indicator uses, and shows what it will show.
+void WindowTest::preferencesPreviewGroupsAsTheIndicator() {
+    const std::pair<char, const char*> formats[] = {{'.', ","}, {',', " "}, {',', "\u202F"}, {'.', "'"}};
+    for (const auto& [sep, group] : formats) {
+        auto w = MakeWindow();
+        Driver d{*w};
+        w->Calc().Format.Sep = sep;
+        w->Calc().Format.GroupSep = group;
+        TPreForm& p = w->Preferences();
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        QCOMPARE(p.pnOutPref->text(), QString("123456789") + sep + "0123");
+        QTest::mouseClick(p.ckbThou, Qt::LeftButton);
+        const QString preview = p.pnOutPref->text();
+        QVERIFY2(preview.contains(QString::fromUtf8(group)), qPrintable(preview));
+        QTest::mouseClick(p.bbOk, Qt::LeftButton);
+        w->activateWindow();
+        d.type(QString("123456789") + sep + "0123");
+        QCOMPARE(d.indicator(), preview);
+    }
 }
 
 CALVOREX_UI_TEST_MAIN(WindowTest)

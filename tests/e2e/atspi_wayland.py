@@ -1,0 +1,63 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The window under a Wayland compositor, driven through AT-SPI alone (a headless compositor
+takes no synthetic keys): keys pressed by their actions, the indicator read, the tape opened
+from the View menu, and the Preferences' stay-on-top box offered or, on native Wayland, not.
+Usage: atspi_wayland.py PID native|xwayland"""
+import sys
+
+import pyatspi
+from gi.repository import GLib
+
+from atspi_tools import application, fail, find, wait_for
+
+PID = int(sys.argv[1])
+NATIVE = sys.argv[2] == "native"
+
+
+def showing(acc):
+    return acc.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def action(acc, name):
+    act = acc.queryAction()
+    for i in range(act.nActions):
+        if act.getName(i).lower() == name:
+            act.doAction(i)
+            return
+    fail("%s %r has no %s action" % (acc.getRoleName(), acc.name, name))
+
+
+def named(role, name):
+    return lambda: find(app, lambda a: a.getRole() == role and a.name == name)
+
+
+app = wait_for("calvorex on the AT-SPI bus", lambda: application(PID))
+indicator = wait_for("the indicator",
+                     lambda: find(app, lambda a: a.getRole() == pyatspi.ROLE_LABEL and a.description == "Indicator"))
+for key in ["1", "2", "Plus", "3", "Equals"]:
+    action(wait_for("the key " + key, named(pyatspi.ROLE_PUSH_BUTTON, key)), "press")
+wait_for('"15" on the indicator', lambda: indicator if indicator.name == "15" else None)
+print("the keys reach the calculator: 12 + 3 = shows " + indicator.name)
+
+action(wait_for("View > Tape", named(pyatspi.ROLE_MENU_ITEM, "Tape")), "press")
+tape = wait_for("the tape", lambda: find(app, lambda a: a.getRole() == pyatspi.ROLE_TEXT and a.name == "Tape"
+                                         and showing(a)))
+if "12 + 3 = 15" not in tape.queryText().getText(0, -1):
+    fail("the tape reads %r" % tape.queryText().getText(0, -1))
+print("the tape shows 12 + 3 = 15")
+
+try:
+    action(wait_for("Preferences", named(pyatspi.ROLE_MENU_ITEM, "Preferences")), "press")
+except GLib.GError:
+    pass  # the dialog is modal: the press is answered only once it closes
+
+on_top = wait_for("the stay-on-top box", lambda: find(app, lambda a: a.getRole() == pyatspi.ROLE_CHECK_BOX
+                                                      and a.name == "Stay on top" and showing(a)))
+offered = on_top.getState().contains(pyatspi.STATE_SENSITIVE)
+if NATIVE and offered:
+    fail("stay on top is offered on native Wayland, where the compositor ignores it")
+if NATIVE and "Wayland" not in on_top.description:
+    fail("the greyed stay-on-top box does not say why: %r" % on_top.description)
+if not NATIVE and not offered:
+    fail("stay on top is not offered through XWayland")
+print("stay on top is " + ("greyed: " + on_top.description if NATIVE else "offered"))
