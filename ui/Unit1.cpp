@@ -336,7 +336,12 @@ void TCalculator::KeepStartupValues() {
 
 TPreForm& TCalculator::Preferences() {
     KeepStartupValues();  // the dialog's OK keeps its own batch
-    if (!preForm_) preForm_ = new TPreForm(set_, *store_, *this, helpDesk_, this);
+    if (!preForm_) {
+        preForm_ = new TPreForm(set_, *store_, *this, helpDesk_, this);
+        // Modal to this window only: the notification-area icon, a window of its own, still
+        // answers a double-click while the dialog is open.
+        preForm_->setWindowModality(Qt::WindowModal);
+    }
     return *preForm_;
 }
 
@@ -344,7 +349,10 @@ TPreForm& TCalculator::Preferences() {
 // since SetLang.
 TAbout& TCalculator::AboutBox() {
     const Lang lang = LangFromName(set_.LangName);
-    if (!about_) about_ = new TAbout(lang, this);
+    if (!about_) {
+        about_ = new TAbout(lang, this);
+        about_->setWindowModality(Qt::WindowModal);
+    }
     about_->SetLang(lang);
     return *about_;
 }

@@ -1,8 +1,10 @@
 // What a screen reader gets from the window and the preferences dialog: roles and names of the
 // keys in both languages, the displays' names, values and change events, the error hint's alert.
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QAccessible>
+#include <functional>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
@@ -87,6 +89,7 @@ private slots:
     void preferencesControlsAndSwatchesAreNamed();
     void controlsOutsideTheWindowAreNotOffered();
     void menuItemsAreNamedWithoutTheirKeys();
+    void closedListsShowNoItems();
     void tapeIsAWindowWithAListOfLines();
 };
 
@@ -345,6 +348,60 @@ void AccessibilityTest::menuItemsAreNamedWithoutTheirKeys() {
     Driver d{*w};
     d.key(Qt::Key_F4);
     QVERIFY(w->Controls().miMin->isChecked());
+}
+
+// The items of a list whose drop-down is closed are nowhere on the screen: a reader must find
+// none of them showing, and none focused; opened again, they are there.
+void AccessibilityTest::closedListsShowNoItems() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.key(Qt::Key_F5);
+    const auto shownItems = [](QComboBox* list) {
+        int showing = 0, focused = 0;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* a) {
+            for (int i = 0; a && i < a->childCount(); ++i) {
+                QAccessibleInterface* c = a->child(i);
+                if (!c) continue;
+                if (c->role() == QAccessible::ListItem || c->role() == QAccessible::Cell) {
+                    showing += c->state().invisible ? 0 : 1;
+                    focused += c->state().focused ? 1 : 0;
+                }
+                walk(c);
+            }
+        };
+        walk(Iface(list));
+        return std::pair(showing, focused);
+    };
+    QComboBox* lists[] = {w->Controls().cb1, w->Controls().cb2, d.control<QComboBox>("cbVibor")};
+    for (QComboBox* list : lists) QCOMPARE(shownItems(list), std::pair(0, 0));
+    // Open the upper unit list, Down, Return: what a user does to choose a unit.
+    QComboBox* cb1 = w->Controls().cb1;
+    cb1->setFocus(Qt::TabFocusReason);
+    cb1->showPopup();
+    QTRY_VERIFY(cb1->view()->isVisible());
+    QVERIFY(shownItems(cb1).first > 0);
+    QTest::keyClick(cb1->view(), Qt::Key_Down);
+    QTest::keyClick(cb1->view(), Qt::Key_Return);
+    QTRY_VERIFY(!cb1->view()->isVisible());
+    QCOMPARE(cb1->currentIndex(), 1);
+    QTRY_COMPARE(shownItems(cb1), std::pair(0, 0));
+    for (QComboBox* list : lists) QCOMPARE(shownItems(list), std::pair(0, 0));
+    cb1->showPopup();
+    QTRY_VERIFY(cb1->view()->isVisible());
+    QVERIFY(shownItems(cb1).first > 0);
+    QCOMPARE(shownItems(cb1).second, 1);
+    cb1->hidePopup();
+    QTRY_COMPARE(shownItems(cb1), std::pair(0, 0));
+    QCOMPARE(cb1->currentIndex(), 1);
+    // The category list too: laid out again when it opens, its items where they are drawn.
+    QComboBox* vibor = lists[2];
+    vibor->showPopup();
+    QTRY_VERIFY(vibor->view()->isVisible());
+    QVERIFY(vibor->view()->visualRect(vibor->model()->index(0, 0)).intersects(vibor->view()->rect()));
+    QCOMPARE(shownItems(vibor).second, 1);
+    QVERIFY(shownItems(vibor).first > 0);
+    vibor->hidePopup();
+    QTRY_COMPARE(shownItems(vibor), std::pair(0, 0));
 }
 
 void AccessibilityTest::tapeIsAWindowWithAListOfLines() {
