@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlock>
@@ -64,6 +65,13 @@ void Click(QWidget* w) {
     QCoreApplication::sendEvent(w, &release);
 }
 
+// A key's shortcut of the panels' scheme, for a reader to say with the press action.
+QStringList KeyBindingOf(const QWidget& w) {
+    const auto k = KeyFromName(w.objectName().toStdString());
+    const QString shortcut = k ? ShortcutTextOf(*k) : QString();
+    return shortcut.isEmpty() ? QStringList() : QStringList{shortcut};
+}
+
 class KeyAccessible final : public QAccessibleWidget {
 public:
     explicit KeyAccessible(TButtonPanel* key) : QAccessibleWidget(key, QAccessible::Button) {}
@@ -83,9 +91,40 @@ public:
     void doAction(const QString& action) override {
         if (action == pressAction() && widget()->isEnabled()) Click(widget());
     }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        return action == pressAction() ? KeyBindingOf(*widget()) : QStringList();
+    }
 
 private:
     const TButtonPanel* key() const { return static_cast<const TButtonPanel*>(widget()); }
+};
+
+// An angle unit of the scientific panel: a radio button a reader can press as it presses every
+// key, and toggle as any radio button.
+class UnitAccessible final : public QAccessibleWidget {
+public:
+    explicit UnitAccessible(QRadioButton* unit) : QAccessibleWidget(unit, QAccessible::RadioButton) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return unit()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = unit()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction(), toggleAction()}; }
+    void doAction(const QString& action) override {
+        if ((action == pressAction() || action == toggleAction()) && widget()->isEnabled()) unit()->click();
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        return action == pressAction() ? KeyBindingOf(*widget()) : QStringList();
+    }
+
+private:
+    QRadioButton* unit() const { return static_cast<QRadioButton*>(widget()); }
 };
 
 // Read-only text: no caret, no selection.
@@ -256,6 +295,8 @@ QAccessibleInterface* WindowFactory(const QString&, QObject* object) {
     if (dynamic_cast<TapeWindow*>(w)) return new QAccessibleWidget(w, QAccessible::Window);
     if (auto* view = dynamic_cast<TapeView*>(w)) return new TapeAccessible(view);
     if (auto* key = dynamic_cast<TButtonPanel*>(w)) return new KeyAccessible(key);
+    if (auto* unit = qobject_cast<QRadioButton*>(w); unit && dynamic_cast<ScientificPanel*>(w->parentWidget()))
+        return new UnitAccessible(unit);
     if (w->property(DisplayMark).toBool()) return new DisplayAccessible(w);
     if (auto* hint = dynamic_cast<TErrorHintWindow*>(w)) return new HintAccessible(hint);
     return nullptr;

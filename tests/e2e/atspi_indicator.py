@@ -90,6 +90,49 @@ wait_for("the scientific panel", lambda: find(app, lambda a: a.name == "sin" and
 key("F6")
 print("menu keys work without a window manager")
 
+
+def press(acc):
+    action = acc.queryAction()
+    names = [action.getName(i).lower() for i in range(action.nActions)]
+    if "press" not in names:
+        fail("%s has no press action: %r" % (acc.name, names))
+    action.doAction(names.index("press"))
+
+
+def control(what, role, name):
+    return wait_for(what, lambda: find(app, lambda a: a.getRole() == role and a.name == name and showing(a)))
+
+
+# Every key is pressed through its press action: an angle unit, a scientific key, a memory
+# cell and a statistics key, each read back on the indicator.
+key("Escape", "F6")
+deg = control("the Deg unit", pyatspi.ROLE_RADIO_BUTTON, "Deg")
+press(deg)
+wait_for("Deg in force", lambda: deg if deg.getState().contains(pyatspi.STATE_CHECKED) else None)
+type_into_window("30")
+wait_indicator("30")
+press(control("the sin key", pyatspi.ROLE_PUSH_BUTTON, "sin"))
+wait_indicator("0.5")
+press(control("the third memory cell", pyatspi.ROLE_PUSH_BUTTON, "Cell of memory 3"))
+key("ctrl+p", "Escape")  # M+ into the third cell, then C
+wait_indicator("0")
+press(control("the first memory cell", pyatspi.ROLE_PUSH_BUTTON, "Cell of memory 1"))
+key("ctrl+r")
+wait_indicator("0")
+press(control("the third memory cell", pyatspi.ROLE_PUSH_BUTTON, "Cell of memory 3"))
+key("ctrl+r")
+wait_indicator("0.5")
+key("F7")
+enter = control("the statistics Enter key", pyatspi.ROLE_PUSH_BUTTON, "Input of numbers")
+press(enter)
+type_into_window("4")
+wait_indicator("4")
+press(enter)
+press(control("the count key", pyatspi.ROLE_PUSH_BUTTON, "Quantity of the entered numbers"))
+wait_indicator("2")
+key("F7", "Escape")
+print("an angle unit, a scientific key, memory cells and statistics keys pressed through AT-SPI")
+
 # With a window manager, through the conversion lists, a dialog and back to typing.
 wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:

@@ -197,6 +197,23 @@ void AccessibilityTest::pressActionWorksLikeAClick() {
     QCOMPARE(d.indicator(), QString("225"));
     press("pnM2");
     QVERIFY(d.control<TButtonPanel>("pnM2")->IsLowered());
+    // An angle unit is pressed as every key is (and toggled as a radio button), and says its
+    // shortcut with the press, as the panels' keys do.
+    QVERIFY(Iface(d.control("rbDegr"))->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    press("rbDegr");
+    QCOMPARE(w->Calc().Angle, AngleUnit::Degrees);
+    QVERIFY(Iface(d.control("rbDegr"))->state().checked);
+    d.type("30");
+    press("bpSin");
+    QCOMPARE(d.indicator(), QString("0.5"));
+    const auto binding = [&](const char* name) {
+        return Iface(d.control(name))->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction());
+    };
+    QCOMPARE(binding("rbDegr"), QStringList{"Alt+Shift+2"});
+    QCOMPARE(binding("bpSin"), QStringList{"Alt+S"});
+    QCOMPARE(binding("pnM2"), QStringList{"Alt+2"});
+    QCOMPARE(binding("bpStatCount"), QStringList{"Ctrl+Shift+2"});
+    QVERIFY(binding("pn7").isEmpty());  // a keypad key is its typed character, in its hint
 }
 
 void AccessibilityTest::displaysFollowTypingAndResults() {
