@@ -33,7 +33,7 @@ TCalculator::TCalculator(std::unique_ptr<SettingsStore> store, QWidget* parent)
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       store_(std::move(store)),
       keyPreview_(*this, controls_, [this] { return static_cast<QWidget*>(tape_.Box()); },
-                  [this](Key k) { KeypadDown(k); }),
+                  [this](Key k) { KeypadDown(k); }, [this] { ListEnter(); }),
       tape_(*this, *store_, [this] { KeepStartupValues(); }) {
     setObjectName("Calculator");
     UseDesignPalette(this);
@@ -241,6 +241,15 @@ void TCalculator::FirstFrameShown() {
 void TCalculator::KeypadDown(Key k) {
     controls_.Keys[static_cast<std::size_t>(k)]->SetLowered(true);
     RunKey(k);
+    JoinListEdit();
+}
+
+void TCalculator::ListEnter() {
+    Perform(Command::ListLineEnd());
+    JoinListEdit();
+}
+
+void TCalculator::JoinListEdit() {
     // From the keyboard, into the focused list: the list edits the same key makes join its step
     // (an edit comes while the key is being delivered; the flag is gone once it is).
     const QWidget* list = controls_.StatList();

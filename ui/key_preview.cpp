@@ -85,12 +85,21 @@ NamedKey NamedKeyOf(int key) {
 }  // namespace
 
 KeyPreview::KeyPreview(QWidget& window, const WindowControls& controls, std::function<QWidget*()> tapeWindow,
-                       std::function<void(Key)> keyDown)
-    : window_(window), controls_(controls), tapeWindow_(std::move(tapeWindow)), keyDown_(std::move(keyDown)) {}
+                       std::function<void(Key)> keyDown, std::function<void()> listEnter)
+    : window_(window),
+      controls_(controls),
+      tapeWindow_(std::move(tapeWindow)),
+      keyDown_(std::move(keyDown)),
+      listEnter_(std::move(listEnter)) {}
 
 bool KeyPreview::FormKeyDown(int key, quint32 nativeKey, Qt::KeyboardModifiers shift) {
     shift &= ~Qt::KeypadModifier;
     const bool ctrlOnly = shift == Qt::ControlModifier;
+    const QWidget* list = controls_.StatList();
+    if (NamedKeyOf(key) == NamedKey::Enter && shift == Qt::NoModifier && list && list->hasFocus()) {
+        listEnter_();
+        return true;
+    }
     if (const auto k = KeyFromNamed(NamedKeyOf(key))) {
         keyDown_(*k);
         return true;
