@@ -206,6 +206,24 @@ TEST_F(TapeStoreTest, DamagedFileIsKeptAsACopyAndCutLineDropped) {
     EXPECT_EQ(Names(dir_), (Lines{"cut.txt", "cut.txt.lock", "tape.txt", "tape.txt.damaged", "tape.txt.lock"}));
 }
 
+TEST_F(TapeStoreTest, AFileTooLargeToReadIsReadFromItsEndAndKeptWhole) {
+    const fs::path path = dir_ / "tape.txt";
+    std::string big = "\xFF damaged, far before the end\n";
+    for (int i = 0; big.size() < (std::size_t{17} << 20); ++i) big += "1234567890 + " + std::to_string(i) + " = x\n";
+    const std::string last = "1234567890 + 1 = 1234567891";
+    big += last + "\n";
+    Put(path, big);
+    auto store = Store(path);
+    const Tape t = store->Load();
+    EXPECT_EQ(t.Entries(), Tape::kKept);
+    EXPECT_EQ(t.Lines.back(), last);
+    // The whole file as it was is kept beside, the file itself holds the kept entries.
+    EXPECT_EQ(fs::file_size(dir_ / "tape.txt.damaged"), big.size());
+    EXPECT_EQ(Slurp(path), TapeFileText(t));
+    ASSERT_EQ(said_.size(), 1u);
+    EXPECT_NE(said_[0].find("tape.txt.damaged"), std::string::npos) << said_[0];
+}
+
 #ifndef _WIN32
 
 TEST_F(TapeStoreTest, FileIsPrivateAndStaleScratchGoes) {
