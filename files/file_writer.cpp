@@ -276,14 +276,26 @@ PathInfo Inspect(const std::string& path) {
     return info;
 }
 
-Failure ReadWhole(const std::string& path, std::string& bytes) {
+Failure ReadTail(const std::string& path, std::size_t limit, std::string& bytes, bool& cut) {
     const PathInfo info = Inspect(path);
     if (info.Type == Kind::Folder) return Cause(EISDIR);
     if (info.Type == Kind::Other) return std::string("it is not a plain file");
     HANDLE h = OpenHandle(path, GENERIC_READ, OPEN_EXISTING);
     if (h == INVALID_HANDLE_VALUE) return Cause(errno);
+    LARGE_INTEGER size{};
+    cut = false;
+    if (GetFileSizeEx(h, &size) && static_cast<unsigned long long>(size.QuadPart) > limit) {
+        LARGE_INTEGER at{};
+        at.QuadPart = size.QuadPart - static_cast<LONGLONG>(limit);
+        if (!SetFilePointerEx(h, at, nullptr, FILE_BEGIN)) {
+            const int err = LastErrno();
+            CloseHandle(h);
+            return Cause(err);
+        }
+        cut = true;
+    }
     char buffer[65536];
-    for (;;) {
+    while (bytes.size() < limit) {
         DWORD n = 0;
         if (!::ReadFile(h, buffer, sizeof buffer, &n, nullptr)) {
             const int err = LastErrno();
@@ -293,8 +305,14 @@ Failure ReadWhole(const std::string& path, std::string& bytes) {
         if (n == 0) break;
         bytes.append(buffer, n);
     }
+    if (bytes.size() > limit) bytes.erase(0, bytes.size() - limit);  // it grew while being read
     CloseHandle(h);
     return std::nullopt;
+}
+
+Failure ReadWhole(const std::string& path, std::string& bytes) {
+    bool cut = false;
+    return ReadTail(path, static_cast<std::size_t>(-1), bytes, cut);
 }
 
 Failure WritableFile(const std::string& path) {
@@ -349,9 +367,15 @@ Failure ReplaceWhole(const std::string& path, std::string_view bytes, NewMode mo
     return ReplaceRegular(target, bytes, mode);
 }
 
-Failure KeepCopy(const std::string& path, std::string_view bytes, std::string& copyName) {
+Failure KeepSecondName(const std::string& path, std::string& copyName) {
     copyName = FreeCopyName(path);
-    if (!Injected(Call::Link) && CreateHardLinkW(Wide(copyName).c_str(), Wide(path).c_str(), nullptr)) return std::nullopt;
+    if (Injected(Call::Link)) return Cause(errno);
+    if (CreateHardLinkW(Wide(copyName).c_str(), Wide(path).c_str(), nullptr)) return std::nullopt;
+    return Cause(LastErrno());
+}
+
+Failure KeepCopy(const std::string& path, std::string_view bytes, std::string& copyName) {
+    if (!KeepSecondName(path, copyName)) return std::nullopt;
     return WriteNewFile(copyName, bytes);
 }
 
@@ -585,7 +609,7 @@ PathInfo Inspect(const std::string& path) {
     return info;
 }
 
-Failure ReadWhole(const std::string& path, std::string& bytes) {
+Failure ReadTail(const std::string& path, std::size_t limit, std::string& bytes, bool& cut) {
     const int fd = OpenFd(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return Cause(errno);
     struct stat st {};
@@ -594,8 +618,14 @@ Failure ReadWhole(const std::string& path, std::string& bytes) {
         ::close(fd);
         return folder ? Cause(EISDIR) : std::string("it is not a plain file");
     }
+    cut = static_cast<std::uint64_t>(st.st_size) > limit;
+    if (cut && ::lseek(fd, st.st_size - static_cast<off_t>(limit), SEEK_SET) < 0) {
+        const int err = errno;
+        ::close(fd);
+        return Cause(err);
+    }
     char buffer[65536];
-    for (;;) {
+    while (bytes.size() < limit) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -606,8 +636,14 @@ Failure ReadWhole(const std::string& path, std::string& bytes) {
         if (n == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
+    if (bytes.size() > limit) bytes.erase(0, bytes.size() - limit);  // it grew while being read
     ::close(fd);
     return std::nullopt;
+}
+
+Failure ReadWhole(const std::string& path, std::string& bytes) {
+    bool cut = false;
+    return ReadTail(path, static_cast<std::size_t>(-1), bytes, cut);
 }
 
 Failure WritableFile(const std::string& path) {
@@ -666,11 +702,16 @@ Failure ReplaceWhole(const std::string& path, std::string_view bytes, NewMode mo
     return ReplaceRegular(target, bytes, mode);
 }
 
-Failure KeepCopy(const std::string& path, std::string_view bytes, std::string& copyName) {
+Failure KeepSecondName(const std::string& path, std::string& copyName) {
     copyName = FreeCopyName(path);
     // The same file under a second name costs no space and no time, however large it is.
-    if (!Injected(Call::Link) && ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, copyName.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return std::nullopt;
+    if (Injected(Call::Link)) return Cause(errno);
+    if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, copyName.c_str(), AT_SYMLINK_FOLLOW) == 0) return std::nullopt;
+    return Cause(errno);
+}
+
+Failure KeepCopy(const std::string& path, std::string_view bytes, std::string& copyName) {
+    if (!KeepSecondName(path, copyName)) return std::nullopt;
     struct stat st {};
     const unsigned bits = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0600;
     return WriteNewFile(copyName, bytes, {bits, true});

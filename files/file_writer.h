@@ -36,6 +36,9 @@ PathInfo Inspect(const std::string& path);
 // block or never end.
 Failure ReadWhole(const std::string& path, std::string& bytes);
 
+// The file's last limit bytes at most; cut tells whether there was more before them.
+Failure ReadTail(const std::string& path, std::size_t limit, std::string& bytes, bool& cut);
+
 Failure WritableFile(const std::string& path);  // opens it for writing without changing it
 Failure WritableFolder(const std::string& folder);
 
@@ -61,6 +64,9 @@ Failure ReplaceWhole(const std::string& path, std::string_view bytes, NewMode mo
 // same file under a second name where the file system allows, else the given bytes written
 // anew. The copy's name goes to copyName.
 Failure KeepCopy(const std::string& path, std::string_view bytes, std::string& copyName);
+
+// The same, for a file too large to copy: a second name only, or a failure.
+Failure KeepSecondName(const std::string& path, std::string& copyName);
 
 // Removes the scratch files that saves of path left when they were stopped (their process is
 // gone); returns how many.

@@ -12,7 +12,11 @@ namespace calvorex {
 namespace {
 
 // As the indicator writes a computed value: its separators, its grouping, its exponent form.
-std::string Number(long double v, const FormatOptions& f) { return Indicate(v, FormatGeneral(v, f.Sep), false, f); }
+std::string Number(long double v, const FormatOptions& f) {
+    std::string general, shown;
+    FormatResultInto(general, shown, v, false, f);  // one conversion for both forms
+    return shown;
+}
 
 // A number that is not just digits reads as one operand only in parentheses: (-3)², √(-4).
 std::string Grouped(long double v, const FormatOptions& f) {

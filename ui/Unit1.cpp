@@ -33,7 +33,7 @@ TCalculator::TCalculator(std::unique_ptr<SettingsStore> store, QWidget* parent)
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       store_(std::move(store)),
       keyPreview_(*this, controls_, [this] { return static_cast<QWidget*>(tape_.Box()); },
-                  [this](Key k) { KeypadDown(k); }),
+                  [this](Key k) { KeypadDown(k); }, [this] { ListEnter(); }),
       tape_(*this, *store_, [this] { KeepStartupValues(); }) {
     setObjectName("Calculator");
     UseDesignPalette(this);
@@ -241,6 +241,15 @@ void TCalculator::FirstFrameShown() {
 void TCalculator::KeypadDown(Key k) {
     controls_.Keys[static_cast<std::size_t>(k)]->SetLowered(true);
     RunKey(k);
+    JoinListEdit();
+}
+
+void TCalculator::ListEnter() {
+    Perform(Command::ListLineEnd());
+    JoinListEdit();
+}
+
+void TCalculator::JoinListEdit() {
     // From the keyboard, into the focused list: the list edits the same key makes join its step
     // (an edit comes while the key is being delivered; the flag is gone once it is).
     const QWidget* list = controls_.StatList();
@@ -336,7 +345,12 @@ void TCalculator::KeepStartupValues() {
 
 TPreForm& TCalculator::Preferences() {
     KeepStartupValues();  // the dialog's OK keeps its own batch
-    if (!preForm_) preForm_ = new TPreForm(set_, *store_, *this, helpDesk_, this);
+    if (!preForm_) {
+        preForm_ = new TPreForm(set_, *store_, *this, helpDesk_, this);
+        // Modal to this window only: the notification-area icon, a window of its own, still
+        // answers a double-click while the dialog is open.
+        preForm_->setWindowModality(Qt::WindowModal);
+    }
     return *preForm_;
 }
 
@@ -344,7 +358,10 @@ TPreForm& TCalculator::Preferences() {
 // since SetLang.
 TAbout& TCalculator::AboutBox() {
     const Lang lang = LangFromName(set_.LangName);
-    if (!about_) about_ = new TAbout(lang, this);
+    if (!about_) {
+        about_ = new TAbout(lang, this);
+        about_->setWindowModality(Qt::WindowModal);
+    }
     about_->SetLang(lang);
     return *about_;
 }

@@ -90,6 +90,8 @@ protected:
 private:
     // Keys: the keypad acts on mouse-down (and from the keyboard), the panels on a click.
     void KeypadDown(Key k);
+    void ListEnter();       // Enter typed into the focused statistics list
+    void JoinListEdit();    // the list's edit of the key being delivered joins its step
     void PanelKeyClick(Key k);
     void RunKey(Key k);
     // Every action reaches the calculator here, through the undo history, then the window shows

@@ -2,8 +2,10 @@
 #include "key_preview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QWidget>
 
 #include "ButtonPanel.h"
@@ -83,12 +85,21 @@ NamedKey NamedKeyOf(int key) {
 }  // namespace
 
 KeyPreview::KeyPreview(QWidget& window, const WindowControls& controls, std::function<QWidget*()> tapeWindow,
-                       std::function<void(Key)> keyDown)
-    : window_(window), controls_(controls), tapeWindow_(std::move(tapeWindow)), keyDown_(std::move(keyDown)) {}
+                       std::function<void(Key)> keyDown, std::function<void()> listEnter)
+    : window_(window),
+      controls_(controls),
+      tapeWindow_(std::move(tapeWindow)),
+      keyDown_(std::move(keyDown)),
+      listEnter_(std::move(listEnter)) {}
 
 bool KeyPreview::FormKeyDown(int key, quint32 nativeKey, Qt::KeyboardModifiers shift) {
     shift &= ~Qt::KeypadModifier;
     const bool ctrlOnly = shift == Qt::ControlModifier;
+    const QWidget* list = controls_.StatList();
+    if (NamedKeyOf(key) == NamedKey::Enter && shift == Qt::NoModifier && list && list->hasFocus()) {
+        listEnter_();
+        return true;
+    }
     if (const auto k = KeyFromNamed(NamedKeyOf(key))) {
         keyDown_(*k);
         return true;
@@ -165,9 +176,19 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
             return false;
     }
     if (type == QEvent::ShortcutOverride) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        // In the open View menu F4 would match both Max and Min, and Qt drops a key two actions
+        // share: the menu takes it here and gives it to Max, which toggles the size as Min would.
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (QMenu* view = controls_.miView->menu(); w == view && ke->key() == Qt::Key_F4 &&
+                                                    (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            event->accept();
+            view->hide();
+            if (controls_.miMax->isEnabled()) controls_.miMax->trigger();
+            return true;
+        }
         // The menu's shortcuts come before the focused control: the statistics list must not
         // take Ctrl+Insert or Shift+Insert for its own copy and paste.
-        auto* w = qobject_cast<QWidget*>(watched);
         if (w && IsOwnWindow(w->window()) && MenuShortcut(*static_cast<QKeyEvent*>(event))) {
             event->ignore();
             return true;
@@ -177,6 +198,9 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || !IsOwnWindow(w->window())) return false;
+    // While a dialog of the window waits, the tape window's keys are its own: the dialog blocks
+    // the main window alone.
+    if (QApplication::activeModalWidget()) return false;
     auto* ke = static_cast<QKeyEvent*>(event);
     if (!FirstDelivery(*w, *ke)) return false;
     if (type == QEvent::KeyRelease) {

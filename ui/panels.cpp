@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractItemView>
+#include <QLayout>
 #include <QMimeData>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -421,9 +422,21 @@ void MemoryStrip::ShowSelected(int cell) {
 ConversionList::ConversionList(QWidget* parent) : QComboBox(parent) {
     setFocusPolicy(Qt::StrongFocus);
     UseDesignPaletteInPopup(this);
+    HideItemsFromReaders();
+}
+
+// A screen reader takes an item for showing when it lies within its list's rectangle, and for
+// focused when it is the list's current one, whether the drop-down is open or not. Closed, the
+// list has no size and no current item; opening lays it out and sets its current item again.
+void ConversionList::HideItemsFromReaders() {
+    QAbstractItemView* items = view();
+    items->resize(0, 0);
+    if (QItemSelectionModel* selection = items->selectionModel()) selection->clearCurrentIndex();
 }
 
 void ConversionList::showPopup() {
+    // The drop-down lays its list out anew (closed, the list has no size).
+    if (QWidget* container = view()->parentWidget(); container && container->layout()) container->layout()->invalidate();
     QComboBox::showPopup();
     // A popup closed by a click outside never passes through hidePopup: watch it hide.
     if (QWidget* popup = view()->window(); !watching_ && popup && popup != window()) {
@@ -446,6 +459,10 @@ void ConversionList::wheelEvent(QWheelEvent* event) {
 }
 
 void ConversionList::PopupClosed() {
+    // After the list has taken the chosen item: Return hides the drop-down before it chooses.
+    QTimer::singleShot(0, this, [this] {
+        if (!view()->isVisible()) HideItemsFromReaders();
+    });
     if (OnPopupClosed) OnPopupClosed();
 }
 

@@ -136,6 +136,7 @@ protected:
     virtual void PopupClosed();
 
 private:
+    void HideItemsFromReaders();
     bool watching_ = false;
 };
 

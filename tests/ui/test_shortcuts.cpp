@@ -103,6 +103,7 @@ private slots:
     void hintsDescriptionsAndHelpNameEachShortcut_data();
     void hintsDescriptionsAndHelpNameEachShortcut();
     void controlOutOfSightIsNotPressed();
+    void enterInTheFocusedListEndsItsLine();
 };
 
 void ShortcutTest::everyKeyActsAsItsClick_data() {
@@ -228,6 +229,37 @@ void ShortcutTest::controlOutOfSightIsNotPressed() {
     QCOMPARE(list->toPlainText(), QString());
     QCOMPARE(w->Controls().pnMHist->Panel15->text(), QString("M3="));
     QCOMPARE(d.indicator(), QString("0"));
+}
+
+// Enter typed into the list ends the line there as the list's Enter key ends an entry: the
+// number is held, no pending operation is carried out, and the next digit starts a new number.
+// One undo takes back the Enter with the break it made.
+void ShortcutTest::enterInTheFocusedListEndsItsLine() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.key(Qt::Key_F7);
+    d.type("2+");
+    auto* list = d.control<QPlainTextEdit>("mmStat");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton);
+    d.type("5");
+    d.key(Qt::Key_Return);
+    QCOMPARE(list->toPlainText(), QString("5\n"));
+    QCOMPARE(d.indicator(), QString("5"));
+    QCOMPARE(w->Controls().pnSSS->text(), QString("+"));
+    d.type("7");
+    QCOMPARE(list->toPlainText(), QString("5\n7"));
+    QCOMPARE(d.indicator(), QString("7"));
+    d.key(Qt::Key_Z, Qt::ControlModifier);
+    d.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(list->toPlainText(), QString("5"));
+    QCOMPARE(QString::fromStdString(w->Calc().StatLines.Text()), QString("5"));
+    d.type("1");
+    QCOMPARE(d.indicator(), QString("51"));  // the number goes on as the line does
+    // Out of the list, Enter is = as ever.
+    d.key(Qt::Key_Z, Qt::ControlModifier);
+    w->setFocus();
+    d.key(Qt::Key_Return);
+    QCOMPARE(d.indicator(), QString("7"));
 }
 
 CALVOREX_UI_TEST_MAIN(ShortcutTest)

@@ -13,12 +13,14 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSystemTrayIcon>
 #include <QTextBlock>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QtTest>
+#include <private/qguiapplication_p.h>
 #include <random>
 
 #include "Hints.h"
@@ -60,6 +62,8 @@ private slots:
     void minimizeWithoutNotificationAreaKeepsWindow();
     void windowComesBackWhenTheNotificationAreaGoes();
     void minimizedUnderADialogItIsNotHidden();
+    void trayIconBringsBackTheWindowAndItsDialog();
+    void f4IsOneShortcut();
     void restoreFromNotificationAreaAppliesLanguageAgain();
     void russianTextsComeFromTheLanguageTable();
     void lettersWorkInAnyLayout();
@@ -749,6 +753,66 @@ void WindowTest::minimizedUnderADialogItIsNotHidden() {
     // Without a dialog it goes to the notification area as before.
     w.showMinimized();
     QTRY_VERIFY(w.isHidden());
+}
+
+// F4 is Max's and Min's key: pressed in the window or in the open View menu it toggles the size
+// once, and Qt finds no two actions for it.
+void WindowTest::f4IsOneShortcut() {
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        if (m.contains("Ambiguous")) warnings << m;
+    });
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.key(Qt::Key_F4);
+    QVERIFY(w->Controls().miMin->isChecked());
+    QMenu* view = w->Controls().miView->menu();
+    view->popup(w->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QTest::keyClick(view, Qt::Key_F4);
+    QTRY_VERIFY(!view->isVisible());
+    QVERIFY(w->Controls().miMax->isChecked());
+    d.key(Qt::Key_F4);
+    QVERIFY(w->Controls().miMin->isChecked());
+    qInstallMessageHandler(previous);
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('|')));
+}
+
+// Minimized under the preferences or the About box, the window and the dialog come back with
+// the icon's double-click: the dialog blocks the window alone, not the icon's own window.
+void WindowTest::trayIconBringsBackTheWindowAndItsDialog() {
+    auto store = std::make_unique<MemorySettingsStore>();
+    store->Put("RMinToTray", 1);
+    store->Put("RLangName", std::string("English"));
+    TCalculator w(std::move(store));
+    w.Tray().TrayAvailable = [] { return true; };
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(w.Controls().RxTrayIcon1);
+    QWidget standIn;  // a window of the application beside the main one, as the icon's is
+    standIn.resize(40, 40);
+    standIn.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&standIn));
+    for (QAction* open : {w.Controls().miPrefer, w.Controls().miAbout}) {
+        bool back = false, dialogBack = false, standInFree = false;
+        QTimer::singleShot(0, &w, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            standInFree = !QGuiApplicationPrivate::instance()->isWindowBlocked(standIn.windowHandle());
+            w.showMinimized();
+            QTest::qWait(50);
+            w.Tray().RxTrayIcon1DblClick();
+            QTest::qWait(50);
+            back = w.isVisible() && !w.isMinimized();
+            dialogBack = dialog->isVisible() && QApplication::activeModalWidget() == dialog;
+            dialog->reject();
+        });
+        open->trigger();
+        QVERIFY(standInFree);
+        QVERIFY(back);
+        QVERIFY(dialogBack);
+    }
 }
 
 void WindowTest::restoreFromNotificationAreaAppliesLanguageAgain() {
