@@ -40,10 +40,26 @@ wait_for('"15" on the indicator', lambda: indicator if indicator.name == "15" el
 print("the keys reach the calculator: 12 + 3 = shows " + indicator.name)
 
 action(wait_for("View > Tape", named(pyatspi.ROLE_MENU_ITEM, "Tape")), "press")
-tape = wait_for("the tape", lambda: find(app, lambda a: a.getRole() == pyatspi.ROLE_TEXT and a.name == "Tape"
-                                         and showing(a)))
-if "12 + 3 = 15" not in tape.queryText().getText(0, -1):
-    fail("the tape reads %r" % tape.queryText().getText(0, -1))
+tape = wait_for("the tape", lambda: find(app, lambda a: a.name == "Tape" and showing(a) and a.getRole() in (
+    pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW, pyatspi.ROLE_LIST, pyatspi.ROLE_TEXT)))
+
+
+def reads(acc):
+    """What a reader finds in acc and below it: names and texts."""
+    found = [acc.name or ""]
+    try:
+        text = acc.queryText()
+        found.append(text.getText(0, text.characterCount))
+    except NotImplementedError:
+        pass
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is not None:
+            found.extend(reads(child))
+    return found
+
+
+wait_for("12 + 3 = 15 on the tape", lambda: True if any("12 + 3 = 15" in t for t in reads(tape)) else None)
 print("the tape shows 12 + 3 = 15")
 
 try:
