@@ -204,6 +204,43 @@ try:
     if last is None or last.name != "42 + 1 = 43":
         fail("the tape's last item reads %r" % (last.name if last else None))
     print("the tape is a window with a list of its lines, and announces a new one")
+
+    # A failure that looks like an answer says so: a fault guard, a list line that is no number
+    # and a refused paste each leave the indicator and show their hint.
+    def hint_reads(text):
+        def shown():
+            h = find(app, lambda a: a.getRole() == pyatspi.ROLE_ALERT and showing(a))
+            return h if h is not None and h.name == text else None
+        wait_for('the hint "%s"' % text, shown)
+
+    def control(role, name):
+        return wait_for(name, lambda: find(app, lambda a: a.getRole() == role and a.name == name and showing(a)))
+
+    key("F8", "Escape", "F6")
+    click_on(control(pyatspi.ROLE_RADIO_BUTTON, "Deg"))
+    xdotool("type", "--delay", "80", "90")
+    click_on(control(pyatspi.ROLE_PUSH_BUTTON, "tg"))
+    hint_reads("The function is not defined for this number!")
+    wait_indicator("90")
+    key("Escape")
+    click_on(control(pyatspi.ROLE_PUSH_BUTTON, "ln"))
+    hint_reads("The function is not defined for this number!")
+    wait_indicator("0")
+    print("tg 90\u00b0 and ln 0 show their hint")
+
+    xdotool("type", "--delay", "80", "7")
+    subprocess.run(["xclip", "-selection", "clipboard"], input="twelve", text=True, check=True, timeout=30)
+    key("shift+Insert")
+    hint_reads("The clipboard holds no number!")
+    wait_indicator("7")
+    print("a refused paste shows its hint")
+
+    key("F7")
+    click_on(stat)
+    xdotool("type", "--delay", "80", "1,23.4")
+    click_on(control(pyatspi.ROLE_PUSH_BUTTON, "The sum of numbers"))
+    hint_reads("Line 1 of the list is not a number!")
+    print("a list line that is no number shows its hint")
 finally:
     wm.terminate()
     wm.wait(timeout=10)
