@@ -23,7 +23,9 @@ bool IsText(std::string_view s) {
     if (s.size() > kLongestLine) return false;
     for (std::size_t i = 0, n = 0; i < s.size(); i += n) {
         const auto cp = utf8::Decode(s, i, n);
-        if (!cp || utf8::IsControl(*cp)) return false;
+        // A byte-order mark inside is none the calculator writes; at a file's start it would
+        // be taken for the file's own.
+        if (!cp || utf8::IsControl(*cp) || *cp == 0xFEFF) return false;
     }
     return true;
 }

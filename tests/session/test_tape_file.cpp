@@ -80,6 +80,7 @@ TEST(ReadTapeText, KeepsTextLinesAndCountsTheRest) {
         {"invalid UTF-8, controls, NUL, a surrogate",
          std::string("a\n\xFF\xFE\nb\x01" "c\n\xC3\n\xED\xA0\x80\nx\0y\nd \u00D7 e\n"sv),
          {"a", "d \u00D7 e"}, 5, false},
+        {"a second byte-order mark is no text", "\xEF\xBB\xBF\xEF\xBB\xBF 1\n2\n", {"2"}, 1, false},
         {"a line far too long", "a\n" + std::string(10 << 20, '7') + "\nb\n", {"a", "b"}, 1, false},
         {"a cut last line is no entry", "1 + 1 = 2\n3 + 3 = ", {"1 + 1 = 2"}, 0, true},
         {"headers are lines, not entries", kHead1 + "\n1\n" + kHead2 + "\n2\n", {kHead1, "1", kHead2, "2"}, 0, false},
