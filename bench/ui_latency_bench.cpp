@@ -1,6 +1,9 @@
 // Key latency: 10,000 key presses through the real window (offscreen), each repainting the
-// indicator, against 10,000 setText and repaints of a bare QLabel in the same run.
+// indicator, against 10,000 setText and repaints of a bare QLabel in the same run. Then the cost
+// of keeping the tape: the same keys, each followed by the events it queued (the tape's file is
+// written from one), with the tape kept in its file against the tape not kept.
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -8,6 +11,8 @@
 #include "SetParameters.h"
 #include "Unit1.h"
 #include "ratio_reporter.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -37,6 +42,26 @@ void BM_WindowKeyPress(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowKeyPress)->Iterations(Presses);
 
+void TapeKeys(benchmark::State& state, bool kept) {
+    window->Tape().SetKeep(kept);
+    QApplication::processEvents();
+    static const struct {
+        int Key;
+        const char* Text;
+    } cycle[] = {{Qt::Key_1, "1"}, {Qt::Key_Plus, "+"}, {Qt::Key_2, "2"}, {Qt::Key_Equal, "="}};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        SendKey(window, cycle[i].Key, cycle[i].Text);
+        QApplication::processEvents();
+        i = (i + 1) % 4;
+    }
+    benchmark::DoNotOptimize(window->Controls().pnOut->text());
+}
+void BM_KeyTapeKept(benchmark::State& state) { TapeKeys(state, true); }
+void BM_KeyTapeNotKept(benchmark::State& state) { TapeKeys(state, false); }
+BENCHMARK(BM_KeyTapeNotKept)->Iterations(Presses);
+BENCHMARK(BM_KeyTapeKept)->Iterations(Presses);
+
 void BM_BareLabelSetText(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
@@ -50,8 +75,9 @@ BENCHMARK(BM_BareLabelSetText)->Iterations(Presses);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
+    QTemporaryDir config, data;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());  // the tape's file
     QApplication app(argc, argv);
     auto store = std::make_unique<calvorex::MemorySettingsStore>();
     calvorex::TCalculator w(std::move(store));
@@ -67,7 +93,11 @@ int main(int argc, char** argv) {
     calvorex::bench::InitializeWithRepetitions(&argc, argv);
     calvorex::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool ok = reporter.PrintRatios({{{"BM_WindowKeyPress/iterations:10000", "BM_BareLabelSetText/iterations:10000"}, 3.0}});
+    const bool ok = reporter.PrintRatios({{{"BM_WindowKeyPress/iterations:10000", "BM_BareLabelSetText/iterations:10000"}, 3.0},
+                                          {{"BM_KeyTapeKept/iterations:10000", "BM_KeyTapeNotKept/iterations:10000"}, 1.1}});
+    // The kept run wrote its lines while it was timed: the file shows it.
+    const QFileInfo tape(data.path() + "/" + QCoreApplication::applicationName() + "/tape.txt");
+    std::printf("tape file after the kept runs: %lld bytes\n", static_cast<long long>(tape.size()));
     benchmark::Shutdown();
-    return ok ? 0 : 1;
+    return ok && tape.size() > 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // The statistics list through the real window (offscreen): each statistic over 1,000,000 lines
-// against strtold of the same lines once; an Enter at 1,000,000 lines against an Enter at 10;
+// against strtold of the same lines once; an Enter at 1,000,000 lines against an Enter at 10, and
+// Edit's Undo of one there against the Enter;
 // typing 4,000 entries against 1,000; an edit in the middle of the long list (no target). Then
 // the memory of the engine's list (its text, line records and values, buffers' slack included)
 // against the text, and the control's document apart. Prints each ratio with its target; exits
@@ -106,6 +107,23 @@ void Enter(benchmark::State& st, TCalculator* w) {
     if (w->Calc().StatLines.Count() != n) st.SkipWithError("the list did not keep its length");
 }
 
+// Edit's Undo of an Enter, the list shown again in the control: the Enter made untimed, so the
+// list keeps its length.
+void UndoEnter(benchmark::State& st, TCalculator* w) {
+    TButtonPanel* key = KeyOf(*w, Key::StatEnter);
+    const std::size_t n = w->Calc().StatLines.Count();
+    for (auto _ : st) {
+        st.PauseTiming();
+        key->OnFire();
+        QApplication::processEvents();
+        st.ResumeTiming();
+        w->Controls().miUndo->trigger();
+        QApplication::processEvents();
+    }
+    if (w->Calc().StatLines.Count() != n || static_cast<std::size_t>(w->Controls().pnStatist->mmStat->document()->blockCount()) != n + 1)
+        st.SkipWithError("the undo did not give the list its length back");
+}
+
 // An edit typed in the middle of the long list, undone untimed: a digit, or a break that
 // splits the line in two.
 void EditInTheMiddle(benchmark::State& st, const char* typed) {
@@ -172,6 +190,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, k] : keys) benchmark::RegisterBenchmark(name, StatKey, k)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("EnterAt10", Enter, small)->Unit(benchmark::kMicrosecond)->Iterations(2000);
     benchmark::RegisterBenchmark("EnterAt1000000", Enter, large)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+    benchmark::RegisterBenchmark("UndoAt1000000", UndoEnter, large)->Unit(benchmark::kMicrosecond)->Iterations(2000);
     benchmark::RegisterBenchmark("DigitInTheMiddle", EditInTheMiddle, "5")->Unit(benchmark::kMicrosecond)->Iterations(200);
     benchmark::RegisterBenchmark("BreakInTheMiddle", EditInTheMiddle, "\n")->Unit(benchmark::kMicrosecond)->Iterations(200);
     benchmark::RegisterBenchmark("Typing", Typing)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -183,6 +202,7 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::pair<std::string, std::string>, double>> rows;
     for (const auto& [name, k] : keys) rows.push_back({{name, "Strtold"}, 3.0});
     rows.push_back({{"EnterAt1000000/iterations:2000", "EnterAt10/iterations:2000"}, 2.0});
+    rows.push_back({{"UndoAt1000000/iterations:2000", "EnterAt1000000/iterations:2000"}, 2.0});
     // Linear is 4; the list rebuilt on each Enter made it 14.
     rows.push_back({{"Typing/4000/iterations:1", "Typing/1000/iterations:1"}, 6.0});
     bool ok = reporter.PrintRatios(rows);

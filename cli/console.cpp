@@ -229,7 +229,7 @@ std::vector<std::string> KeyWords(HelpGroup group) {
 std::string TypedCharacters() {
     std::string chars = "0-9";
     for (const KeyRow& r : KeyRows()) {
-        if (r.K <= Key::D9) continue;
+        if (ActionOf(r.K).Kind == KeyKind::Digit) continue;  // "0-9"
         for (const char ch : r.Typed) (chars += ' ') += ch;
         if (r.Letter != 0) (chars += ' ') += r.Letter;
     }

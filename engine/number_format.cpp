@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "number_parse.h"
 #include "pow10_table.h"
 
 namespace calvorex {
@@ -547,6 +548,11 @@ std::string Indicate(long double x, std::string_view entry, bool pointEntered, c
     std::string s;
     IndicateInto(s, x, entry, pointEntered, opt);
     return s;
+}
+
+std::string IndicatorSample(const FormatOptions& opt) {
+    const std::string typed = std::string("123456789") + opt.Sep + "0123";
+    return Indicate(ParseNumber(typed, opt.Sep).Value, typed, true, opt);
 }
 
 }  // namespace calvorex

@@ -39,6 +39,10 @@ std::string FixedForm(long double x, int precision, int decimals, const FormatOp
 // The indicator text for x, taking the number of decimals from entryText.
 std::string Indicate(long double x, std::string_view entryText, bool pointEntered, const FormatOptions& opt);
 
+// 123456789.0123 typed, as the indicator shows it with opt: the preferences' preview of the
+// separators and the grouping.
+std::string IndicatorSample(const FormatOptions& opt);
+
 // The key path: the same, written into an existing string so its buffer is reused. The value
 // is taken by reference: copying an extended value through memory again costs a stall.
 void IndicateInto(std::string& out, const long double& x, std::string_view entryText, bool pointEntered,

@@ -150,6 +150,12 @@ void EnterKey(Calculator& c) {
 
 }  // namespace
 
+void EndListLine(Calculator& c) {
+    CalcRegisters& r = c.Reg;
+    r.EntryText = FormatGeneral(r.CurValue, c.Format.Sep);
+    HoldOperand(r);
+}
+
 void PressStatisticsKey(Calculator& c, Key k) {
     if (k == Key::StatEnter) return EnterKey(c);
     if (k == Key::StatCount) return StatisticResult(c, static_cast<long double>(c.StatLines.Count()));

@@ -30,4 +30,8 @@ std::optional<long double> StatSigma(const std::vector<std::string>& lines, char
 
 void PressStatisticsKey(Calculator& c, Key k);
 
+// Enter typed into the statistics list: the list has the line already (its control broke it),
+// and the number shown is held as the list's Enter key holds the one it enters.
+void EndListLine(Calculator& c);
+
 }  // namespace calvorex

@@ -276,14 +276,26 @@ PathInfo Inspect(const std::string& path) {
     return info;
 }
 
-Failure ReadWhole(const std::string& path, std::string& bytes) {
+Failure ReadTail(const std::string& path, std::size_t limit, std::string& bytes, bool& cut) {
     const PathInfo info = Inspect(path);
     if (info.Type == Kind::Folder) return Cause(EISDIR);
     if (info.Type == Kind::Other) return std::string("it is not a plain file");
     HANDLE h = OpenHandle(path, GENERIC_READ, OPEN_EXISTING);
     if (h == INVALID_HANDLE_VALUE) return Cause(errno);
+    LARGE_INTEGER size{};
+    cut = false;
+    if (GetFileSizeEx(h, &size) && static_cast<unsigned long long>(size.QuadPart) > limit) {
+        LARGE_INTEGER at{};
+        at.QuadPart = size.QuadPart - static_cast<LONGLONG>(limit);
+        if (!SetFilePointerEx(h, at, nullptr, FILE_BEGIN)) {
+            const int err = LastErrno();
+            CloseHandle(h);
+            return Cause(err);
+        }
+        cut = true;
+    }
     char buffer[65536];
-    for (;;) {
+    while (bytes.size() < limit) {
         DWORD n = 0;
         if (!::ReadFile(h, buffer, sizeof buffer, &n, nullptr)) {
             const int err = LastErrno();
@@ -293,8 +305,14 @@ Failure ReadWhole(const std::string& path, std::string& bytes) {
         if (n == 0) break;
         bytes.append(buffer, n);
     }
+    if (bytes.size() > limit) bytes.erase(0, bytes.size() - limit);  // it grew while being read
     CloseHandle(h);
     return std::nullopt;
+}
+
+Failure ReadWhole(const std::string& path, std::string& bytes) {
+    bool cut = false;
+    return ReadTail(path, static_cast<std::size_t>(-1), bytes, cut);
 }
 
 Failure WritableFile(const std::string& path) {
@@ -349,9 +367,15 @@ Failure ReplaceWhole(const std::string& path, std::string_view bytes, NewMode mo
     return ReplaceRegular(target, bytes, mode);
 }
 
-Failure KeepCopy(const std::string& path, std::string_view bytes, std::string& copyName) {
+Failure KeepSecondName(const std::string& path, std::string& copyName) {
     copyName = FreeCopyName(path);
-    if (!Injected(Call::Link) && CreateHardLinkW(Wide(copyName).c_str(), Wide(path).c_str(), nullptr)) return std::nullopt;
+    if (Injected(Call::Link)) return Cause(errno);
+    if (CreateHardLinkW(Wide(copyName).c_str(), Wide(path).c_str(), nullptr)) return std::nullopt;
+    return Cause(LastErrno());
+}
+
+Failure KeepCopy(const std::string& path, std::string_view bytes, std::string& copyName) {
+    if (!KeepSecondName(path, copyName)) return std::nullopt;
     return WriteNewFile(copyName, bytes);
 }
 
@@ -424,27 +448,37 @@ Failure AppendFile::Sync() {
 
 void AppendFile::Close() { handle_ = -1; }
 
-FileLock::FileLock(const std::string& path, bool exclusive) {
-    HANDLE h = CreateFileW(Wide(path + ".lock").c_str(), GENERIC_READ | GENERIC_WRITE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return;
-    handle_ = reinterpret_cast<std::intptr_t>(h);
-    for (int wait = 0; wait < 200 && !held_; ++wait) {
-        OVERLAPPED at{};
-        held_ = LockFileEx(h, (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0;
-        if (!held_) Sleep(1);
-    }
+LockFile::LockFile(std::string path) : name_(std::move(path) + ".lock") {}
+
+LockFile::~LockFile() {
+    if (handle_ == -1) return;
+    Release();
+    CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
-FileLock::~FileLock() {
-    if (handle_ == -1) return;
-    HANDLE h = reinterpret_cast<HANDLE>(handle_);
-    if (held_) {
-        OVERLAPPED at{};
-        UnlockFileEx(h, 0, 1, 0, &at);
+bool LockFile::Take(bool exclusive) {
+    if (handle_ == -1) {
+        HANDLE h = CreateFileW(Wide(name_).c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        handle_ = reinterpret_cast<std::intptr_t>(h);
     }
-    CloseHandle(h);
+    HANDLE h = reinterpret_cast<HANDLE>(handle_);
+    for (int wait = 0; wait < 200; ++wait) {
+        OVERLAPPED at{};
+        if (LockFileEx(h, (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+            return held_ = true;
+        Sleep(1);
+    }
+    return false;
+}
+
+void LockFile::Release() {
+    if (!held_ || handle_ == -1) return;
+    OVERLAPPED at{};
+    UnlockFileEx(reinterpret_cast<HANDLE>(handle_), 0, 1, 0, &at);
+    held_ = false;
 }
 
 #else  // POSIX
@@ -575,7 +609,7 @@ PathInfo Inspect(const std::string& path) {
     return info;
 }
 
-Failure ReadWhole(const std::string& path, std::string& bytes) {
+Failure ReadTail(const std::string& path, std::size_t limit, std::string& bytes, bool& cut) {
     const int fd = OpenFd(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return Cause(errno);
     struct stat st {};
@@ -584,8 +618,14 @@ Failure ReadWhole(const std::string& path, std::string& bytes) {
         ::close(fd);
         return folder ? Cause(EISDIR) : std::string("it is not a plain file");
     }
+    cut = static_cast<std::uint64_t>(st.st_size) > limit;
+    if (cut && ::lseek(fd, st.st_size - static_cast<off_t>(limit), SEEK_SET) < 0) {
+        const int err = errno;
+        ::close(fd);
+        return Cause(err);
+    }
     char buffer[65536];
-    for (;;) {
+    while (bytes.size() < limit) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -596,8 +636,14 @@ Failure ReadWhole(const std::string& path, std::string& bytes) {
         if (n == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
+    if (bytes.size() > limit) bytes.erase(0, bytes.size() - limit);  // it grew while being read
     ::close(fd);
     return std::nullopt;
+}
+
+Failure ReadWhole(const std::string& path, std::string& bytes) {
+    bool cut = false;
+    return ReadTail(path, static_cast<std::size_t>(-1), bytes, cut);
 }
 
 Failure WritableFile(const std::string& path) {
@@ -656,11 +702,16 @@ Failure ReplaceWhole(const std::string& path, std::string_view bytes, NewMode mo
     return ReplaceRegular(target, bytes, mode);
 }
 
-Failure KeepCopy(const std::string& path, std::string_view bytes, std::string& copyName) {
+Failure KeepSecondName(const std::string& path, std::string& copyName) {
     copyName = FreeCopyName(path);
     // The same file under a second name costs no space and no time, however large it is.
-    if (!Injected(Call::Link) && ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, copyName.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return std::nullopt;
+    if (Injected(Call::Link)) return Cause(errno);
+    if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, copyName.c_str(), AT_SYMLINK_FOLLOW) == 0) return std::nullopt;
+    return Cause(errno);
+}
+
+Failure KeepCopy(const std::string& path, std::string_view bytes, std::string& copyName) {
+    if (!KeepSecondName(path, copyName)) return std::nullopt;
     struct stat st {};
     const unsigned bits = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0600;
     return WriteNewFile(copyName, bytes, {bits, true});
@@ -685,9 +736,24 @@ int RemoveStaleScratch(const std::string& path) {
 AppendFile::AppendFile(std::string path, NewMode mode) : path_(std::move(path)), mode_(mode) {}
 AppendFile::~AppendFile() { Close(); }
 
+static bool EndsInsideALine(int fd) {
+    for (int look = 0; look < 50; ++look) {
+        struct stat st {};
+        char last = '\n';
+        if (::fstat(fd, &st) != 0 || st.st_size == 0 || ::pread(fd, &last, 1, st.st_size - 1) != 1 || last == '\n')
+            return false;
+        const timespec pause{0, 2000000};
+        ::nanosleep(&pause, nullptr);
+        struct stat later {};
+        if (::fstat(fd, &later) != 0) return false;
+        if (later.st_size == st.st_size) return true;  // no writer is at work: the line was cut
+    }
+    return false;
+}
+
 // Read and write for a regular file (its last byte tells whether a line was cut), write only
 // for anything else: a FIFO opened for reading too would take its own bytes.
-int OpenForAppend(const std::string& path) {
+static int OpenForAppend(const std::string& path) {
     int fd = OpenFd(path, O_RDWR | O_APPEND | O_NONBLOCK | O_NOCTTY);
     if (fd >= 0) {
         struct stat st {};
@@ -717,10 +783,13 @@ Failure AppendFile::Open() {
     handle_ = fd;
     device_ = static_cast<std::uint64_t>(st.st_dev);
     inode_ = static_cast<std::uint64_t>(st.st_ino);
-    // Looked at once, on opening: while another process appends, a line that crosses a page
-    // shows a size in the middle of it, so a look before every append would cut its lines.
-    char last = '\n';
-    breakFirst_ = S_ISREG(st.st_mode) && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n';
+    // Looked at on the first opening only: a file put in its place later is a whole replacement.
+    // While another process appends, a line that crosses a page shows a size in the middle of
+    // it, so the end counts as cut only when it stays so for a moment.
+    if (!endLooked_) {
+        endLooked_ = true;
+        breakFirst_ = S_ISREG(st.st_mode) && EndsInsideALine(fd);
+    }
     return std::nullopt;
 }
 
@@ -772,23 +841,32 @@ void AppendFile::Close() {
     handle_ = -1;
 }
 
-FileLock::FileLock(const std::string& path, bool exclusive) {
-    const int fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    if (fd < 0) return;
-    handle_ = fd;
+LockFile::LockFile(std::string path) : name_(std::move(path) + ".lock") {}
+
+LockFile::~LockFile() {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));  // closing releases the lock
+}
+
+bool LockFile::Take(bool exclusive) {
+    if (handle_ < 0) {
+        const int fd = ::open(name_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        if (fd < 0) return false;
+        handle_ = fd;
+    }
+    const int fd = static_cast<int>(handle_);
     for (int wait = 0; wait < 200; ++wait) {
-        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) {
-            held_ = true;
-            return;
-        }
-        if (errno != EWOULDBLOCK && errno != EINTR) return;
+        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return held_ = true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
         const timespec pause{0, 1000000};
         ::nanosleep(&pause, nullptr);
     }
+    return false;
 }
 
-FileLock::~FileLock() {
-    if (handle_ >= 0) ::close(static_cast<int>(handle_));  // closing releases the lock
+void LockFile::Release() {
+    if (!held_ || handle_ < 0) return;
+    (void)::flock(static_cast<int>(handle_), LOCK_UN);
+    held_ = false;
 }
 
 #endif

@@ -36,6 +36,9 @@ PathInfo Inspect(const std::string& path);
 // block or never end.
 Failure ReadWhole(const std::string& path, std::string& bytes);
 
+// The file's last limit bytes at most; cut tells whether there was more before them.
+Failure ReadTail(const std::string& path, std::size_t limit, std::string& bytes, bool& cut);
+
 Failure WritableFile(const std::string& path);  // opens it for writing without changing it
 Failure WritableFolder(const std::string& folder);
 
@@ -62,6 +65,9 @@ Failure ReplaceWhole(const std::string& path, std::string_view bytes, NewMode mo
 // anew. The copy's name goes to copyName.
 Failure KeepCopy(const std::string& path, std::string_view bytes, std::string& copyName);
 
+// The same, for a file too large to copy: a second name only, or a failure.
+Failure KeepSecondName(const std::string& path, std::string& copyName);
+
 // Removes the scratch files that saves of path left when they were stopped (their process is
 // gone); returns how many.
 int RemoveStaleScratch(const std::string& path);
@@ -70,7 +76,7 @@ int RemoveStaleScratch(const std::string& path);
 // end (O_APPEND), so two processes appending to one file keep each other's bytes. When the file
 // at the path was replaced by another process, the next append reopens the path. A regular file
 // that does not end with a line break gets one before the first append (a line cut by a power
-// loss stays a line of its own); that is looked at when the file is opened.
+// loss stays a line of its own); that is looked at when the file is first opened.
 class AppendFile {
 public:
     explicit AppendFile(std::string path, NewMode mode = {0600, true});
@@ -91,22 +97,44 @@ private:
     std::uint64_t device_ = 0, inode_ = 0;
     bool unsynced_ = false;
     bool breakFirst_ = false;  // the file ended inside a line when it was opened
+    bool endLooked_ = false;
 };
 
-// An advisory lock on "<path>.lock" while the object lives: shared for appenders, exclusive for
-// one that reads a file and replaces it. Taken at once or after a short wait; a lock that
-// cannot be had (an odd file system) is not held, and the caller goes on without it.
+// An advisory lock on "<path>.lock": shared for appenders, exclusive for one that reads a file
+// and replaces it. The lock file stays open between takes, so taking it costs one call. Taken
+// at once or after a short wait; a lock that cannot be had (an odd file system) is not held,
+// and the caller goes on without it.
+class LockFile {
+public:
+    explicit LockFile(std::string path);
+    ~LockFile();
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+    bool Take(bool exclusive);
+    void Release();
+
+private:
+    std::string name_;
+    std::intptr_t handle_ = -1;
+    bool held_ = false;
+};
+
+// Holds a lock while the object lives.
 class FileLock {
 public:
-    FileLock(const std::string& path, bool exclusive);
-    ~FileLock();
+    FileLock(LockFile& file, bool exclusive) : file_(&file), held_(file.Take(exclusive)) {}
+    FileLock(const std::string& path, bool exclusive) : own_(path), file_(&*own_), held_(own_->Take(exclusive)) {}
+    ~FileLock() {
+        if (held_) file_->Release();
+    }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     bool Held() const { return held_; }
 
 private:
-    std::intptr_t handle_ = -1;
-    bool held_ = false;
+    std::optional<LockFile> own_;
+    LockFile* file_;
+    bool held_;
 };
 
 }  // namespace calvorex::files

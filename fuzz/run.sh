@@ -8,7 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-30}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(parse session console statistics settings_load settings_file)
+[ ${#targets[@]} -gt 0 ] || targets=(parse session console statistics settings_load settings_file tape_file)
 build="${CALVOREX_FUZZ_DIR:-$root/build-fuzz}"
 # CMake, clang and its libFuzzer, installed when missing (a quick look when they are there).
 bash "$root/scripts/setup.sh"

@@ -29,4 +29,14 @@ char LetterOfNativeKey(NativeKeyCodes codes, std::uint32_t native) {
     return 0;
 }
 
+char DigitOfNativeKey(NativeKeyCodes codes, std::uint32_t native) {
+    switch (codes) {
+        case NativeKeyCodes::Windows:
+            return native >= '0' && native <= '9' ? static_cast<char>(native) : 0;
+        case NativeKeyCodes::X11:
+            return InRow("1234567890", 10, native);
+    }
+    return 0;
+}
+
 }  // namespace calvorex

@@ -13,5 +13,7 @@ enum class NativeKeyCodes : std::uint8_t {
 
 // 'A'..'Z', or 0 for a key that is no letter.
 char LetterOfNativeKey(NativeKeyCodes codes, std::uint32_t native);
+// '0'..'9' for a key of the digit row above the letters (not the numeric keypad's), or 0.
+char DigitOfNativeKey(NativeKeyCodes codes, std::uint32_t native);
 
 }  // namespace calvorex

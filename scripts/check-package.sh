@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package as a packager and a user meet it: a build that needs no test tools, the
 # .deb, its desktop entry, metainfo and manual pages validated, lintian, then apt-get install,
-# both programs run from /usr/bin (the window under Xvfb, F1 opening the installed help page),
+# both programs run from /usr/bin (the window under Xvfb, F1 showing the installed help page),
 # and apt-get remove leaving none of its files behind. Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -106,7 +106,7 @@ trap cleanup EXIT
 start_xvfb "$work" 1024x768 || fail "no X display"
 mkdir -m 700 "$work/home" "$work/config" "$work/data" "$work/runtime" "$work/bin"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
-# The help page opens in whatever xdg-open starts: here, a note of what was asked for.
+# Nothing is opened outside the program: a home-page or mail link would leave a note here.
 printf '#!/bin/sh\nprintf "%%s\\n" "$@" >> "%s/opened"\n' "$work" >"$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
 
@@ -121,16 +121,15 @@ window="$(timeout 20 xdotool search --sync --onlyvisible --classname "$wm_class"
 xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\"" || fail "WM_CLASS does not name $wm_class"
 xdotool windowfocus --sync "$window"
 xdotool key --window "$window" F1
-for _ in $(seq 50); do [ -s "$work/opened" ] && break; sleep 0.1; done
-[ -s "$work/opened" ] || fail "F1 opened nothing"
-page="$(head -1 "$work/opened")"
-case "$page" in
-  file:///usr/share/calvorex/help/*) ;;
-  *) fail "F1 opened $page, not an installed help page" ;;
-esac
-page_file="${page#file://}"
-[ -f "${page_file%%#*}" ] || fail "F1 opened $page, which does not exist"
-echo "F1 opened $page"
+# The program's own help window shows the installed page: its title is that page's.
+page=/usr/share/calvorex/help/en/window.html
+[ -f "$page" ] || fail "no $page installed"
+title="$(sed -n 's:.*<title>\(.*\)</title>.*:\1:p' "$page" | head -1)"
+# (matched up to its dash, which xdotool may not read back as UTF-8)
+timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name "^${title%% —*}" >/dev/null ||
+  fail "F1 showed no window titled '$title' (log: $(cat "$work/app.log"))"
+[ ! -s "$work/opened" ] || fail "F1 also opened $(cat "$work/opened") outside the program"
+echo "F1 showed the installed page $page ($title)"
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
 
 echo "-- apt-get remove"

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds Calvorex and runs every test.
+# Builds Calvorex (benchmarks included) and runs every CTest suite once; .ci/run adds the
+# sanitizers, the fuzzers, the Windows build under wine, the screen-reader check, the soak and the
+# package check.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh" test

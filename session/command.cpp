@@ -1,5 +1,7 @@
 #include "command.h"
 
+#include "statistics.h"
+
 namespace calvorex {
 
 bool Perform(Calculator& c, ConvState& conv, const Command& cmd) {
@@ -37,6 +39,7 @@ bool Perform(Calculator& c, ConvState& conv, const Command& cmd) {
                                   .A = before, .R = c.Reg.CurValue, .Error = c.Report.Error()});
             return true;
         }
+        case Command::Kind::ListLineEnd: EndListLine(c); return true;
         case Command::Kind::Undo:
         case Command::Kind::Redo: return false;
     }

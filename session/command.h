@@ -13,7 +13,7 @@
 namespace calvorex {
 
 struct Command {
-    enum class Kind : std::uint8_t { Press, Paste, StatLine, StatEdit, ConvertUp, ConvertDown, Undo, Redo };
+    enum class Kind : std::uint8_t { Press, Paste, StatLine, StatEdit, ConvertUp, ConvertDown, Undo, Redo, ListLineEnd };
     Kind Type = Kind::Press;
     Key K = Key::D0;        // Press
     bool SideView = false;  // Press: the window shows a side view (scientific or statistics)
@@ -36,6 +36,8 @@ struct Command {
     // The last step back, and forward again (history.h); without a history they do nothing.
     static constexpr Command Undo() { return {.Type = Kind::Undo}; }
     static constexpr Command Redo() { return {.Type = Kind::Redo}; }
+    // Enter typed into the statistics list, which broke the line itself (EndListLine).
+    static constexpr Command ListLineEnd() { return {.Type = Kind::ListLineEnd}; }
 };
 
 // Runs one command; afterwards c.Report holds what it asks of the window. False only for a

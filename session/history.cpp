@@ -348,7 +348,10 @@ void History::Apply(std::size_t record, bool forward, Calculator& c, ConvState& 
 
     if (flags & kHasList) {
         StatList& list = c.StatLines;
+        // Read with the separators the engine's own changes use: other ones would have the list
+        // read every line again.
         const char sep = c.Format.Sep;
+        const std::string_view group = c.Format.GroupSep;
         // Several steps may be applied before the window shows them: the report covers them all.
         std::size_t first = 0, removed = 0, added = 0;
         if (flags & kAppend) {
@@ -357,11 +360,11 @@ void History::Apply(std::size_t record, bool forward, Calculator& c, ConvState& 
             r.Value(entry);
             const std::size_t total = list.ParagraphCount();
             if (forward) {
-                list.Append(entry, sep);
+                list.Append(entry, sep, group);
                 first = total - 1, removed = 1, added = lastEmpty ? 2 : 3;
             } else {
                 static const std::string kEmpty[1];
-                list.ReplaceParagraphs(total - 2, 2, std::span<const std::string>(kEmpty, lastEmpty ? 1 : 0), sep);
+                list.ReplaceParagraphs(total - 2, 2, std::span<const std::string>(kEmpty, lastEmpty ? 1 : 0), sep, group);
                 first = total - 2, removed = 2, added = lastEmpty ? 1 : 0;
             }
         } else {
@@ -370,7 +373,7 @@ void History::Apply(std::size_t record, bool forward, Calculator& c, ConvState& 
             std::vector<std::string> now = r.Paragraphs();
             const auto& from = forward ? old : now;
             const auto& to = forward ? now : old;
-            list.ReplaceParagraphs(first, from.size(), to, sep);
+            list.ReplaceParagraphs(first, from.size(), to, sep, group);
             removed = from.size(), added = to.size();
         }
         ListChange& change = *changed;

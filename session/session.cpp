@@ -146,7 +146,8 @@ void Apply(Session& s, const Action& a) {
             break;
     }
     if (s.KeepsTape)
-        for (std::string& line : TapeLines(s.Calc.Report, s.Language, s.Calc.Format)) s.Tape.Add(std::move(line));
+        for (std::size_t i = 0; i < s.Calc.Report.TapeCount; ++i)
+            s.Tape.Add(TapeLine(s.Calc.Report.Tape[i], s.Language, s.Calc.Format));
 }
 
 std::string TraceLine(const Session& s, const Action& a) {

@@ -1,6 +1,7 @@
 #include "tape.h"
 
 #include <cstddef>
+#include <cstring>
 #include <ctime>
 
 #include "Convert.h"
@@ -12,13 +13,48 @@ namespace calvorex {
 namespace {
 
 // As the indicator writes a computed value: its separators, its grouping, its exponent form.
-std::string Number(long double v, const FormatOptions& f) { return Indicate(v, FormatGeneral(v, f.Sep), false, f); }
+// The text lasts until the next call; the buffers are reused, as the key path makes lines.
+// A step's first operand is mostly the result of the step before it: the last few texts are
+// kept, by the value's bits and the options they were written with.
+const std::string& Shown(long double v, const FormatOptions& f) {
+    struct Kept {
+        unsigned char Bits[10] = {};
+        FormatOptions Format;
+        std::string Text;
+        bool Set = false;
+    };
+    thread_local Kept kept[4];
+    thread_local unsigned next = 0;
+    thread_local std::string general;
+    unsigned char bits[10];
+    static_assert(sizeof(long double) >= sizeof bits);
+    std::memcpy(bits, &v, sizeof bits);  // the 80 bits of the value; the rest is padding
+    for (const Kept& k : kept)
+        if (k.Set && std::memcmp(k.Bits, bits, sizeof bits) == 0 && k.Format.Sep == f.Sep &&
+            k.Format.ThouSepOn == f.ThouSepOn && k.Format.GroupSep == f.GroupSep)
+            return k.Text;
+    Kept& k = kept[next++ % 4];
+    std::memcpy(k.Bits, bits, sizeof bits);
+    k.Format = f;
+    k.Set = true;
+    FormatResultInto(general, k.Text, v, false, f);  // one conversion for both forms
+    return k.Text;
+}
+
+std::string Number(long double v, const FormatOptions& f) { return Shown(v, f); }
+
+void PutNumber(std::string& out, long double v, const FormatOptions& f) { out += Shown(v, f); }
 
 // A number that is not just digits reads as one operand only in parentheses: (-3)², √(-4).
-std::string Grouped(long double v, const FormatOptions& f) {
-    std::string s = Number(v, f);
-    if (s.find_first_of("-+E") != std::string::npos) s = "(" + s + ")";
-    return s;
+void PutGrouped(std::string& out, long double v, const FormatOptions& f) {
+    const std::string& n = Shown(v, f);
+    if (n.find_first_of("-+E") == std::string::npos) {
+        out += n;
+        return;
+    }
+    out += '(';
+    out += n;
+    out += ')';
 }
 
 // A logarithm's base as the key shows it, in subscript digits: log₂ 8. A base that has no
@@ -59,17 +95,34 @@ std::string_view UnitCaption(AngleUnit u) {
 }
 
 // The left side of a one-argument key's line: how the key's row writes its argument.
-std::string FunctionSide(const TapeStep& s, const FormatOptions& sep) {
+void PutFunctionSide(std::string& out, const TapeStep& s, const FormatOptions& f) {
     const TapeNotation& n = ActionOf(s.K).Tape;
-    const std::string text(n.Text);
     switch (n.Form) {
-        case TapeForm::Prefix: return text + Grouped(s.A, sep);
-        case TapeForm::Suffix: return Grouped(s.A, sep) + text;
-        case TapeForm::Alone: return text;
+        case TapeForm::Prefix:
+            out += n.Text;
+            PutGrouped(out, s.A, f);
+            return;
+        case TapeForm::Suffix:
+            PutGrouped(out, s.A, f);
+            out += n.Text;
+            return;
+        case TapeForm::Alone: out += n.Text; return;
         case TapeForm::Call:
-        case TapeForm::CallToAngle: return text + "(" + Number(s.A, sep) + ")";
-        case TapeForm::CallOfAngle: return text + "(" + Number(s.A, sep) + " " + std::string(UnitCaption(s.Angle)) + ")";
-        default: return "?";
+        case TapeForm::CallToAngle:
+            out += n.Text;
+            out += '(';
+            PutNumber(out, s.A, f);
+            out += ')';
+            return;
+        case TapeForm::CallOfAngle:
+            out += n.Text;
+            out += '(';
+            PutNumber(out, s.A, f);
+            out += ' ';
+            out += UnitCaption(s.Angle);
+            out += ')';
+            return;
+        default: out += '?'; return;
     }
 }
 
@@ -84,35 +137,63 @@ std::string UnitName(int category, int unit, Lang lang) {
 
 }  // namespace
 
-std::string TapeLine(const TapeStep& s, Lang lang, const FormatOptions& sep) {
-    std::string left;
-    std::string result = Number(s.R, sep);
+std::string TapeLine(const TapeStep& s, Lang lang, const FormatOptions& f) {
+    std::string line;
+    line.reserve(64);
     switch (s.Type) {
         case TapeStep::Kind::Binary:
-            if (s.Op == OpCodes::LogXY) left = "log" + Subscript(s.B, sep) + " " + Grouped(s.A, sep);
-            else left = Number(s.A, sep) + " " + std::string(OperatorSign(s.Op)) + " " + Number(s.B, sep);
-            break;
         case TapeStep::Kind::Percent:
-            left = Number(s.A, sep) + " " + std::string(OperatorSign(s.Op)) + " " + Number(s.B, sep) + " %";
+            if (s.Op == OpCodes::LogXY) {
+                line += "log";
+                line += Subscript(s.B, f);
+                line += ' ';
+                PutGrouped(line, s.A, f);
+                break;
+            }
+            PutNumber(line, s.A, f);
+            line += ' ';
+            line += OperatorSign(s.Op);
+            line += ' ';
+            PutNumber(line, s.B, f);
+            if (s.Type == TapeStep::Kind::Percent) line += " %";
             break;
-        case TapeStep::Kind::Function:
-            left = FunctionSide(s, sep);
-            if (ActionOf(s.K).Tape.Form == TapeForm::CallToAngle) result += " " + std::string(UnitCaption(s.Angle));
-            break;
+        case TapeStep::Kind::Function: PutFunctionSide(line, s, f); break;
         case TapeStep::Kind::Memory: {
-            const std::string cell = "M" + std::to_string(s.Cell);
             const TapeNotation& n = ActionOf(s.K).Tape;
-            if (n.Form == TapeForm::MemorySum) left = cell + " " + std::string(n.Text) + " " + Number(s.B, sep);
-            else left = std::string(n.Text) + " " + cell;
+            if (n.Form == TapeForm::MemorySum) {
+                line += 'M';
+                line += std::to_string(s.Cell);
+                line += ' ';
+                line += n.Text;
+                line += ' ';
+                PutNumber(line, s.B, f);
+            } else {
+                line += n.Text;
+                line += " M";
+                line += std::to_string(s.Cell);
+            }
             break;
         }
         case TapeStep::Kind::Conversion:
-            left = Number(s.A, sep) + " " + UnitName(s.Category, s.From, lang);
-            result += " " + UnitName(s.Category, s.To, lang);
+            PutNumber(line, s.A, f);
+            line += ' ';
+            line += UnitName(s.Category, s.From, lang);
             break;
     }
-    if (s.Error != Msg::None) result = MessageText(s.Error, s.ErrorLine, lang);
-    return left + " = " + result;
+    line += " = ";
+    if (s.Error != Msg::None) {
+        line += MessageText(s.Error, s.ErrorLine, lang);
+        return line;
+    }
+    PutNumber(line, s.R, f);
+    if (s.Type == TapeStep::Kind::Function && ActionOf(s.K).Tape.Form == TapeForm::CallToAngle) {
+        line += ' ';
+        line += UnitCaption(s.Angle);
+    } else if (s.Type == TapeStep::Kind::Conversion) {
+        line += ' ';
+        line += UnitName(s.Category, s.To, lang);
+    }
+    return line;
 }
 
 std::vector<std::string> TapeLines(const KeyReport& report, Lang lang, const FormatOptions& format) {

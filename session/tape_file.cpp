@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tape_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -15,12 +16,16 @@ namespace {
 
 // Far longer than any step's line: a longer one is no line the calculator wrote.
 constexpr std::size_t kLongestLine = 4096;
+// Twice the kept entries at the longest line, with room: a larger file is read from its end.
+constexpr std::size_t kReadLimit = std::size_t{16} << 20;
 
 bool IsText(std::string_view s) {
     if (s.size() > kLongestLine) return false;
     for (std::size_t i = 0, n = 0; i < s.size(); i += n) {
         const auto cp = utf8::Decode(s, i, n);
-        if (!cp || utf8::IsControl(*cp)) return false;
+        // A byte-order mark inside is none the calculator writes; at a file's start it would
+        // be taken for the file's own.
+        if (!cp || utf8::IsControl(*cp) || *cp == 0xFEFF) return false;
     }
     return true;
 }
@@ -53,7 +58,7 @@ StoredTape ReadTapeText(std::string_view bytes) {
     return out;
 }
 
-TapeStore::TapeStore(std::string path) : path_(std::move(path)), file_(path_, {0600, true}) {
+TapeStore::TapeStore(std::string path) : path_(std::move(path)), file_(path_, {0600, true}), lock_(path_) {
     Say = [](const std::string& text) { std::fprintf(stderr, "calvorex: %s\n", text.c_str()); };
 }
 
@@ -66,14 +71,31 @@ Tape TapeStore::Load() {
     files::RemoveStaleScratch(path_);
     lines_ = 0;
     if (files::Inspect(path_).Type != files::Kind::Regular) return {};
-    files::FileLock lock(path_, true);
+    files::FileLock lock(lock_, true);
     std::string bytes;
-    if (const files::Failure f = files::ReadWhole(path_, bytes)) {
+    bool cut = false;
+    if (const files::Failure f = files::ReadTail(path_, kReadLimit, bytes, cut)) {
         Say("cannot read the tape in " + path_ + " (" + *f + ")");
         return {};
     }
-    StoredTape stored = ReadTapeText(bytes);
+    // Far more than the program keeps: the last entries are at its end, and before the head is
+    // dropped the whole file is kept, as nothing vouches for it.
+    std::string_view text = bytes;
+    if (cut) text.remove_prefix(std::min(text.size(), text.find('\n') + 1));  // a piece of a line
+    StoredTape stored = ReadTapeText(text);
     lines_ = stored.Kept.Lines.size();
+    if (cut) {
+        std::string copy;
+        if (const files::Failure f = files::KeepSecondName(path_, copy)) {
+            Say("the tape in " + path_ + " is too large to read whole, and no copy of it can be kept (" + *f +
+                "); its last entries are used, and it is left as it is");
+            return std::move(stored.Kept);
+        }
+        Say("the tape in " + path_ + " is too large to read whole; its last entries are kept, the file as it was in " +
+            copy);
+        if (const files::Failure f = files::ReplaceWhole(path_, TapeFileText(stored.Kept), {0600, true})) Failed(*f);
+        return std::move(stored.Kept);
+    }
     if (stored.Damaged > 0) {
         std::string copy;
         if (const files::Failure f = files::KeepCopy(path_, bytes, copy)) {
@@ -99,7 +121,7 @@ void TapeStore::Append(const std::vector<std::string>& lines) {
     }
     if (lines_ == 0) MakeFolder(path_);
     {
-        const files::FileLock lock(path_, false);  // a trim by another calculator waits for this
+        const files::FileLock lock(lock_, false);  // a trim by another calculator waits for this
         if (const files::Failure f = file_.Append(bytes)) {
             Failed(*f);
             return;
@@ -125,7 +147,7 @@ void TapeStore::Flush() {
 void TapeStore::Replace(const Tape& tape) {
     if (!Replaceable()) return;
     MakeFolder(path_);
-    const files::FileLock lock(path_, true);
+    const files::FileLock lock(lock_, true);
     if (const files::Failure f = files::ReplaceWhole(path_, TapeFileText(tape), {0600, true})) {
         Failed(*f);
         return;

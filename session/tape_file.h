@@ -48,6 +48,7 @@ private:
 
     std::string path_;
     files::AppendFile file_;
+    files::LockFile lock_;
     std::size_t lines_ = 0;  // lines in the file, as far as this process knows
     bool failureSaid_ = false;
 };

@@ -9,6 +9,7 @@ Lang HelpFileLang(std::string_view helpFile) { return helpFile.ends_with("R.hlp"
 HelpTopic HelpTopicFor(int context) {
     switch (context) {
         case HelpMainWindow: return {"window.html", ""};
+        case HelpTape: return {"tape.html", ""};
         case HelpPreferences: return {"preferences.html", ""};
         case HelpPrefButton: return {"preferences.html", "buttons"};
         default: return {"index.html", ""};

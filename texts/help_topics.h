@@ -10,8 +10,8 @@ namespace calvorex {
 // The help menu's file: chosen by the language alone.
 std::string_view ContentsHelpFile(Lang lang);
 
-// Help contexts: the main window, the preferences dialog, and the dialog's Help button.
-enum HelpContext : int { HelpMainWindow = 30, HelpPreferences = 80, HelpPrefButton = 1 };
+// Help contexts: the main window, the tape, the preferences dialog, and the dialog's Help button.
+enum HelpContext : int { HelpMainWindow = 30, HelpTape = 40, HelpPreferences = 80, HelpPrefButton = 1 };
 
 // Which language's pages an application help file name stands for: the Russian names end
 // in "R.hlp"; every other name is English.

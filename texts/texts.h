@@ -64,15 +64,21 @@ enum class TextId : std::uint16_t {
     PrefTitle, PrefHelpFile,
     PrefLanguage, PrefDigits1, PrefDigits2, PrefDigits3, PrefBackground1, PrefBackground2, PrefThousands,
     PrefMinToTray, PrefStayOnTop, PrefOk, PrefCancel, PrefApply, PrefHelp, PrefBold, PrefItalic,
-    PrefPreviewGrouped, PrefPreviewPlain,
     PrefHintHelp, PrefHintPreview, PrefHintPreviewSign, PrefHintDigitColour, PrefHintFont, PrefHintSize,
     PrefHintBold, PrefHintItalic, PrefHintBackground, PrefHintLanguage, PrefHintOk, PrefHintCancel,
     PrefHintApply,
+    PrefHintStayOnTopNotOffered,  // on a compositor that lets no window keep itself on top
     PrefNotKept,  // the store cannot keep the preferences past this run
 
     // The About box.
     AboutDesignTitle,  // until its first showing
     AboutTitle, AboutCredit1, AboutVersion, AboutCredit3, AboutCredit4,
+
+    // The help window, and the message for an address no program opens.
+    HelpTitle, HelpBack, HelpForward, HelpContents, HelpClose,
+    HelpOtherLanguage,  // the button that shows the page in the other language
+    HelpPagesMissing,   // "%1": the folders searched
+    AddressNotOpened, AddressCopy, AddressMailTitle,
 
     // The sixteen standard colours, in their order.
     ColourBlack, ColourMaroon, ColourGreen, ColourOlive, ColourNavy, ColourPurple, ColourTeal, ColourGrey,

@@ -32,7 +32,8 @@ void TButtonPanel::SetCaption(const QString& caption, const QString& drawn) {
 }
 
 void TButtonPanel::retranslate(Lang lang) {
-    if (hint_ != TextId::None) setToolTip(Tr(hint_, lang));
+    const TextId shown = hint_ != TextId::None ? hint_ : shortcut_.isEmpty() ? TextId::None : name_;
+    if (shown != TextId::None) setToolTip(WithShortcut(Tr(shown, lang), shortcut_));
 }
 
 void TButtonPanel::SetPicture(Picture picture) {

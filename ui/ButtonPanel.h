@@ -41,6 +41,8 @@ public:
         hint_ = hint;
         name_ = name;
     }
+    // The keyboard way to the key, added to its hover hint and so to its description.
+    void SetShortcutText(const QString& shortcut) { shortcut_ = shortcut; }
     TextId HintId() const { return hint_; }
     TextId NameId() const { return name_; }
     void retranslate(Lang lang);
@@ -66,6 +68,7 @@ private:
     bool held_ = false;
     TextId hint_ = TextId::None;
     TextId name_ = TextId::None;
+    QString shortcut_;
 };
 
 }  // namespace calvorex

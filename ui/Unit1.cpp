@@ -33,7 +33,7 @@ TCalculator::TCalculator(std::unique_ptr<SettingsStore> store, QWidget* parent)
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       store_(std::move(store)),
       keyPreview_(*this, controls_, [this] { return static_cast<QWidget*>(tape_.Box()); },
-                  [this](Key k) { KeypadDown(k); }),
+                  [this](Key k) { KeypadDown(k); }, [this] { ListEnter(); }),
       tape_(*this, *store_, [this] { KeepStartupValues(); }) {
     setObjectName("Calculator");
     UseDesignPalette(this);
@@ -172,7 +172,7 @@ void TCalculator::BuildMenu() {
     c.miContens =
         item(help, "miContens", QKeySequence(), [this] { helpDesk_.OpenContents(LangFromName(set_.LangName)); });
     help->addSeparator();
-    c.miPage = item(help, "miPage", QKeySequence(), [] { HelpDesk::OpenHomePage(); });
+    c.miPage = item(help, "miPage", QKeySequence(), [this] { HelpDesk::OpenHomePage(lang_, this); });
     help->addSeparator();
     c.miAbout = item(help, "miAbout", QKeySequence(), [this] { miAboutClick(); });
 }
@@ -241,6 +241,15 @@ void TCalculator::FirstFrameShown() {
 void TCalculator::KeypadDown(Key k) {
     controls_.Keys[static_cast<std::size_t>(k)]->SetLowered(true);
     RunKey(k);
+    JoinListEdit();
+}
+
+void TCalculator::ListEnter() {
+    Perform(Command::ListLineEnd());
+    JoinListEdit();
+}
+
+void TCalculator::JoinListEdit() {
     // From the keyboard, into the focused list: the list edits the same key makes join its step
     // (an edit comes while the key is being delivered; the flag is gone once it is).
     const QWidget* list = controls_.StatList();
@@ -336,7 +345,12 @@ void TCalculator::KeepStartupValues() {
 
 TPreForm& TCalculator::Preferences() {
     KeepStartupValues();  // the dialog's OK keeps its own batch
-    if (!preForm_) preForm_ = new TPreForm(set_, *store_, *this, helpDesk_, this);
+    if (!preForm_) {
+        preForm_ = new TPreForm(set_, *store_, *this, helpDesk_, this);
+        // Modal to this window only: the notification-area icon, a window of its own, still
+        // answers a double-click while the dialog is open.
+        preForm_->setWindowModality(Qt::WindowModal);
+    }
     return *preForm_;
 }
 
@@ -344,7 +358,10 @@ TPreForm& TCalculator::Preferences() {
 // since SetLang.
 TAbout& TCalculator::AboutBox() {
     const Lang lang = LangFromName(set_.LangName);
-    if (!about_) about_ = new TAbout(lang, this);
+    if (!about_) {
+        about_ = new TAbout(lang, this);
+        about_->setWindowModality(Qt::WindowModal);
+    }
     about_->SetLang(lang);
     return *about_;
 }
@@ -382,6 +399,12 @@ void TCalculator::Reformat() {
     Render(KeyReport{});
 }
 
+std::string TCalculator::PreviewNumber(bool grouped) const {
+    FormatOptions format = calc_.Format;
+    format.ThouSepOn = grouped;
+    return IndicatorSample(format);
+}
+
 void TCalculator::SetLang(std::string_view langName) {
     lang_ = LangFromName(langName);
     UseQtTexts(lang_);
@@ -414,7 +437,7 @@ void TCalculator::retranslate(Lang lang) {
     c.pnMemory->retranslate(lang);
     if (c.pnConvert) {
         c.pnConvert->retranslate(lang, conv_.Category);
-        for (UnitList* cb : {c.cb1, c.cb2}) cb->setToolTip(Tr(T::HintUnits, lang));
+        ShowUnitHints(lang);
     }
     if (c.pnScience) c.pnScience->retranslate(lang);
     if (c.pnStatist) c.pnStatist->retranslate(lang);
@@ -465,7 +488,7 @@ void TCalculator::EnsureConversionPanel() {
     connect(c.cb2, &QComboBox::activated, this, [this](int i) { conv_.Cb2Index = i; });
     c.pnConvert->RxSpeedButton7->OnFire = [this] { RxSpeedButton7Click(); };
     c.pnConvert->RxSpeedButton8->OnFire = [this] { RxSpeedButton8Click(); };
-    for (UnitList* cb : {c.cb1, c.cb2}) cb->setToolTip(Tr(TextId::HintUnits, lang_));
+    ShowUnitHints(lang_);
     indicator_.ApplyToPanels();
     FillUnitCombos();
 }
@@ -494,6 +517,12 @@ void TCalculator::EnsureSidePanels() {
     };
     if (calc_.StatLines.Count() > 0) c.pnStatist->ShowList(calc_.StatLines);
     indicator_.ApplyToPanels();
+}
+
+void TCalculator::ShowUnitHints(Lang lang) {
+    const WindowControls& c = controls_;
+    c.cb1->setToolTip(WithShortcut(Tr(TextId::HintUnits, lang), ShortcutTextOf(PanelControl::UpperUnit)));
+    c.cb2->setToolTip(WithShortcut(Tr(TextId::HintUnits, lang), ShortcutTextOf(PanelControl::LowerUnit)));
 }
 
 void TCalculator::SetTopMost() {

@@ -41,6 +41,7 @@ public:
     // The state the window owns for the whole run.
     Calculator& Calc() { return calc_; }
     const Calculator& Calc() const { return calc_; }
+    const History& Steps() const { return history_; }  // the undo history
     const Settings& Set() const { return set_; }
     SettingsStore& Store() { return *store_; }
     HelpDesk& Help() { return helpDesk_; }
@@ -74,6 +75,7 @@ public:
     void SetTopMost() override;
     std::uint32_t IndicatorBackground() const override { return indicator_.Background(); }
     std::uint32_t IndicatorTextColour() const override { return indicator_.TextColour(); }
+    std::string PreviewNumber(bool grouped) const override;
 
     // Sets every text of the window and of the panels built so far in lang.
     void retranslate(Lang lang);
@@ -88,6 +90,8 @@ protected:
 private:
     // Keys: the keypad acts on mouse-down (and from the keyboard), the panels on a click.
     void KeypadDown(Key k);
+    void ListEnter();       // Enter typed into the focused statistics list
+    void JoinListEdit();    // the list's edit of the key being delivered joins its step
     void PanelKeyClick(Key k);
     void RunKey(Key k);
     // Every action reaches the calculator here, through the undo history, then the window shows
@@ -131,6 +135,7 @@ private:
     void FormCreate();
     void ApplySetting(SettingId id);
     void FillUnitCombos();
+    void ShowUnitHints(Lang lang);  // cb1's and cb2's hints, with their keyboard ways
     // Build a view's panels on first use; ApplyView, which follows each, places them.
     void EnsureSidePanels();
     void EnsureConversionPanel();

@@ -201,6 +201,11 @@ TPreForm::TPreForm(Settings& settings, SettingsStore& store, PreferencesTarget& 
     }
     texts_.push_back({pnOutPref, TextId::None, TextId::PrefHintPreview});
     texts_.push_back({pnSSSPref, TextId::None, TextId::PrefHintPreviewSign});
+    if (NativeWayland()) {
+        // Not offered rather than silently ignored; the setting itself stays as it was.
+        cbkStayOnTop->setEnabled(false);
+        texts_.push_back({cbkStayOnTop, TextId::None, TextId::PrefHintStayOnTopNotOffered});
+    }
 
     spFontSize->findChild<QLineEdit*>()->setReadOnly(true);  // the arrows only
     QFont bFont = bB->font();
@@ -319,7 +324,7 @@ void TPreForm::FormActivate() {
     ShowWhetherKept();
 
     ckbThou->setChecked(settings_.ThouSepOn);
-    pnOutPref->setText(Tr(settings_.ThouSepOn ? TextId::PrefPreviewGrouped : TextId::PrefPreviewPlain, lang()));
+    pnOutPref->setText(Q(target_.PreviewNumber(settings_.ThouSepOn)));
 
     cbkStayOnTop->setChecked(settings_.StayOnTop);
     cbMinToTray->setChecked(settings_.MinToTray);
@@ -367,7 +372,7 @@ void TPreForm::UserChange() { bbApply->setEnabled(true); }
 
 void TPreForm::ckbThouClick() {
     UserChange();
-    pnOutPref->setText(Tr(ckbThou->isChecked() ? TextId::PrefPreviewGrouped : TextId::PrefPreviewPlain, lang()));
+    pnOutPref->setText(Q(target_.PreviewNumber(ckbThou->isChecked())));
 }
 
 void TPreForm::cbIndColorClick() {

@@ -156,7 +156,7 @@ TAbout::TAbout(Lang lang, QWidget* parent) : QDialog(parent), lang_(lang) {
     RxLabel1->setGeometry(left, 94, width, 19);
     if (textWidth > width)
         RxLabel1->setText(RxLabel1->fontMetrics().elidedText(RxLabel1->text(), Qt::ElideMiddle, width - 2));
-    RxLabel1->OnClick = [] { RxLabel1Click(); };
+    RxLabel1->OnClick = [this] { RxLabel1Click(); };
 
     BitBtn1 = new QPushButton(this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -193,6 +193,6 @@ void TAbout::BitBtn1Click() {
     accept();
 }
 
-void TAbout::RxLabel1Click() { HelpDesk::OpenMail(); }
+void TAbout::RxLabel1Click() { HelpDesk::OpenMail(lang_, this); }
 
 }  // namespace calvorex

@@ -64,7 +64,7 @@ public:
     // The title, the credits and the button in lang; run at each showing.
     void retranslate(Lang lang);
     void BitBtn1Click();
-    static void RxLabel1Click();
+    void RxLabel1Click();
 
 protected:
     void showEvent(QShowEvent* event) override;

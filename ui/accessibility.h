@@ -6,6 +6,7 @@
 
 #include "texts.h"
 
+class QPlainTextEdit;
 class QWidget;
 
 namespace calvorex {
@@ -32,6 +33,9 @@ void AnnounceDisplays(TCalculator& window);
 
 // After the language changed: the keys' names are new.
 void AnnounceKeyNames(TCalculator& window);
+
+// After the tape got a new last line: its list has a new item.
+void AnnounceTapeLine(QPlainTextEdit& tape);
 
 // After the error hint came up with its text.
 void AnnounceAlert(TCustomHintWindow& hint);

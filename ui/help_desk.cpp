@@ -1,13 +1,13 @@
 #include "help_desk.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QWidget>
 #include <cstdio>
 
+#include "help_window.h"
 #include "qt_glue.h"
 
 namespace calvorex {
@@ -46,6 +46,8 @@ QString MailAddress() { return QStringLiteral(CALVOREX_MAIL); }
 
 HelpDesk::HelpDesk(QObject* parent) : QObject(parent) {}
 
+HelpDesk::~HelpDesk() = default;
+
 QString HelpDesk::HelpFolder() {
     if (folder_.isEmpty() && !searched_) {
         searched_ = true;
@@ -71,19 +73,25 @@ QUrl HelpDesk::ContextUrl(int context) { return PageUrl(HelpFileLang(HelpFile), 
 
 QUrl HelpDesk::ContentsUrl(Lang lang) { return PageUrl(HelpFileLang(ContentsHelpFile(lang)), 0); }
 
-void HelpDesk::OpenContext(int context) {
-    const QUrl url = ContextUrl(context);
-    if (url.isValid()) QDesktopServices::openUrl(url);
+void HelpDesk::OpenContext(int context) { Show(ContextUrl(context)); }
+
+void HelpDesk::OpenContents(Lang lang) { Show(ContentsUrl(lang)); }
+
+void HelpDesk::Show(const QUrl& page) {
+    if (!window_) window_ = std::make_unique<HelpWindow>();
+    if (page.isValid()) window_->ShowPage(page);
+    else window_->ShowMissing(HelpFolderCandidates());
 }
 
-void HelpDesk::OpenContents(Lang lang) {
-    const QUrl url = ContentsUrl(lang);
-    if (url.isValid()) QDesktopServices::openUrl(url);
+QUrl HelpDesk::Shown() const { return window_ ? window_->Page() : QUrl(); }
+
+QMessageBox* HelpDesk::OpenHomePage(Lang lang, QWidget* parent) {
+    return OpenAddress(HomePageUrl(), HomePageUrl().toString(), Tr(TextId::MenuHomePage, lang), lang, parent);
 }
 
-void HelpDesk::OpenHomePage() { QDesktopServices::openUrl(HomePageUrl()); }
-
-void HelpDesk::OpenMail() { QDesktopServices::openUrl(MailUrl()); }
+QMessageBox* HelpDesk::OpenMail(Lang lang, QWidget* parent) {
+    return OpenAddress(MailUrl(), MailAddress(), Tr(TextId::AddressMailTitle, lang), lang, parent);
+}
 
 bool HelpDesk::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {

@@ -4,14 +4,18 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <memory>
 #include <string>
 
 #include "help_topics.h"
 #include "texts.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace calvorex {
+
+class HelpWindow;
 
 // Widgets carry their help context in this property; F1 uses the nearest one up the parents.
 inline constexpr char HelpContextProperty[] = "helpContext";
@@ -31,10 +35,12 @@ QUrl MailUrl();       // "mailto:" + the configured address
 QString MailAddress();
 
 // Holds the application help file (whichever language routine ran last names it) and opens
-// pages. As an event filter on the application it turns F1 into context help.
+// pages in the program's own help window, which needs no other program. As an event filter on
+// the application it turns F1 into context help.
 class HelpDesk : public QObject {
 public:
     explicit HelpDesk(QObject* parent = nullptr);
+    ~HelpDesk() override;
 
     std::string HelpFile{Text(TextId::StartHelpFile, Lang::English)};
 
@@ -49,14 +55,23 @@ public:
 
     void OpenContext(int context);
     void OpenContents(Lang lang);
-    static void OpenHomePage();
-    static void OpenMail();
+    // The system opens these; where nothing does, a message shows the address to be copied
+    // (returned; null when it opened).
+    static QMessageBox* OpenHomePage(Lang lang = Lang::English, QWidget* parent = nullptr);
+    static QMessageBox* OpenMail(Lang lang = Lang::English, QWidget* parent = nullptr);
+
+    // The help window, once a page was opened; null before.
+    HelpWindow* Window() const { return window_.get(); }
+    // The page the help window shows; empty before the first.
+    QUrl Shown() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QUrl PageUrl(Lang lang, int context);
+    void Show(const QUrl& page);
+    std::unique_ptr<HelpWindow> window_;
     QString folder_;
     bool searched_ = false;
 };

@@ -22,8 +22,10 @@ class KeyPreview : public QObject {
 public:
     // window is the main window; tapeWindow tells the tape window, once it is built. keyDown runs
     // for each calculator key the keyboard gives, as a press on the keypad.
+    // listEnter runs for Enter typed into the focused statistics list, which breaks the line
+    // itself: the list's line ends there, and = is not pressed.
     KeyPreview(QWidget& window, const WindowControls& controls, std::function<QWidget*()> tapeWindow,
-               std::function<void(Key)> keyDown);
+               std::function<void(Key)> keyDown, std::function<void()> listEnter);
 
     // The key press being previewed, while its calculator key runs: the error hint follows it.
     const QEvent* CurrentInput() const { return currentInput_; }
@@ -32,6 +34,9 @@ public:
 
 private:
     bool FormKeyDown(int key, quint32 nativeKey, Qt::KeyboardModifiers shift);
+    // A key of the panels' keyboard scheme (shortcuts.h) works its control as a click does,
+    // when the control is in sight; true when it did.
+    bool PanelShortcut(const QKeyEvent& ke);
     void FormKeyPress(const QString& text);
     void FormKeyUp();
     // The enabled menu item whose shortcut the key is, if any.
@@ -43,6 +48,7 @@ private:
     const WindowControls& controls_;
     std::function<QWidget*()> tapeWindow_;
     std::function<void(Key)> keyDown_;
+    std::function<void()> listEnter_;
     const QEvent* currentInput_ = nullptr;
     // The last delivery of a key, to tell a key passed up to a parent from the next key.
     struct KeyDelivery {

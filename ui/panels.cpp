@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractItemView>
+#include <QLayout>
 #include <QMimeData>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -15,6 +16,7 @@
 #include "key_actions.h"
 #include "key_grid.h"
 #include "key_table.h"
+#include "shortcuts.h"
 #include "pictures.h"
 #include "qt_glue.h"
 
@@ -24,6 +26,30 @@ namespace {
 
 using T = TextId;
 
+}  // namespace
+
+QString ShortcutTextOf(Key k) {
+    const auto s = ShortcutOf(k);
+    return s ? Q(ShortcutText(*s)) : QString();
+}
+
+QString ShortcutTextOf(PanelControl c) {
+    const auto s = ShortcutOf(c);
+    return s ? Q(ShortcutText(*s)) : QString();
+}
+
+namespace {
+
+// The scientific panel's top row is its unit bar: the angle units are its radio buttons, and no
+// other key sits there.
+constexpr bool UnitsOnTheBar() {
+    for (const KeyRow& row : KeyRows())
+        if (row.Panel == KeyPanel::Scientific && (row.Cell.Row == 0) != (ActionOf(row.K).Kind == KeyKind::Angle))
+            return false;
+    return true;
+}
+static_assert(UnitsOnTheBar(), "the angle units, and only they, on the scientific panel's top row");
+
 // A key of a panel with its name and texts from its row.
 TButtonPanel* PanelKey(QWidget* parent, Key k, const KeySink& onKey) {
     const KeyRow& row = RowOf(k);
@@ -31,6 +57,7 @@ TButtonPanel* PanelKey(QWidget* parent, Key k, const KeySink& onKey) {
     auto* key = new TButtonPanel(parent, TButtonPanel::Fire::Click);
     key->setObjectName(Q(row.Name));
     key->SetTexts(row.Hint, row.Spoken);
+    key->SetShortcutText(ShortcutTextOf(k));
     key->setGeometry(place.X, place.Y, place.Width, place.Height);
     key->OnFire = [onKey, k] { onKey(k); };
     return key;
@@ -88,6 +115,7 @@ ScientificPanel::ScientificPanel(QWidget* parent, KeySink onKey, Lang lang) : QF
             Units.push_back(rb);
             unitOf_.push_back(action.Unit);
             radioHints_.push_back({rb, row->Hint});
+            unitShortcut_.push_back(ShortcutTextOf(k));
             continue;
         }
         TButtonPanel* key = PanelKey(this, k, onKey);
@@ -111,7 +139,10 @@ void ScientificPanel::ShowAngle(AngleUnit unit) {
 }
 
 void ScientificPanel::retranslate(Lang lang) {
-    for (const RadioHint& r : radioHints_) r.Button->setToolTip(Tr(r.Hint, lang));
+    for (std::size_t i = 0; i < radioHints_.size(); ++i) {
+        const RadioHint& r = radioHints_[i];
+        r.Button->setToolTip(WithShortcut(Tr(r.Hint, lang), unitShortcut_[i]));
+    }
     for (TButtonPanel* key : Keys) key->retranslate(lang);
 }
 
@@ -391,9 +422,21 @@ void MemoryStrip::ShowSelected(int cell) {
 ConversionList::ConversionList(QWidget* parent) : QComboBox(parent) {
     setFocusPolicy(Qt::StrongFocus);
     UseDesignPaletteInPopup(this);
+    HideItemsFromReaders();
+}
+
+// A screen reader takes an item for showing when it lies within its list's rectangle, and for
+// focused when it is the list's current one, whether the drop-down is open or not. Closed, the
+// list has no size and no current item; opening lays it out and sets its current item again.
+void ConversionList::HideItemsFromReaders() {
+    QAbstractItemView* items = view();
+    items->resize(0, 0);
+    if (QItemSelectionModel* selection = items->selectionModel()) selection->clearCurrentIndex();
 }
 
 void ConversionList::showPopup() {
+    // The drop-down lays its list out anew (closed, the list has no size).
+    if (QWidget* container = view()->parentWidget(); container && container->layout()) container->layout()->invalidate();
     QComboBox::showPopup();
     // A popup closed by a click outside never passes through hidePopup: watch it hide.
     if (QWidget* popup = view()->window(); !watching_ && popup && popup != window()) {
@@ -416,6 +459,10 @@ void ConversionList::wheelEvent(QWheelEvent* event) {
 }
 
 void ConversionList::PopupClosed() {
+    // After the list has taken the chosen item: Return hides the drop-down before it chooses.
+    QTimer::singleShot(0, this, [this] {
+        if (!view()->isVisible()) HideItemsFromReaders();
+    });
     if (OnPopupClosed) OnPopupClosed();
 }
 
@@ -457,17 +504,21 @@ ConversionPanel::ConversionPanel(QWidget* parent, Lang lang, int category) : QFr
     RxSpeedButton7->setGeometry(22, 92, 45, 40);
     RxSpeedButton7->SetPicture(pictures::Arrow(true));
     RxSpeedButton7->SetTexts(TextId::None, TextId::NameConvertUp);
+    RxSpeedButton7->SetShortcutText(ShortcutTextOf(PanelControl::ConvertUp));
     RxSpeedButton8 = new TButtonPanel(this, TButtonPanel::Fire::Click);
     RxSpeedButton8->setObjectName("RxSpeedButton8");
     RxSpeedButton8->setGeometry(90, 92, 45, 40);
     RxSpeedButton8->SetPicture(pictures::Arrow(false));
     RxSpeedButton8->SetTexts(TextId::None, TextId::NameConvertDown);
+    RxSpeedButton8->SetShortcutText(ShortcutTextOf(PanelControl::ConvertDown));
     retranslate(lang, category);
 }
 
 void ConversionPanel::retranslate(Lang lang, int category) {
     rl1->setText(Tr(TextId::ConversionTitle, lang));
-    cbVibor->setToolTip(Tr(TextId::HintCategories, lang));
+    cbVibor->setToolTip(WithShortcut(Tr(TextId::HintCategories, lang), ShortcutTextOf(PanelControl::Categories)));
+    RxSpeedButton7->retranslate(lang);
+    RxSpeedButton8->retranslate(lang);
     for (int i = 0; i < kCategoryCount; ++i) {
         const QString caption = Q(CategoryCaption(i, NameOfLang(lang)));
         if (i < cbVibor->count())

@@ -15,12 +15,17 @@
 #include "ButtonPanel.h"
 #include "angle_unit.h"
 #include "keys.h"
+#include "shortcuts.h"
 #include "stat_list.h"
 #include "texts.h"
 
 namespace calvorex {
 
 using KeySink = std::function<void(Key)>;
+
+// A key's or control's keyboard way (shortcuts.h) as its hint shows it; empty for none.
+QString ShortcutTextOf(Key k);
+QString ShortcutTextOf(PanelControl c);
 
 // The indicator pnOut: a sunk panel with right-aligned text. It paints itself directly because
 // it is repainted after every key.
@@ -44,6 +49,7 @@ public:
 
 private:
     std::vector<AngleUnit> unitOf_;  // each of Units' angle unit
+    std::vector<QString> unitShortcut_;  // and its keyboard way
     struct RadioHint {
         QRadioButton* Button;
         TextId Hint;
@@ -130,6 +136,7 @@ protected:
     virtual void PopupClosed();
 
 private:
+    void HideItemsFromReaders();
     bool watching_ = false;
 };
 

@@ -2,6 +2,7 @@
 // recording fake, so the dialog builds and runs without the window.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace calvorex {
@@ -36,6 +37,10 @@ public:
     // The colours the main indicator shows now; the dialog's preview starts from them.
     virtual std::uint32_t IndicatorBackground() const = 0;
     virtual std::uint32_t IndicatorTextColour() const = 0;
+
+    // A sample number as the indicator would show it with the grouping on or off, with the
+    // window's separators: the preview of the grouping.
+    virtual std::string PreviewNumber(bool grouped) const = 0;
 };
 
 }  // namespace calvorex

@@ -110,6 +110,8 @@ QPalette DesignPalette() {
     return pal;
 }
 
+bool NativeWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
 void UseDesignPalette(QWidget* window) { SetDesignedPalette(window, DesignPalette()); }
 
 void UseDesignPaletteInPopup(QComboBox* list) { SetDesignedPalette(list->view(), DesignPalette()); }

@@ -25,6 +25,11 @@ std::string FileName(const QString& path);
 // A text of the tables in lang.
 inline QString Tr(TextId id, Lang lang) { return Q(Text(id, lang)); }
 
+// A hover hint with the keyboard way to its control after it: "  Sine (Alt+S)".
+inline QString WithShortcut(const QString& hint, const QString& shortcut) {
+    return shortcut.isEmpty() ? hint : hint + " (" + shortcut + ")";
+}
+
 // Colours are 0x00BBGGRR, as the settings keep them.
 inline QColor ToQColor(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 inline std::uint32_t FromQColor(const QColor& c) {
@@ -66,6 +71,10 @@ void SetDesignedHintPalette(const QPalette& palette);
 // Answers every palette, style, font or theme change of the running application by putting the
 // kept palettes back once the change is done. Once per application; later calls do nothing.
 void KeepDesignedPalettes();
+
+// Whether the program runs on a Wayland compositor itself rather than through XWayland: there
+// no window can keep itself on top or place itself.
+bool NativeWayland();
 
 // The style's focus frame inside a control that draws itself, so the keyboard's place shows.
 void DrawFocusFrame(QWidget& control);

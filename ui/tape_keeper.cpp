@@ -11,6 +11,8 @@
 #include <ctime>
 
 #include "SetParameters.h"
+#include "help_desk.h"
+#include "help_topics.h"
 #include "qt_glue.h"
 #include "view_layout.h"
 
@@ -21,7 +23,9 @@ constexpr std::string_view kKeepTapeValue = "RKeepTape";  // stored beside the n
 // The tape window's place and size, kept from one run to the next.
 constexpr std::string_view kTapeLeft = "RTapeLeft", kTapeTop = "RTapeTop", kTapeWidth = "RTapeWidth",
                            kTapeHeight = "RTapeHeight";
-// Lines written are on the disk this long after the last key: a power loss takes no more.
+// Lines are written this long after their key, and on the disk this long after they were
+// written: a crash takes no more.
+constexpr int kWriteAfterMs = 50;
 constexpr int kFlushAfterMs = 1000;
 
 QString DefaultPath() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/tape.txt"; }
@@ -70,11 +74,18 @@ void TapeKeeper::Add(const KeyReport& report, Lang lang, const FormatOptions& fo
     SaveSoon();
 }
 
-// The file is written once the key's frame is painted, and once for keys that come in a burst.
+// The lines go to the file a moment after the key's frame is painted: a burst of keys (a
+// paste, a held key) is one write.
 void TapeKeeper::SaveSoon() {
     if (!keep_ || savePending_) return;
     savePending_ = true;
-    QTimer::singleShot(0, &owner_, [this] { SaveNow(); });
+    if (!saveTimer_) {
+        saveTimer_ = new QTimer(&owner_);
+        saveTimer_->setSingleShot(true);
+        saveTimer_->setInterval(kWriteAfterMs);
+        QObject::connect(saveTimer_, &QTimer::timeout, &owner_, [this] { SaveNow(); });
+    }
+    saveTimer_->start();
 }
 
 // New lines are added to what the file holds now, so a second calculator's lines are kept too;
@@ -89,7 +100,7 @@ void TapeKeeper::SaveNow() {
     FlushSoon();
 }
 
-// Once the keys stop for a moment, what was written goes to the disk, off the key path.
+// A second after the first line not yet on the disk, what was written goes there, off the key path.
 void TapeKeeper::FlushSoon() {
     if (!flushTimer_) {
         flushTimer_ = new QTimer(&owner_);
@@ -97,7 +108,7 @@ void TapeKeeper::FlushSoon() {
         flushTimer_->setInterval(kFlushAfterMs);
         QObject::connect(flushTimer_, &QTimer::timeout, &owner_, [this] { file_->Flush(); });
     }
-    flushTimer_->start();
+    if (!flushTimer_->isActive()) flushTimer_->start();  // a crash loses at most a second's lines
 }
 
 void TapeKeeper::SetKeep(bool keep) {
@@ -135,6 +146,7 @@ void TapeKeeper::Toggle(const Look& look) {
     if (!window_) {
         window_ = new TapeWindow(&owner_, tape_, keep_, look.Language);
         UseDesignPalette(window_);
+        SetHelpContext(window_, HelpTape);  // F1 in the tape opens its own page
         window_->Text->setFont(look.Font);
         window_->OnRecall = [this](const QString& line) {
             if (OnRecall) OnRecall(line);

@@ -87,6 +87,7 @@ private:
     std::vector<std::string> unsaved_;     // lines not yet in the file
     QString filePath_;
     std::unique_ptr<TapeStore> file_;
+    QTimer* saveTimer_ = nullptr;
     QTimer* flushTimer_ = nullptr;
     QRect keptGeometry_;
     TapeWindow* window_ = nullptr;

@@ -17,6 +17,7 @@
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
+#include "accessibility.h"
 #include "file_writer.h"
 #include "qt_glue.h"
 
@@ -34,6 +35,15 @@ TapeView::TapeView(QWidget* parent) : QPlainTextEdit(parent) {
     document()->setDefaultTextOption(roll);
     setUndoRedoEnabled(false);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+QRect TapeView::LineRect(int line) const {
+    const QTextBlock block = document()->findBlockByNumber(line);
+    if (!block.isValid()) return {};
+    QRect r = blockBoundingGeometry(block).translated(contentOffset()).toAlignedRect();
+    r.setLeft(0);
+    r.setWidth(viewport()->width());
+    return r;
 }
 
 void TapeView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -122,6 +132,7 @@ void TapeWindow::Append(const std::string& line, const Tape& tape) {
         cut.removeSelectedText();
     }
     Text->verticalScrollBar()->setValue(Text->verticalScrollBar()->maximum());
+    AnnounceTapeLine(*Text);
 }
 
 void TapeWindow::Reload(const Tape& tape) {

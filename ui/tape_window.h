@@ -22,6 +22,7 @@ public:
     explicit TapeView(QWidget* parent);
     std::function<void(const QString& line)> OnRecall;  // an entry was double-clicked
     std::function<void(QMenu& menu)> OnContextMenu;
+    QRect LineRect(int line) const;  // where a line stands in the viewport, the viewport's width wide
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -33,7 +33,7 @@ void TrayKeeper::SetVisible(bool visible) {
 
 void TrayKeeper::CalcMinimize(bool storeOpened) {
     // Without a notification area the window would be lost: minimize as usual then. So too under
-    // a modal dialog, which blocks the icon's double-click until it is closed, hidden with us.
+    // a dialog, which would stay hidden with it; the icon's double-click brings both back.
     QSystemTrayIcon* icon = controls_.RxTrayIcon1;
     if (storeOpened && set_.MinToTray && icon && icon->isVisible() && TrayAvailable() &&
         !QApplication::activeModalWidget())
@@ -63,6 +63,12 @@ void TrayKeeper::RestoreFromTray() {
     window_.showNormal();
     window_.raise();
     window_.activateWindow();
+    // A dialog the window was minimized under comes back above it, with the keys.
+    if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog->parentWidget() == &window_) {
+        dialog->showNormal();
+        dialog->raise();
+        dialog->activateWindow();
+    }
 }
 
 }  // namespace calvorex

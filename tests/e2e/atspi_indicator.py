@@ -90,6 +90,49 @@ wait_for("the scientific panel", lambda: find(app, lambda a: a.name == "sin" and
 key("F6")
 print("menu keys work without a window manager")
 
+
+def press(acc):
+    action = acc.queryAction()
+    names = [action.getName(i).lower() for i in range(action.nActions)]
+    if "press" not in names:
+        fail("%s has no press action: %r" % (acc.name, names))
+    action.doAction(names.index("press"))
+
+
+def control(what, role, name):
+    return wait_for(what, lambda: find(app, lambda a: a.getRole() == role and a.name == name and showing(a)))
+
+
+# Every key is pressed through its press action: an angle unit, a scientific key, a memory
+# cell and a statistics key, each read back on the indicator.
+key("Escape", "F6")
+deg = control("the Deg unit", pyatspi.ROLE_RADIO_BUTTON, "Deg")
+press(deg)
+wait_for("Deg in force", lambda: deg if deg.getState().contains(pyatspi.STATE_CHECKED) else None)
+type_into_window("30")
+wait_indicator("30")
+press(control("the sin key", pyatspi.ROLE_PUSH_BUTTON, "sin"))
+wait_indicator("0.5")
+press(control("the third memory cell", pyatspi.ROLE_PUSH_BUTTON, "Cell of memory 3"))
+key("ctrl+p", "Escape")  # M+ into the third cell, then C
+wait_indicator("0")
+press(control("the first memory cell", pyatspi.ROLE_PUSH_BUTTON, "Cell of memory 1"))
+key("ctrl+r")
+wait_indicator("0")
+press(control("the third memory cell", pyatspi.ROLE_PUSH_BUTTON, "Cell of memory 3"))
+key("ctrl+r")
+wait_indicator("0.5")
+key("F7")
+enter = control("the statistics Enter key", pyatspi.ROLE_PUSH_BUTTON, "Input of numbers")
+press(enter)
+type_into_window("4")
+wait_indicator("4")
+press(enter)
+press(control("the count key", pyatspi.ROLE_PUSH_BUTTON, "Quantity of the entered numbers"))
+wait_indicator("2")
+key("F7", "Escape")
+print("an angle unit, a scientific key, memory cells and statistics keys pressed through AT-SPI")
+
 # With a window manager, through the conversion lists, a dialog and back to typing.
 wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
@@ -134,10 +177,18 @@ try:
     pyatspi.Registry.registerEventListener(lambda e: inserted.append(str(e.any_data)),
                                            "object:text-changed:insert")
     key("F8")
-    tape = wait_for("the tape", lambda: find(app, lambda a: a.getRole() == pyatspi.ROLE_TEXT and a.name == "Tape"
-                                             and showing(a)))
+    # A window of its own, as the main window is one (a frame, in AT-SPI's words), not a filler.
+    window = wait_for("the tape window", lambda: find(app, lambda a: a.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW)
+                                                      and a.name == "Tape" and showing(a)))
+    tape = wait_for("the tape's lines", lambda: find(window, lambda a: a.getRole() == pyatspi.ROLE_LIST
+                                                     and a.name == "Tape" and showing(a)))
     if "7 \u00d7 6 = 42" not in text_of(tape):
         fail("the tape reads %r" % text_of(tape))
+    lines = [tape.getChildAtIndex(i) for i in range(tape.childCount)]
+    if not lines or any(line.getRole() != pyatspi.ROLE_LIST_ITEM for line in lines):
+        fail("the tape's lines are not a list: %r" % [(line.getRoleName(), line.name) for line in lines])
+    if lines[-1].name != "7 \u00d7 6 = 42":
+        fail("the tape's last item reads %r" % lines[-1].name)
     xdotool("type", "--delay", "80", "+1=")
     wait_indicator("43")
 
@@ -149,7 +200,47 @@ try:
     wait_for("the new tape entry announced", announced)
     if not text_of(tape).rstrip().endswith("42 + 1 = 43"):
         fail("the tape's last entry reads %r" % text_of(tape))
-    print("the tape reads its entries and announces a new one")
+    last = tape.getChildAtIndex(tape.childCount - 1)
+    if last is None or last.name != "42 + 1 = 43":
+        fail("the tape's last item reads %r" % (last.name if last else None))
+    print("the tape is a window with a list of its lines, and announces a new one")
+
+    # A failure that looks like an answer says so: a fault guard, a list line that is no number
+    # and a refused paste each leave the indicator and show their hint.
+    def hint_reads(text):
+        def shown():
+            h = find(app, lambda a: a.getRole() == pyatspi.ROLE_ALERT and showing(a))
+            return h if h is not None and h.name == text else None
+        wait_for('the hint "%s"' % text, shown)
+
+    def control(role, name):
+        return wait_for(name, lambda: find(app, lambda a: a.getRole() == role and a.name == name and showing(a)))
+
+    key("F8", "Escape", "F6")
+    click_on(control(pyatspi.ROLE_RADIO_BUTTON, "Deg"))
+    xdotool("type", "--delay", "80", "90")
+    click_on(control(pyatspi.ROLE_PUSH_BUTTON, "tg"))
+    hint_reads("The function is not defined for this number!")
+    wait_indicator("90")
+    key("Escape")
+    click_on(control(pyatspi.ROLE_PUSH_BUTTON, "ln"))
+    hint_reads("The function is not defined for this number!")
+    wait_indicator("0")
+    print("tg 90\u00b0 and ln 0 show their hint")
+
+    xdotool("type", "--delay", "80", "7")
+    subprocess.run(["xclip", "-selection", "clipboard"], input="twelve", text=True, check=True, timeout=30)
+    key("shift+Insert")
+    hint_reads("The clipboard holds no number!")
+    wait_indicator("7")
+    print("a refused paste shows its hint")
+
+    key("F7")
+    click_on(stat)
+    xdotool("type", "--delay", "80", "1,23.4")
+    click_on(control(pyatspi.ROLE_PUSH_BUTTON, "The sum of numbers"))
+    hint_reads("Line 1 of the list is not a number!")
+    print("a list line that is no number shows its hint")
 finally:
     wm.terminate()
     wm.wait(timeout=10)

@@ -249,11 +249,11 @@ TEST(Grouping, CommaSeparatorAndSpaceGroups) {
     EXPECT_EQ(RunKeys("1 / 4 =", o).Indicator, "0,25");
 }
 
-// The lookups take the first row that matches: a token, control name, typed character or
-// keyboard key claimed by two rows would silently press the first of them.
 // The sanitizer build cannot check this at compile time.
 TEST(KeyRows, EveryFunctionKeyCarriesItsFunction) { EXPECT_TRUE(key_actions::FunctionsInPlace()); }
 
+// The lookups take the first row that matches: a token, control name, typed character or
+// keyboard key claimed by two rows would silently press the first of them.
 TEST(KeyRows, NoTwoRowsShareATokenNameOrKeyboardKey) {
     std::set<std::string_view> tokens, names;
     std::set<char> typed, letters, ctrl;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -13,7 +14,6 @@
 
 #ifndef _WIN32
 #include <csignal>
-#include <random>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -49,9 +49,10 @@ std::vector<std::string> Names(const fs::path& folder) {
 
 class FileWriter : public ::testing::Test {
 protected:
+    // A folder of its own: the same test may run at the same time from another build.
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("calvorex-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ("calvorex-files-" + std::to_string(std::random_device{}()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);

@@ -63,4 +63,25 @@ constexpr Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(BothPlatforms, KeyLetters, ::testing::ValuesIn(kCases));
 
+class KeyDigits : public ::testing::TestWithParam<Case> {};
+
+TEST_P(KeyDigits, GivesTheDigitOfTheKey) {
+    EXPECT_EQ(calvorex::DigitOfNativeKey(GetParam().Codes, GetParam().Native), GetParam().Letter);
+}
+
+// The digit row's ends and its neighbours; the numeric keypad is no digit row.
+constexpr Case kDigitCases[] = {
+    {NativeKeyCodes::X11, 10, '1', "1"},
+    {NativeKeyCodes::X11, 19, '0', "0"},
+    {NativeKeyCodes::X11, 9, 0, "Escape"},
+    {NativeKeyCodes::X11, 20, 0, "-"},
+    {NativeKeyCodes::X11, 87, 0, "numpad 1"},
+    {NativeKeyCodes::Windows, '0', '0', "0"},
+    {NativeKeyCodes::Windows, '9', '9', "9"},
+    {NativeKeyCodes::Windows, 0x61, 0, "numpad 1"},
+    {NativeKeyCodes::Windows, 'A', 0, "A"},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothPlatforms, KeyDigits, ::testing::ValuesIn(kDigitCases));
+
 }  // namespace

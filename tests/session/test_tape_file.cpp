@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #ifndef _WIN32
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #endif
 
@@ -77,6 +80,7 @@ TEST(ReadTapeText, KeepsTextLinesAndCountsTheRest) {
         {"invalid UTF-8, controls, NUL, a surrogate",
          std::string("a\n\xFF\xFE\nb\x01" "c\n\xC3\n\xED\xA0\x80\nx\0y\nd \u00D7 e\n"sv),
          {"a", "d \u00D7 e"}, 5, false},
+        {"a second byte-order mark is no text", "\xEF\xBB\xBF\xEF\xBB\xBF 1\n2\n", {"2"}, 1, false},
         {"a line far too long", "a\n" + std::string(10 << 20, '7') + "\nb\n", {"a", "b"}, 1, false},
         {"a cut last line is no entry", "1 + 1 = 2\n3 + 3 = ", {"1 + 1 = 2"}, 0, true},
         {"headers are lines, not entries", kHead1 + "\n1\n" + kHead2 + "\n2\n", {kHead1, "1", kHead2, "2"}, 0, false},
@@ -119,9 +123,10 @@ Lines Names(const fs::path& folder) {
 
 class TapeStoreTest : public ::testing::Test {
 protected:
+    // A folder of its own: the same test may run at the same time from another build.
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("calvorex-tape-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ("calvorex-tape-" + std::to_string(std::random_device{}()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -202,6 +207,24 @@ TEST_F(TapeStoreTest, DamagedFileIsKeptAsACopyAndCutLineDropped) {
     EXPECT_EQ(Names(dir_), (Lines{"cut.txt", "cut.txt.lock", "tape.txt", "tape.txt.damaged", "tape.txt.lock"}));
 }
 
+TEST_F(TapeStoreTest, AFileTooLargeToReadIsReadFromItsEndAndKeptWhole) {
+    const fs::path path = dir_ / "tape.txt";
+    std::string big = "\xFF damaged, far before the end\n";
+    for (int i = 0; big.size() < (std::size_t{17} << 20); ++i) big += "1234567890 + " + std::to_string(i) + " = x\n";
+    const std::string last = "1234567890 + 1 = 1234567891";
+    big += last + "\n";
+    Put(path, big);
+    auto store = Store(path);
+    const Tape t = store->Load();
+    EXPECT_EQ(t.Entries(), Tape::kKept);
+    EXPECT_EQ(t.Lines.back(), last);
+    // The whole file as it was is kept beside, the file itself holds the kept entries.
+    EXPECT_EQ(fs::file_size(dir_ / "tape.txt.damaged"), big.size());
+    EXPECT_EQ(Slurp(path), TapeFileText(t));
+    ASSERT_EQ(said_.size(), 1u);
+    EXPECT_NE(said_[0].find("tape.txt.damaged"), std::string::npos) << said_[0];
+}
+
 #ifndef _WIN32
 
 TEST_F(TapeStoreTest, FileIsPrivateAndStaleScratchGoes) {
@@ -251,6 +274,38 @@ TEST_F(TapeStoreTest, LinksAndDevicesAtThePathAreOnlyAppendedTo) {
     fifo->Replace(t);
     EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.txt"));
     EXPECT_EQ(said_.size(), 2u) << said_.back();  // the link's damaged line, the FIFO once
+}
+
+TEST_F(TapeStoreTest, FullDiskKeepsTheFileWholeAndSaysSoOnce) {
+    const fs::path folder = dir_ / "small";
+    fs::create_directories(folder);
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "no tmpfs can be mounted here";
+    struct Unmount {
+        fs::path Where;
+        ~Unmount() { ::umount2(Where.c_str(), MNT_DETACH); }
+    } unmount{folder};
+    const fs::path path = folder / "tape.txt";
+    Put(path, "1 + 1 = 2\n");
+    auto store = Store(path);
+    EXPECT_EQ(Of(store->Load()), Lines{"1 + 1 = 2"});
+    struct statvfs vfs {};
+    ASSERT_EQ(::statvfs(folder.c_str(), &vfs), 0);
+    Put(folder / "filler", std::string(vfs.f_bavail * vfs.f_frsize - 100, 'f'));
+    // Lines longer than the room left in the file's last page: each append is refused whole,
+    // the part that fitted taken back.
+    const std::string line(6000, '7');
+    for (int i = 0; i < 3; ++i) store->Append({line + " = 7"});
+    Tape t;
+    t.Add("2 + 2 = 4");
+    store->Replace(t);
+    store->Flush();
+    EXPECT_EQ(Slurp(path), "1 + 1 = 2\n");
+    ASSERT_EQ(said_.size(), 1u);
+    EXPECT_NE(said_[0].find("no space left"), std::string::npos) << said_[0];
+    // With room again the next line goes on where the file ended.
+    fs::remove(folder / "filler");
+    store->Append({"3 + 3 = 6"});
+    EXPECT_EQ(Slurp(path), "1 + 1 = 2\n3 + 3 = 6\n");
 }
 
 TEST_F(TapeStoreTest, UnwritableFolderIsSaidOnceAndLosesNothingKept) {

@@ -104,7 +104,11 @@ PASTES = [None, "", "12.5", "-3,25", "abc", "1e4932", "000000000000000012.5", " 
 KEYS = list("0123456789") + ["plus", "minus", "asterisk", "slash", "equal", "Return", "period", "comma",
                              "BackSpace", "Delete", "Escape", "percent", "r", "s", "q", "at", "numbersign",
                              "KP_Add", "KP_5", "Up", "Down", "Tab", "space", "ctrl+m", "ctrl+r", "ctrl+p",
-                             "ctrl+1", "ctrl+0", "ctrl+c", "alt", "alt+e", "alt+v"]  # Alt: the menu bar's focus
+                             "ctrl+1", "ctrl+0", "ctrl+c", "alt", "alt+e", "alt+v",  # Alt: the menu bar's focus
+                             # undo and redo, and the panels' shortcuts
+                             "ctrl+z", "ctrl+z", "ctrl+y", "ctrl+shift+z", "alt+s", "alt+shift+t", "ctrl+shift+o",
+                             "ctrl+alt+shift+k", "alt+3", "alt+shift+2", "ctrl+shift+1", "ctrl+shift+4",
+                             "ctrl+shift+Down", "ctrl+shift+Prior"]
 VIEWS = ["F4", "F5", "F6", "F7", "F8"]
 
 

@@ -1,6 +1,10 @@
 // What a screen reader gets from the window and the preferences dialog: roles and names of the
 // keys in both languages, the displays' names, values and change events, the error hint's alert.
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QAccessible>
+#include <functional>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
@@ -14,6 +18,7 @@
 
 #include "Unit2.h"
 #include "accessibility.h"
+#include "tape_window.h"
 #include "key_actions.h"
 #include "key_table.h"
 #include "ui_test_main.h"
@@ -84,6 +89,8 @@ private slots:
     void preferencesControlsAndSwatchesAreNamed();
     void controlsOutsideTheWindowAreNotOffered();
     void menuItemsAreNamedWithoutTheirKeys();
+    void closedListsShowNoItems();
+    void tapeIsAWindowWithAListOfLines();
 };
 
 void AccessibilityTest::initTestCase() {
@@ -190,6 +197,23 @@ void AccessibilityTest::pressActionWorksLikeAClick() {
     QCOMPARE(d.indicator(), QString("225"));
     press("pnM2");
     QVERIFY(d.control<TButtonPanel>("pnM2")->IsLowered());
+    // An angle unit is pressed as every key is (and toggled as a radio button), and says its
+    // shortcut with the press, as the panels' keys do.
+    QVERIFY(Iface(d.control("rbDegr"))->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    press("rbDegr");
+    QCOMPARE(w->Calc().Angle, AngleUnit::Degrees);
+    QVERIFY(Iface(d.control("rbDegr"))->state().checked);
+    d.type("30");
+    press("bpSin");
+    QCOMPARE(d.indicator(), QString("0.5"));
+    const auto binding = [&](const char* name) {
+        return Iface(d.control(name))->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction());
+    };
+    QCOMPARE(binding("rbDegr"), QStringList{"Alt+Shift+2"});
+    QCOMPARE(binding("bpSin"), QStringList{"Alt+S"});
+    QCOMPARE(binding("pnM2"), QStringList{"Alt+2"});
+    QCOMPARE(binding("bpStatCount"), QStringList{"Ctrl+Shift+2"});
+    QVERIFY(binding("pn7").isEmpty());  // a keypad key is its typed character, in its hint
 }
 
 void AccessibilityTest::displaysFollowTypingAndResults() {
@@ -236,6 +260,14 @@ void AccessibilityTest::indicatorValueIsTheNumberInAnySeparators() {
     QCOMPARE(NameOf(w->Controls().pnOut), QString("1\u00A0234,5"));
     // A screen reader reading the value as a double must not get 0 or 1.
     QCOMPARE(ValueOf(w->Controls().pnOut).toDouble(), 1234.5);
+    // Beyond a double's range the value is the text, never infinity or 0.
+    for (const char* pasted : {"1e4000", "-1e4000", "1e-4000"}) {
+        QGuiApplication::clipboard()->setText(pasted);
+        d.key(Qt::Key_Insert, Qt::ShiftModifier);
+        const QString shown = NameOf(w->Controls().pnOut);
+        QVERIFY2(shown.contains("4000"), qPrintable(shown));
+        QCOMPARE(ValueOf(w->Controls().pnOut).toString(), shown);
+    }
 }
 
 void AccessibilityTest::errorHintIsAnAlertWithItsText_data() {
@@ -333,6 +365,97 @@ void AccessibilityTest::menuItemsAreNamedWithoutTheirKeys() {
     Driver d{*w};
     d.key(Qt::Key_F4);
     QVERIFY(w->Controls().miMin->isChecked());
+}
+
+// The items of a list whose drop-down is closed are nowhere on the screen: a reader must find
+// none of them showing, and none focused; opened again, they are there.
+void AccessibilityTest::closedListsShowNoItems() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.key(Qt::Key_F5);
+    const auto shownItems = [](QComboBox* list) {
+        int showing = 0, focused = 0;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* a) {
+            for (int i = 0; a && i < a->childCount(); ++i) {
+                QAccessibleInterface* c = a->child(i);
+                if (!c) continue;
+                if (c->role() == QAccessible::ListItem || c->role() == QAccessible::Cell) {
+                    showing += c->state().invisible ? 0 : 1;
+                    focused += c->state().focused ? 1 : 0;
+                }
+                walk(c);
+            }
+        };
+        walk(Iface(list));
+        return std::pair(showing, focused);
+    };
+    QComboBox* lists[] = {w->Controls().cb1, w->Controls().cb2, d.control<QComboBox>("cbVibor")};
+    for (QComboBox* list : lists) QCOMPARE(shownItems(list), std::pair(0, 0));
+    // Open the upper unit list, Down, Return: what a user does to choose a unit.
+    QComboBox* cb1 = w->Controls().cb1;
+    cb1->setFocus(Qt::TabFocusReason);
+    cb1->showPopup();
+    QTRY_VERIFY(cb1->view()->isVisible());
+    QVERIFY(shownItems(cb1).first > 0);
+    QTest::keyClick(cb1->view(), Qt::Key_Down);
+    QTest::keyClick(cb1->view(), Qt::Key_Return);
+    QTRY_VERIFY(!cb1->view()->isVisible());
+    QCOMPARE(cb1->currentIndex(), 1);
+    QTRY_COMPARE(shownItems(cb1), std::pair(0, 0));
+    for (QComboBox* list : lists) QCOMPARE(shownItems(list), std::pair(0, 0));
+    cb1->showPopup();
+    QTRY_VERIFY(cb1->view()->isVisible());
+    QVERIFY(shownItems(cb1).first > 0);
+    QCOMPARE(shownItems(cb1).second, 1);
+    cb1->hidePopup();
+    QTRY_COMPARE(shownItems(cb1), std::pair(0, 0));
+    QCOMPARE(cb1->currentIndex(), 1);
+    // The category list too: laid out again when it opens, its items where they are drawn.
+    QComboBox* vibor = lists[2];
+    vibor->showPopup();
+    QTRY_VERIFY(vibor->view()->isVisible());
+    QVERIFY(vibor->view()->visualRect(vibor->model()->index(0, 0)).intersects(vibor->view()->rect()));
+    QCOMPARE(shownItems(vibor).second, 1);
+    QVERIFY(shownItems(vibor).first > 0);
+    vibor->hidePopup();
+    QTRY_COMPARE(shownItems(vibor), std::pair(0, 0));
+}
+
+void AccessibilityTest::tapeIsAWindowWithAListOfLines() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.type("12+3=");
+    d.key(Qt::Key_F8);
+    TapeWindow* tape = w->Tape().Box();
+    QVERIFY(QTest::qWaitForWindowExposed(tape));
+    QCOMPARE(Iface(tape)->role(), QAccessible::Window);
+    QCOMPARE(NameOf(tape), QString("Tape"));
+    QAccessibleInterface* list = Iface(tape->Text);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(NameOf(tape->Text), QString("Tape"));
+    // The run's date line, then the entry; each an item with its text, in the window.
+    QCOMPARE(list->childCount(), 2);
+    QAccessibleInterface* entry = list->child(1);
+    QVERIFY(entry && entry->isValid());
+    QCOMPARE(entry->role(), QAccessible::ListItem);
+    QCOMPARE(entry->text(QAccessible::Name), QString("12 + 3 = 15"));
+    QCOMPARE(entry->parent(), list);
+    QCOMPARE(list->indexOfChild(entry), 1);
+    QVERIFY(!entry->state().invisible);
+    QVERIFY(tape->frameGeometry().contains(entry->rect().center()));
+    QVERIFY(list->textInterface());
+    QVERIFY(list->textInterface()->text(0, -1).endsWith("12 + 3 = 15"));
+    // A new line: a new item, and the list says it was added.
+    Events().clear();
+    d.type("*2=");
+    QCOMPARE(list->childCount(), 3);
+    QCOMPARE(list->child(2)->text(QAccessible::Name), QString::fromUtf8("15 \u00D7 2 = 30"));
+    QVERIFY(HeardEvent(QAccessible::ObjectCreated, tape->Text));
+    QVERIFY(list->textInterface()->text(0, -1).endsWith(QString::fromUtf8("15 \u00D7 2 = 30")));
+    // Cleared, the items that were are no longer valid ones.
+    tape->ClearAction->trigger();
+    QCOMPARE(list->childCount(), 0);
+    QVERIFY(!entry->isValid());
 }
 
 CALVOREX_UI_TEST_MAIN(AccessibilityTest)

@@ -1,6 +1,12 @@
 // Help: which pages open for a help file name and a context, that those pages and sections
-// exist in both languages, where the pages are looked for, and F1 by the focused widget.
+// exist in both languages, where the pages are looked for, F1 by the focused widget, the help
+// window that shows them, and an address nothing opens.
+#include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -11,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "help_desk.h"
+#include "help_window.h"
 #include "ui_test_main.h"
 #include "url_catcher.h"
 
@@ -65,7 +72,7 @@ private slots:
     // A context that names a missing page or section would open a browser error or the top of a page.
     void everyContextPageAndSectionExists() {
         for (const char* lang : {"en", "ru"}) {
-            for (int context : {0, 30, 80, 1}) {
+            for (int context : {0, 30, 40, 80, 1}) {
                 const HelpTopic t = HelpTopicFor(context);
                 QFile f(pages + "/" + lang + "/" + QString::fromUtf8(t.Page.data(), qsizetype(t.Page.size())));
                 QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
@@ -130,21 +137,96 @@ private slots:
         HelpDesk help;
         help.SetHelpFolder(pages);
         help.HelpFile = "KXHelp.hlp";
-        UrlCatcher catcher;
-        QDesktopServices::setUrlHandler("file", &catcher, "open");
         qApp->installEventFilter(&help);
         window.activateWindow();
         plain->setFocus();
         QTest::keyClick(plain, Qt::Key_F1);
+        QVERIFY(help.Window() && help.Window()->isVisible());
+        QCOMPARE(help.Shown(), QUrl::fromLocalFile(pages + "/en/window.html"));
+        window.activateWindow();
+        plain->setFocus();
         QTest::keyClick(plain, Qt::Key_F1, Qt::ShiftModifier);  // not plain F1: left to the widget
+        QCOMPARE(help.Window()->Browser()->backwardHistoryCount(), 0);
         special->setFocus();
         QTest::keyClick(special, Qt::Key_F1);
         qApp->removeEventFilter(&help);
-        QDesktopServices::unsetUrlHandler("file");
-        QCOMPARE(catcher.Opened.size(), 2);
-        QCOMPARE(catcher.Opened[0], QUrl::fromLocalFile(pages + "/en/window.html"));
-        QCOMPARE(catcher.Opened[1].fragment(), QString("buttons"));
+        QCOMPARE(help.Shown().fragment(), QString("buttons"));
         QVERIFY(plain->text().isEmpty());  // F1 typed nothing into the line
+    }
+
+    // The pages open in the program's own window, which needs no browser: links, back and
+    // forward, the contents and the other language, and one window however often help is asked.
+    void helpWindowShowsAndFollowsThePages() {
+        HelpDesk help;
+        help.SetHelpFolder(pages);
+        help.HelpFile = "KXHelp.hlp";
+        help.OpenContents(Lang::English);
+        HelpWindow* w = help.Window();
+        QVERIFY(w && w->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const auto page = [&](const char* rel) { return QUrl::fromLocalFile(pages + "/" + rel); };
+        QCOMPARE(help.Shown(), page("en/index.html"));
+        QVERIFY(w->windowTitle().contains("Calvorex help"));
+        emit w->Browser()->anchorClicked(QUrl("errors.html"));
+        QCOMPARE(help.Shown(), page("en/errors.html"));
+        QVERIFY(w->Browser()->toPlainText().contains("The clipboard holds no number!"));
+        auto* back = w->findChild<QPushButton*>("helpBack");
+        auto* forward = w->findChild<QPushButton*>("helpForward");
+        QVERIFY(back->isEnabled() && !forward->isEnabled());
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(help.Shown(), page("en/index.html"));
+        QTest::mouseClick(forward, Qt::LeftButton);
+        QCOMPARE(help.Shown(), page("en/errors.html"));
+        // The same page in Russian, and the window's own words follow.
+        QTest::mouseClick(w->findChild<QPushButton*>("helpLanguage"), Qt::LeftButton);
+        QCOMPARE(help.Shown(), page("ru/errors.html"));
+        QCOMPARE(back->text(), QString("Назад"));
+        QVERIFY(w->Browser()->toPlainText().contains("В буфере обмена нет числа!"));
+        QTest::mouseClick(w->findChild<QPushButton*>("helpContents"), Qt::LeftButton);
+        QCOMPARE(help.Shown(), page("ru/index.html"));
+        help.OpenContext(HelpPrefButton);
+        QCOMPARE(help.Window(), w);
+        QCOMPARE(help.Shown().fragment(), QString("buttons"));
+        QCOMPARE(back->text(), QString("Back"));
+        QTest::mouseClick(w->findChild<QPushButton*>("helpClose"), Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+        help.OpenContext(HelpMainWindow);
+        QVERIFY(w->isVisible());
+    }
+
+    void helpWithoutPagesSaysWhereTheyWereLookedFor() {
+        HelpWindow w;
+        w.ShowMissing({"/nowhere/help", "/usr/share/nothing"});
+        QVERIFY(w.isVisible());
+        const QString text = w.Browser()->toPlainText();
+        QVERIFY(text.contains("not installed"));
+        QVERIFY(text.contains("/nowhere/help") && text.contains("/usr/share/nothing"));
+    }
+
+    // Where nothing opens the home page or the mail address, a message shows the address, to be
+    // selected or copied; where something does, no message.
+    void anAddressNothingOpensIsShownToCopy() {
+        const QString address = HomePageUrl().toString();
+        QMessageBox* box = OpenAddress(HomePageUrl(), address, "Home Page", Lang::English, nullptr,
+                                       [](const QUrl&) { return false; });
+        QVERIFY(box && box->isVisible());
+        QVERIFY(box->text().contains(address));
+        QVERIFY(box->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QVERIFY(box->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+        QApplication::clipboard()->clear();
+        QPushButton* copy = nullptr;
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == "Copy") copy = qobject_cast<QPushButton*>(b);
+        QVERIFY(copy);
+        QTest::mouseClick(copy, Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), address);
+        QVERIFY(box->isVisible());  // copying leaves the address on the screen
+        box->close();
+        QVERIFY(!OpenAddress(MailUrl(), MailAddress(), "E-mail", Lang::English, nullptr, [](const QUrl&) { return true; }));
+        QMessageBox* ru = OpenAddress(MailUrl(), MailAddress(), "E-mail", Lang::Russian, nullptr,
+                                      [](const QUrl&) { return false; });
+        QVERIFY(ru->text().contains(MailAddress()) && ru->text().contains("скопировать"));
+        ru->close();
     }
 
     void homePageAndMailAreFormedFromTheConfiguredValues() {

@@ -15,7 +15,9 @@
 
 #include "Unit2.h"
 #include "Unit3.h"
+#include "key_table.h"
 #include "qt_settings_store.h"
+#include "shortcuts.h"
 #include "ui_test_main.h"
 #include "url_catcher.h"
 #include "window_driver.h"
@@ -107,16 +109,33 @@ private slots:
         QCOMPARE(w->Controls().pnConvert->cbVibor->count(), 14);
         QCOMPARE(w->Controls().pnConvert->cbVibor->itemText(10), russian ? QString("ЭНЕРГИЯ") : QString("ENERGY"));
         QCOMPARE(w->Controls().pnConvert->cbVibor->itemText(13), russian ? QString("УГОЛ") : QString("ANGLE"));
-        QCOMPARE(d.control("bpSin")->toolTip(), russian ? QString("  Синус") : QString("  Sine"));
-        QCOMPARE(w->Controls().cb2->toolTip(), w->Controls().cb1->toolTip());
+        // Each hint in the language, with the key's shortcut after it.
+        QCOMPARE(d.control("bpSin")->toolTip(), russian ? QString("  Синус (Alt+S)") : QString("  Sine (Alt+S)"));
+        const QString units = russian ? QString("Список физических величин") : QString("List of units");
+        QCOMPARE(w->Controls().cb1->toolTip(), units + " (Ctrl+Shift+PgUp)");
+        QCOMPARE(w->Controls().cb2->toolTip(), units + " (Ctrl+Shift+PgDown)");
         // Every hinted control has its own hint in the language.
         const Lang lang = russian ? Lang::Russian : Lang::English;
+        // A control with a shortcut shows it after the hint.
+        const auto withShortcut = [](const char* control, TextId id, Lang l) {
+            std::optional<Shortcut> s;
+            if (const auto k = KeyFromName(control)) s = ShortcutOf(*k);
+            const std::pair<const char*, PanelControl> lists[] = {
+                {"cbVibor", PanelControl::Categories}, {"cb1", PanelControl::UpperUnit}, {"cb2", PanelControl::LowerUnit}};
+            for (const auto& [name, c] : lists)
+                if (std::string_view(control) == name) s = ShortcutOf(c);
+            const QString hint = QString::fromUtf8(Text(id, l).data(), qsizetype(Text(id, l).size()));
+            return s ? hint + " (" + QString::fromStdString(ShortcutText(*s)) + ")" : hint;
+        };
         for (const auto& [control, id] : HintedControls()) {
             QWidget* c = w->findChild<QWidget*>(control);
             QVERIFY2(c, control);
-            QCOMPARE(c->toolTip(), QString::fromUtf8(Text(id, lang).data(), qsizetype(Text(id, lang).size())));
+            QCOMPARE(c->toolTip(), withShortcut(control, id, lang));
         }
-        for (int i = 2; i <= 10; ++i) QCOMPARE(d.control(qPrintable("pnM" + QString::number(i)))->toolTip(), d.control("pnM1")->toolTip());
+        for (int i = 1; i <= 10; ++i) {
+            const QString cell = "pnM" + QString::number(i);
+            QCOMPARE(d.control(qPrintable(cell))->toolTip(), withShortcut(qPrintable(cell), TextId::HintMemoryCell, lang));
+        }
         // Every menu item is named in the language.
         const std::pair<QAction*, QString> menus[] = {
             {w->Controls().miEdit, russian ? "&Правка" : "&Edit"},          {w->Controls().miCopy, russian ? "Копировать" : "Copy"},
@@ -264,9 +283,9 @@ private slots:
         const QString pages = QString(CALVOREX_SOURCE_HELP);
         w->Help().SetHelpFolder(pages);
         UrlCatcher catcher;
-        QDesktopServices::setUrlHandler("file", &catcher, "open");
         QDesktopServices::setUrlHandler("http", &catcher, "open");
         TPreForm& p = w->Preferences();
+        QList<QUrl> shown;
 
         // Russian through the dialog, as a user does it.
         p.show();
@@ -274,7 +293,10 @@ private slots:
         p.cbLangClick();
         QTest::mouseClick(p.bbOk, Qt::LeftButton);
         w->Controls().miContens->trigger();
+        shown << w->Help().Shown();
+        w->activateWindow();
         d.key(Qt::Key_F1);
+        shown << w->Help().Shown();
         w->Controls().miPage->trigger();
 
         // English chosen, then cancelled: the window stays Russian, but LangName and the
@@ -285,23 +307,25 @@ private slots:
         p.cbLangClick();
         p.bbHelp->setFocus();
         QTest::keyClick(p.bbHelp, Qt::Key_F1);
+        shown << w->Help().Shown();
         QTest::mouseClick(p.bbNo, Qt::LeftButton);
         QCOMPARE(w->windowTitle(), QString("Кальворекс (KX)"));
         w->Controls().miContens->trigger();
+        shown << w->Help().Shown();
         w->activateWindow();
         d.key(Qt::Key_F1);
+        shown << w->Help().Shown();
 
-        QDesktopServices::unsetUrlHandler("file");
         QDesktopServices::unsetUrlHandler("http");
         const auto page = [&](const char* rel) { return QUrl::fromLocalFile(pages + "/" + rel); };
-        QCOMPARE(catcher.Opened.size(), 6);
-        QCOMPARE(catcher.Opened[0], page("ru/index.html"));
-        QCOMPARE(catcher.Opened[1], page("ru/window.html"));
-        QCOMPARE(catcher.Opened[2], HomePageUrl());
-        QCOMPARE(catcher.Opened[3].toString(QUrl::RemoveFragment), page("en/preferences.html").toString());
-        QCOMPARE(catcher.Opened[3].fragment(), QString("buttons"));
-        QCOMPARE(catcher.Opened[4], page("en/index.html"));   // the Help menu follows LangName
-        QCOMPARE(catcher.Opened[5], page("en/window.html"));  // F1 uses the dialog's file still
+        QCOMPARE(catcher.Opened, QList<QUrl>({HomePageUrl()}));
+        QCOMPARE(shown.size(), 5);
+        QCOMPARE(shown[0], page("ru/index.html"));
+        QCOMPARE(shown[1], page("ru/window.html"));
+        QCOMPARE(shown[2].toString(QUrl::RemoveFragment), page("en/preferences.html").toString());
+        QCOMPARE(shown[2].fragment(), QString("buttons"));
+        QCOMPARE(shown[3], page("en/index.html"));   // the Help menu follows LangName
+        QCOMPARE(shown[4], page("en/window.html"));  // F1 uses the dialog's file still
     }
 
     void dialogsOpenModallyFromTheKeyboardAndTheMenu() {

@@ -64,6 +64,8 @@ public:
     void SetTopMost() override { Calls << "SetTopMost"; }
     Colour IndicatorBackground() const override { return Back; }
     Colour IndicatorTextColour() const override { return Text; }
+    // As a window with the decimal point and the comma between groups.
+    std::string PreviewNumber(bool grouped) const override { return grouped ? "123,456,789.0123" : "123456789.0123"; }
 };
 
 
@@ -101,7 +103,7 @@ private slots:
         r.Open();
         TPreForm& d = *r.dialog;
         QVERIFY(!d.bbApply->isEnabled());
-        QCOMPARE(d.pnOutPref->text(), QString("123 456 789.0123"));
+        QCOMPARE(d.pnOutPref->text(), QString("123,456,789.0123"));
         QVERIFY(d.pnOutPref->font().bold());
         QVERIFY(!d.pnOutPref->font().italic());
         QCOMPARE(d.pnOutPref->font().pointSize(), 10);
@@ -423,25 +425,20 @@ private slots:
         const QString folder = QString(CALVOREX_SOURCE_HELP);
         r.help.SetHelpFolder(folder);
         r.help.HelpFile = "KXHelpR.hlp";  // the main window's, until the dialog's language is set
-        UrlCatcher catcher;
-        QDesktopServices::setUrlHandler("file", &catcher, "open");
         qApp->installEventFilter(&r.help);
         r.Open();
         TPreForm& d = *r.dialog;
 
+        // The dialog's language routine named the English dialog file when it opened.
         Click(d.bbHelp);
+        QCOMPARE(r.help.Shown(), QUrl::fromLocalFile(folder + "/en/preferences.html"));
         d.bbHelp->setFocus();
         QTest::keyClick(d.bbHelp, Qt::Key_F1);
+        QCOMPARE(r.help.Shown().fragment(), QString("buttons"));
         d.ckbThou->setFocus();
         QTest::keyClick(d.ckbThou, Qt::Key_F1);
-
+        QCOMPARE(r.help.Shown(), QUrl::fromLocalFile(folder + "/en/preferences.html"));
         qApp->removeEventFilter(&r.help);
-        QDesktopServices::unsetUrlHandler("file");
-        QCOMPARE(catcher.Opened.size(), 3);
-        // The dialog's language routine named the English dialog file when it opened.
-        QCOMPARE(catcher.Opened[0], QUrl::fromLocalFile(folder + "/en/preferences.html"));
-        QCOMPARE(catcher.Opened[1].fragment(), QString("buttons"));
-        QCOMPARE(catcher.Opened[2], QUrl::fromLocalFile(folder + "/en/preferences.html"));
     }
 };
 

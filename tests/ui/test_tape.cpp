@@ -12,6 +12,8 @@
 #include <QtTest>
 #include <map>
 
+#include "help_desk.h"
+#include "help_topics.h"
 #include "ui_test_main.h"
 #include "window_driver.h"
 
@@ -211,6 +213,9 @@ void TapeTest::switchesLanguageWithTheWindow() {
     d.key(Qt::Key_F8);
     QCOMPARE(w->Tape().Box()->windowTitle(), QString::fromUtf8("Лента"));
     QCOMPARE(w->Tape().Box()->KeepAction->text(), QString::fromUtf8("Хранить между запусками"));
+    // F1 in the tape opens the tape's own page, not the main window's.
+    QCOMPARE(HelpContextOf(w->Tape().Box()->Text), int(HelpTape));
+    QCOMPARE(HelpTopicFor(HelpTape).Page, std::string_view("tape.html"));
     w->SetLang("English");
     QCOMPARE(w->Tape().Box()->windowTitle(), QString("Tape"));
     QCOMPARE(w->Tape().Box()->CopyAllAction->text(), QString("Copy all"));

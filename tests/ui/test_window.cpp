@@ -13,12 +13,14 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSystemTrayIcon>
 #include <QTextBlock>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QtTest>
+#include <private/qguiapplication_p.h>
 #include <random>
 
 #include "Hints.h"
@@ -60,10 +62,14 @@ private slots:
     void minimizeWithoutNotificationAreaKeepsWindow();
     void windowComesBackWhenTheNotificationAreaGoes();
     void minimizedUnderADialogItIsNotHidden();
+    void trayIconBringsBackTheWindowAndItsDialog();
+    void f4IsOneShortcut();
     void restoreFromNotificationAreaAppliesLanguageAgain();
     void russianTextsComeFromTheLanguageTable();
     void lettersWorkInAnyLayout();
     void preferencesReachTheWindow();
+    void faultsAndRefusedPastesShowTheirHint();
+    void preferencesPreviewGroupsAsTheIndicator();
 };
 
 void WindowTest::startsInTheBasicView() {
@@ -749,6 +755,66 @@ void WindowTest::minimizedUnderADialogItIsNotHidden() {
     QTRY_VERIFY(w.isHidden());
 }
 
+// F4 is Max's and Min's key: pressed in the window or in the open View menu it toggles the size
+// once, and Qt finds no two actions for it.
+void WindowTest::f4IsOneShortcut() {
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        if (m.contains("Ambiguous")) warnings << m;
+    });
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.key(Qt::Key_F4);
+    QVERIFY(w->Controls().miMin->isChecked());
+    QMenu* view = w->Controls().miView->menu();
+    view->popup(w->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QTest::keyClick(view, Qt::Key_F4);
+    QTRY_VERIFY(!view->isVisible());
+    QVERIFY(w->Controls().miMax->isChecked());
+    d.key(Qt::Key_F4);
+    QVERIFY(w->Controls().miMin->isChecked());
+    qInstallMessageHandler(previous);
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('|')));
+}
+
+// Minimized under the preferences or the About box, the window and the dialog come back with
+// the icon's double-click: the dialog blocks the window alone, not the icon's own window.
+void WindowTest::trayIconBringsBackTheWindowAndItsDialog() {
+    auto store = std::make_unique<MemorySettingsStore>();
+    store->Put("RMinToTray", 1);
+    store->Put("RLangName", std::string("English"));
+    TCalculator w(std::move(store));
+    w.Tray().TrayAvailable = [] { return true; };
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(w.Controls().RxTrayIcon1);
+    QWidget standIn;  // a window of the application beside the main one, as the icon's is
+    standIn.resize(40, 40);
+    standIn.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&standIn));
+    for (QAction* open : {w.Controls().miPrefer, w.Controls().miAbout}) {
+        bool back = false, dialogBack = false, standInFree = false;
+        QTimer::singleShot(0, &w, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            standInFree = !QGuiApplicationPrivate::instance()->isWindowBlocked(standIn.windowHandle());
+            w.showMinimized();
+            QTest::qWait(50);
+            w.Tray().RxTrayIcon1DblClick();
+            QTest::qWait(50);
+            back = w.isVisible() && !w.isMinimized();
+            dialogBack = dialog->isVisible() && QApplication::activeModalWidget() == dialog;
+            dialog->reject();
+        });
+        open->trigger();
+        QVERIFY(standInFree);
+        QVERIFY(back);
+        QVERIFY(dialogBack);
+    }
+}
+
 void WindowTest::restoreFromNotificationAreaAppliesLanguageAgain() {
     for (const bool minToTray : {true, false}) {
         auto w = MakeWindow(minToTray);
@@ -780,12 +846,13 @@ void WindowTest::russianTextsComeFromTheLanguageTable() {
     d.key(Qt::Key_F5);
     QCOMPARE(d.control<QComboBox>("cbVibor")->itemText(0), QString::fromUtf8("ДЛИНА"));
     QCOMPARE(w->Controls().cb1->itemText(0), QString::fromUtf8("Метр"));
-    QCOMPARE(w->Controls().cb2->toolTip(), w->Controls().cb1->toolTip());
+    QCOMPARE(w->Controls().cb1->toolTip(), QString::fromUtf8("Список физических величин (Ctrl+Shift+PgUp)"));
+    QCOMPARE(w->Controls().cb2->toolTip(), QString::fromUtf8("Список физических величин (Ctrl+Shift+PgDown)"));
     d.key(Qt::Key_F5);
     QCOMPARE(w->Controls().pnOut->toolTip(), QString::fromUtf8("Цифровой дисплей"));
     QCOMPARE(d.control("pnC")->toolTip(), QString("   Esc "));
     d.key(Qt::Key_F6);  // panels built later still get their language's hints
-    QCOMPARE(d.control("bpSin")->toolTip(), QString::fromUtf8("  Синус"));
+    QCOMPARE(d.control("bpSin")->toolTip(), QString::fromUtf8("  Синус (Alt+S)"));
     d.type("1/0=");
     QCOMPARE(w->Controls().ErrorHint->Text(), QString::fromUtf8("Нельзя делить на ноль!"));
 }
@@ -828,6 +895,73 @@ void WindowTest::preferencesReachTheWindow() {
     QVERIFY(opened);
     QVERIFY(w->Set().ThouSepOn);
     QCOMPARE(d.indicator(), QString::fromStdString("1" + w->Calc().Format.GroupSep + "234" + w->Calc().Format.GroupSep + "567"));
+}
+
+// A key abandoned by its fault guard, a statistics key over a line that is no number and a
+// refused paste each leave the indicator as it was and say why; the bad line is selected.
+void WindowTest::faultsAndRefusedPastesShowTheirHint() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    TErrorHintWindow* hint = w->Controls().ErrorHint;
+    d.key(Qt::Key_F6);
+    d.click("rbDegr");
+    d.type("90");
+    d.click("bpTg");
+    QCOMPARE(d.indicator(), QString("90"));
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->Text(), QString("The function is not defined for this number!"));
+    d.click("pnC");
+    QVERIFY(!hint->isVisible());
+    d.click("bpLn");
+    QCOMPARE(d.indicator(), QString("0"));
+    QCOMPARE(hint->Text(), QString("The function is not defined for this number!"));
+    QVERIFY(hint->isVisible());
+
+    d.type("7");
+    QApplication::clipboard()->setText("twelve");
+    w->Controls().miPaste->trigger();
+    QCOMPARE(d.indicator(), QString("7"));
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->Text(), QString("The clipboard holds no number!"));
+    QApplication::clipboard()->setText("1,234.50");
+    w->Controls().miPaste->trigger();
+    QCOMPARE(d.indicator(), QString("1234.50"));
+
+    d.key(Qt::Key_F7);
+    auto* list = d.control<QPlainTextEdit>("mmStat");
+    list->setPlainText("1,000\n3\nabc\n4");
+    d.click("pnC");
+    list->setPlainText("1,000\n3\nabc\n4");
+    d.click("bpStatSumma");
+    QCOMPARE(d.indicator(), QString("0"));
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->Text(), QString("Line 3 of the list is not a number!"));
+    QCOMPARE(list->textCursor().selectedText(), QString("abc"));
+    list->setPlainText("1,000\n3\n4");
+    d.click("bpStatSumma");
+    QCOMPARE(d.indicator(), QString("1007"));
+}
+
+// The preview groups with the separators the indicator uses, and shows what it will show.
+void WindowTest::preferencesPreviewGroupsAsTheIndicator() {
+    const std::pair<char, const char*> formats[] = {{'.', ","}, {',', " "}, {',', "\u202F"}, {'.', "'"}};
+    for (const auto& [sep, group] : formats) {
+        auto w = MakeWindow();
+        Driver d{*w};
+        w->Calc().Format.Sep = sep;
+        w->Calc().Format.GroupSep = group;
+        TPreForm& p = w->Preferences();
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        QCOMPARE(p.pnOutPref->text(), QString("123456789") + sep + "0123");
+        QTest::mouseClick(p.ckbThou, Qt::LeftButton);
+        const QString preview = p.pnOutPref->text();
+        QVERIFY2(preview.contains(QString::fromUtf8(group)), qPrintable(preview));
+        QTest::mouseClick(p.bbOk, Qt::LeftButton);
+        w->activateWindow();
+        d.type(QString("123456789") + sep + "0123");
+        QCOMPARE(d.indicator(), preview);
+    }
 }
 
 CALVOREX_UI_TEST_MAIN(WindowTest)
