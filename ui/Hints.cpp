@@ -7,6 +7,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QToolTip>
+#include <QWindow>
 
 #include "qt_glue.h"
 
@@ -137,6 +138,12 @@ void ShowErrorHint(TCustomHintWindow& hint, QWidget* control, const QString& tex
     // The right and bottom edges lie 6 and 4 pixels past the text, so the window holds the
     // text plus 7 by 5.
     const QPoint topLeft = control->mapToGlobal(r.topLeft());
+    // On a Wayland compositor a hint without a parent window would be a window of its own,
+    // placed wherever the compositor likes; with one it is a popup beside the indicator.
+    if (QWindow* owner = control->window()->windowHandle()) {
+        if (!hint.windowHandle()) hint.winId();  // creates it
+        if (hint.windowHandle()->transientParent() != owner) hint.windowHandle()->setTransientParent(owner);
+    }
     hint.ActivateHint(QRect(topLeft, topLeft + QPoint(r.width(), r.height())), text, trigger);
 }
 

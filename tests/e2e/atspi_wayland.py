@@ -38,6 +38,13 @@ for key in ["1", "2", "Plus", "3", "Equals"]:
     action(wait_for("the key " + key, named(pyatspi.ROLE_PUSH_BUTTON, key)), "press")
 wait_for('"15" on the indicator', lambda: indicator if indicator.name == "15" else None)
 print("the keys reach the calculator: 12 + 3 = shows " + indicator.name)
+for key in ["Divide", "0", "Equals"]:
+    action(wait_for("the key " + key, named(pyatspi.ROLE_PUSH_BUTTON, key)), "press")
+hint = wait_for("the error hint", lambda: find(app, lambda a: a.getRole() == pyatspi.ROLE_ALERT and showing(a)))
+print("the error hint shows: " + hint.name)
+action(wait_for("the key Clear", named(pyatspi.ROLE_PUSH_BUTTON, "Clear")), "press")
+for key in ["1", "2", "Plus", "3", "Equals"]:
+    action(wait_for("the key " + key, named(pyatspi.ROLE_PUSH_BUTTON, key)), "press")
 
 action(wait_for("View > Tape", named(pyatspi.ROLE_MENU_ITEM, "Tape")), "press")
 tape = wait_for("the tape", lambda: find(app, lambda a: a.name == "Tape" and showing(a) and a.getRole() in (

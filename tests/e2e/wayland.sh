@@ -3,7 +3,8 @@
 # End to end in a Wayland session, under Debian's headless Weston: once with XWayland, where the
 # window must go through it (an X client, WM_CLASS right, stay-on-top offered), once without,
 # where it runs on Wayland itself (its app id the desktop entry's, stay-on-top greyed with its
-# reason). Each time the keys reach the calculator and the tape opens (atspi_wayland.py).
+# reason, the error hint a popup of the window). Each time the keys reach the calculator, the
+# error hint shows and the tape opens (atspi_wayland.py).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${CALVOREX_BUILD_DIR:-$root/build}"
@@ -69,6 +70,11 @@ for mode in ${CALVOREX_WAYLAND_MODES:-xwayland native}; do
       echo "an X client through XWayland on $DISPLAY, WM_CLASS $WM_CLASS"
     else
       grep -q "set_app_id(\"$APP_ID\")" "$RUN/app.log" || fail "no app id $APP_ID: $(grep -m1 set_app_id "$RUN/app.log" || echo none given)"
+      # Two windows of their own, the main window and the tape, with the Preferences a third:
+      # the error hint is a popup of the main window, not one more.
+      [ "$(grep -c "get_toplevel" "$RUN/app.log")" -eq 3 ] ||
+        fail "$(grep -c "get_toplevel" "$RUN/app.log") toplevel windows, not 3: $(grep -A1 get_toplevel "$RUN/app.log" | grep -o "set_title(.*)" | tr "\n" " ")"
+      grep -q "get_popup" "$RUN/app.log" || fail "the error hint is no popup"
       echo "a Wayland client, app id $APP_ID"
     fi
   ' wayland-check "${xwayland[@]}"
