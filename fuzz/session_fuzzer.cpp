@@ -73,11 +73,30 @@ std::string NumberText(FuzzedDataProvider& in, char sep) {
     return t;
 }
 
-std::string SomeText(FuzzedDataProvider& in, char sep) {
-    switch (in.ConsumeIntegralInRange(0, 3)) {
-        case 0: return NumberText(in, sep);
-        case 1: return std::string(in.ConsumeIntegralInRange<std::size_t>(0, 40), '0') + NumberText(in, sep);
+// A number with its integer part grouped, in threes or (now and then) wrongly, by one of the
+// separators a paste may meet.
+std::string GroupedText(FuzzedDataProvider& in, const FormatOptions& f) {
+    const std::string plain = NumberText(in, f.Sep);
+    static const char* const marks[] = {",", ".", " ", "'", "\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89"};
+    const std::string mark = in.ConsumeBool() ? f.GroupSep : marks[in.ConsumeIntegralInRange<std::size_t>(0, 6)];
+    const std::size_t step = in.ConsumeIntegralInRange(0, 7) == 0 ? in.ConsumeIntegralInRange<std::size_t>(1, 5) : 3;
+    const std::size_t from = !plain.empty() && plain[0] == '-' ? 1 : 0;
+    std::size_t end = from;
+    while (end < plain.size() && plain[end] >= '0' && plain[end] <= '9') ++end;
+    std::string digits = plain.substr(from, end - from), grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % step == 0) grouped += mark;
+        grouped += digits[i];
+    }
+    return plain.substr(0, from) + grouped + plain.substr(end);
+}
+
+std::string SomeText(FuzzedDataProvider& in, const FormatOptions& f) {
+    switch (in.ConsumeIntegralInRange(0, 4)) {
+        case 0: return NumberText(in, f.Sep);
+        case 1: return std::string(in.ConsumeIntegralInRange<std::size_t>(0, 40), '0') + NumberText(in, f.Sep);
         case 2: return {};
+        case 3: return GroupedText(in, f);
         default: return in.ConsumeRandomLengthString(64);
     }
 }
@@ -110,13 +129,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             case 6: {
-                const std::string t = SomeText(in, f.Sep);
+                const std::string t = SomeText(in, f);
                 last = "paste " + Shown(t);
-                s.Steps.Perform(s.Calc, s.Conv, Command::Paste(t));
+                const bool pasted = s.Steps.Perform(s.Calc, s.Conv, Command::Paste(t));
+                // A paste takes what the statistics list reads, grouped or not, and refuses the
+                // rest with a hint.
+                // (Line breaks around the text are a paste's own: a copied line ends in one.)
+                const std::size_t first = t.find_first_not_of(" \t\r\n"), end = t.find_last_not_of(" \t\r\n");
+                const std::string inner = first == std::string::npos ? std::string() : t.substr(first, end - first + 1);
+                const ParseResult read = inner.empty() ? ParseResult{0, ParseError::Syntax} : ReadNumber(inner, f.Sep, f.GroupSep);
+                FUZZ_CHECK(pasted == read.ok(), State(s, last));
+                FUZZ_CHECK(!pasted || s.Calc.Reg.CurValue == read.Value, State(s, last));
+                FUZZ_CHECK(pasted || s.Calc.Report.Hint != Msg::None, State(s, last));
                 break;
             }
             case 7: {
-                const std::string t = SomeText(in, f.Sep);
+                const std::string t = SomeText(in, f);
                 last = "stat line " + Shown(t);
                 s.Steps.Perform(s.Calc, s.Conv, Command::StatLine(t));
                 break;
