@@ -67,25 +67,6 @@ Wide ExpParts(Wide x, int& k) {
 
 }  // namespace
 
-std::optional<long double> RoundBeyondNormal(Wide a, long double err, int e, long double up) {
-    const long double v = std::ldexp(up, e);  // exact unless it overflows
-    // up is the true value rounded to 64 bits; scaled, it lies at 2^16384 or beyond only when the
-    // true value lies at or above the largest value plus half its unit, which rounds to infinity.
-    if (std::isinf(v)) return v;
-    if (std::fabs(v) >= 0x1p-16382L) return v;
-    // Among the subnormals the grid is 2^-16445: in its units the value is t < 2^63, rounded to an
-    // integer. Both ends landing on one integer, neither exactly half-way (where the sum's own
-    // rounding could have moved an end across), decide it.
-    const int toUnits = e + 16445;
-    const Wide t = Scale(a, toUnits);
-    const long double errUnits = std::ldexp(err, toUnits);
-    const long double hiEnd = t.hi + (t.lo + errUnits), loEnd = t.hi + (t.lo - errUnits);
-    const long double q = RoundToInteger(hiEnd);
-    if (q != RoundToInteger(loEnd) || std::fabs(hiEnd - q) == 0.5L || std::fabs(loEnd - q) == 0.5L)
-        return std::nullopt;
-    return std::ldexp(q, -16445);
-}
-
 Wide Exp(Wide x) {
     int k = 0;
     const Wide m = ExpParts(x, k);
@@ -242,6 +223,25 @@ Wide Atan(long double t) {
     else if (a > 0x1p66L) r = Sub(kHalfPi, Div(kOne, a));
     else r = Atan2(Wide{a, 0}, kOne);
     return t < 0 ? Neg(r) : r;
+}
+
+std::optional<long double> RoundBeyondNormal(Wide a, long double err, int e, long double up) {
+    const long double v = std::ldexp(up, e);  // exact unless it overflows
+    // up is the true value rounded to 64 bits; scaled, it lies at 2^16384 or beyond only when the
+    // true value lies at or above the largest value plus half its unit, which rounds to infinity.
+    if (std::isinf(v)) return v;
+    if (std::fabs(v) >= 0x1p-16382L) return v;
+    // Among the subnormals the grid is 2^-16445: in its units the value is t < 2^63, rounded to an
+    // integer. Both ends landing on one integer, neither exactly half-way (where the sum's own
+    // rounding could have moved an end across), decide it.
+    const int toUnits = e + 16445;
+    const Wide t = Scale(a, toUnits);
+    const long double errUnits = std::ldexp(err, toUnits);
+    const long double hiEnd = t.hi + (t.lo + errUnits), loEnd = t.hi + (t.lo - errUnits);
+    const long double q = RoundToInteger(hiEnd);
+    if (q != RoundToInteger(loEnd) || std::fabs(hiEnd - q) == 0.5L || std::fabs(loEnd - q) == 0.5L)
+        return std::nullopt;
+    return std::ldexp(q, -16445);
 }
 
 }  // namespace calvorex::wide

@@ -36,7 +36,9 @@ TEST(Accuracy, EveryFunctionWithinItsLimit) {
             EXPECT_GT(r.Hard.Compared, 0);
         }
         // Where a function is flat, neither level before the last resolves the rounding.
-        if (r.Flat.Compared > 0) EXPECT_GT(r.FlatLast, r.Flat.Compared / 2);
+        if (r.Flat.Compared > 0) {
+            EXPECT_GT(r.FlatLast, r.Flat.Compared / 2);
+        }
     }
     // every function and unit the flat families are built for has them
     int flatRows = 0;

@@ -8,12 +8,14 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTextBrowser>
 #include <QToolTip>
 #include <QtTest>
 #include <cmath>
 
 #include "Hints.h"
 #include "Unit2.h"
+#include "help_window.h"
 #include "Unit3.h"
 #include "ui_test_main.h"
 #include "window_driver.h"
@@ -126,6 +128,12 @@ void ColourSchemeTest::dialogsKeepTheirDesignedSurfaces() {
         QVERIFY2(list && OpenListGround(list).lightness() > 200, name);
     }
     prefs.reject();
+    // The help pages' dark text and navy headings on the help window's ground.
+    HelpWindow help;
+    help.ShowMissing({"/nowhere"});
+    CheckPairs(&help, {{"helpBrowser", R::Text, R::Base}, {"helpClose", R::ButtonText, R::Button}});
+    QVERIFY(Contrast(QColor(0, 0, 0x80), help.Browser()->palette().color(QPalette::Base)) >= 3.0);
+    help.close();
     TAbout& about = w->AboutBox();
     about.show();
     QVERIFY(Contrast(about.RxLabel1->palette().color(QPalette::WindowText), about.palette().color(QPalette::Window)) >= 3.0);
