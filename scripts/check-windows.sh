@@ -24,7 +24,15 @@ command -v m4 >/dev/null 2>&1 || need+=(m4)
 command -v dpkg-source >/dev/null 2>&1 || need+=(dpkg-dev)
 if [ $wine -eq 1 ]; then command -v wine >/dev/null 2>&1 || need+=(wine wine64); fi
 if [ ${#need[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
+  if [ "$(id -u)" -eq 0 ]; then
+    SUDO=()
+  elif command -v sudo >/dev/null 2>&1; then
+    SUDO=(sudo)
+  else
+    echo "check-windows.sh: run as root, then run this script again:" >&2
+    echo "  apt-get update && apt-get install -y --no-install-recommends ${need[*]}" >&2
+    exit 100
+  fi
   export DEBIAN_FRONTEND=noninteractive
   "${SUDO[@]}" apt-get update -qq
   "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null

@@ -1,7 +1,7 @@
 #include "tape.h"
 
+#include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <ctime>
 
 #include "Convert.h"
@@ -15,26 +15,24 @@ namespace {
 // As the indicator writes a computed value: its separators, its grouping, its exponent form.
 // The text lasts until the next call; the buffers are reused, as the key path makes lines.
 // A step's first operand is mostly the result of the step before it: the last few texts are
-// kept, by the value's bits and the options they were written with.
+// kept, by value (and sign, for the two zeros; a NaN is never found) and the options they were
+// written with.
 const std::string& Shown(long double v, const FormatOptions& f) {
     struct Kept {
-        unsigned char Bits[10] = {};
+        long double Value = 0;
+        bool Set = false;
         FormatOptions Format;
         std::string Text;
-        bool Set = false;
     };
     thread_local Kept kept[4];
     thread_local unsigned next = 0;
     thread_local std::string general;
-    unsigned char bits[10];
-    static_assert(sizeof(long double) >= sizeof bits);
-    std::memcpy(bits, &v, sizeof bits);  // the 80 bits of the value; the rest is padding
     for (const Kept& k : kept)
-        if (k.Set && std::memcmp(k.Bits, bits, sizeof bits) == 0 && k.Format.Sep == f.Sep &&
+        if (k.Set && k.Value == v && std::signbit(k.Value) == std::signbit(v) && k.Format.Sep == f.Sep &&
             k.Format.ThouSepOn == f.ThouSepOn && k.Format.GroupSep == f.GroupSep)
             return k.Text;
     Kept& k = kept[next++ % 4];
-    std::memcpy(k.Bits, bits, sizeof bits);
+    k.Value = v;
     k.Format = f;
     k.Set = true;
     FormatResultInto(general, k.Text, v, false, f);  // one conversion for both forms

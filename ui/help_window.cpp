@@ -22,6 +22,8 @@ Lang HelpPageLang(const QUrl& page) {
 
 HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
+    // The pages' text and headings have fixed dark colours: they need the designed light ground.
+    UseDesignPalette(this);
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("helpBrowser"));
     // Links are followed here: pages in this window, anything else by the system.

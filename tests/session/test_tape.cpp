@@ -125,6 +125,10 @@ TEST(Tape, SeparatorsAndGroupingOfTheIndicator) {
               Lines{"1 234 567,5 + 1 = 1 234 568,5"});
     EXPECT_EQ(TapeOf("4262.66865 M+ MR", {.Grouping = true}), (Lines{"M1 + 4,262.66865 = 4,262.66865", "MR M1 = 4,262.66865"}));
     EXPECT_EQ(TapeOf("1234 +/- x^2", {.Grouping = true}), Lines{"(-1,234)\u00B2 = 1,522,756"});
+    // The same values again under other options: each line in the options of its moment.
+    EXPECT_EQ(TapeOf("1234 + 1 =", {.Grouping = true}), Lines{"1,234 + 1 = 1,235"});
+    EXPECT_EQ(TapeOf("1234 + 1 ="), Lines{"1234 + 1 = 1235"});
+    EXPECT_EQ(TapeOf("1234 + 1 =", {.Sep = ',', .GroupSep = ".", .Grouping = true}), Lines{"1.234 + 1 = 1.235"});
 }
 
 TEST(Tape, KeepsTheLastThousandLines) {
