@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -75,6 +77,31 @@ private slots:
                 // and every page leads back to the others: its navigation names itself too
                 QVERIFY2(Raw(lang, page).contains(QRegularExpression("<nav>.*href=\"" + page + "\".*</nav>")),
                          qPrintable(lang + "/" + page + ": its navigation lacks its own entry"));
+            }
+        }
+    }
+
+    // As the program's own help window shows them: Qt's rich text takes a linked stylesheet only
+    // when it is typed text/css (untyped, the headings came out black, the tables without
+    // borders), and it draws no margin around a link, so the navigation needs its separators.
+    void everyPageIsShownStyledWithItsNavigationApart() {
+        for (const QString lang : {"en", "ru"}) {
+            for (const QString& page : QDir(kPages + "/" + lang).entryList({"*.html"})) {
+                const QString what = lang + "/" + page;
+                QTextBrowser browser;
+                browser.setSource(QUrl::fromLocalFile(kPages + "/" + lang + "/" + page));
+                bool heading = false;
+                for (QTextBlock b = browser.document()->begin(); b.isValid(); b = b.next()) {
+                    if (b.blockFormat().headingLevel() != 1) continue;
+                    heading = true;
+                    QVERIFY2(b.begin().fragment().charFormat().foreground().color() == QColor(0, 0, 0x80),
+                             qPrintable(what + ": its heading is not in the pages' style"));
+                }
+                QVERIFY2(heading, qPrintable(what + ": no heading"));
+                const QRegularExpression nav("<nav>(.*)</nav>");
+                const auto m = nav.match(Raw(lang, page));
+                if (!m.hasMatch()) continue;
+                QVERIFY2(!m.captured(1).contains("</a><a"), qPrintable(what + ": two links of its navigation run together"));
             }
         }
     }
