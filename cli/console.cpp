@@ -676,7 +676,7 @@ int Print(std::string_view text, std::FILE* out, std::FILE* err) {
     Output o(out);
     o.Write(text);
     if (!o.Flush()) {
-        Say(err, "cannot write the output");
+        if (!o.ReaderGone()) Say(err, "cannot write the output");
         return ExitOutputFailed;
     }
     return ExitOk;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "number_parse.h"
@@ -466,16 +467,119 @@ void FixedFormInto(std::string& out, const long double& x, int precision, int de
     b.To(out);
 }
 
+// The indicator texts of the last few computed values, all under one format: a tape line writes
+// the result the indicator has just shown, and its first operand is mostly the result before
+// it. Found by the value's bits (so by value and sign, for the two zeros); a NaN is never kept.
+// Plain arrays: keeping a text costs the key path a copy of a few bytes, with no heap and no
+// guard on first use.
+class KeptResults {
+public:
+    std::string_view Find(const long double& x, const FormatOptions& opt) const {
+        if (!SameFormat(opt)) return {};
+        const Bits b = BitsOf(x);
+        for (const Slot& k : slots_)
+            if (k.Size != 0 && k.Value.Mant == b.Mant && k.Value.SignExp == b.SignExp) return k.View();
+        return {};
+    }
+    void Keep(const long double& x, const FormatOptions& opt, std::string_view text) {
+        if (Use(opt)) slots_[next_++ % kSlots].Set(x, text);
+    }
+
+private:
+    static constexpr std::size_t kText = 62, kGroup = 8;
+    struct Slot {
+        Bits Value;
+        char Text[kText];
+        std::uint8_t Size;  // 0: nothing kept (no result text is empty)
+        std::string_view View() const { return {Text, Size}; }
+        void Set(const long double& x, std::string_view text) {
+            if (text.empty() || text.size() > kText) {
+                Size = 0;
+                return;
+            }
+            Value = BitsOf(x);
+            std::memcpy(Text, text.data(), text.size());
+            Size = static_cast<std::uint8_t>(text.size());
+        }
+    };
+    bool SameFormat(const FormatOptions& opt) const {
+        if (opt.Sep != sep_ || opt.ThouSepOn != grouped_ || opt.GroupSep.size() != groupSize_) return false;
+        for (std::size_t i = 0; i < groupSize_; ++i)
+            if (opt.GroupSep[i] != group_[i]) return false;
+        return true;
+    }
+    // Whether texts of opt can be kept; a new format drops the texts of the last.
+    bool Use(const FormatOptions& opt) {
+        if (SameFormat(opt)) return true;
+        for (Slot& k : slots_) k.Size = 0;
+        sep_ = 0;  // none kept until the format is in place
+        if (opt.GroupSep.size() > kGroup) return false;
+        std::memcpy(group_, opt.GroupSep.data(), opt.GroupSep.size());
+        groupSize_ = opt.GroupSep.size();
+        grouped_ = opt.ThouSepOn;
+        sep_ = opt.Sep;
+        return true;
+    }
+    static constexpr unsigned kSlots = 4;
+    Slot slots_[kSlots];
+    unsigned next_;
+    char sep_;  // 0 until a format is in place
+    bool grouped_;
+    char group_[kGroup];
+    std::size_t groupSize_;
+};
+static_assert(std::is_trivially_destructible_v<KeptResults>);
+
+// The record of a nonzero integer below 10^15 (the usual operand and result), read from its
+// digits: DecimalConvert with 15 digits gives the same, all of them exact.
+bool IntegerRecord(const long double& x, DecimalRecord& d) {
+    const long double ax = std::fabs(x);
+    if (!(ax >= 1 && ax < 1e15L)) return false;
+    const auto n = static_cast<std::uint64_t>(ax);
+    if (static_cast<long double>(n) != ax) return false;
+    char digits[16];
+    int count = 0;
+    for (std::uint64_t u = n; u != 0; u /= 10) digits[count++] = static_cast<char>('0' + u % 10);
+    d.E = static_cast<std::int16_t>(count);
+    int first = 0;
+    while (digits[first] == '0') ++first;  // trailing zeros are carried by E
+    d.Count = count - first;
+    for (int i = 0; i < d.Count; ++i) d.Digits[i] = digits[count - 1 - i];
+    d.Negative = std::signbit(x);
+    return true;
+}
+
+constinit thread_local KeptResults kept{};
+
+void FormatResultUnkept(std::string& entry, std::string& display, const long double& x, bool pointEntered,
+                        const FormatOptions& opt);
+
 }  // namespace
 
 void FormatResultInto(std::string& entry, std::string& display, const long double& x, bool pointEntered,
                       const FormatOptions& opt) {
+    FormatResultUnkept(entry, display, x, pointEntered, opt);
+    if (!pointEntered && !std::isnan(x)) kept.Keep(x, opt, display);
+}
+
+std::string_view ResultText(const long double& x, const FormatOptions& opt) {
+    if (const std::string_view text = kept.Find(x, opt); !text.empty()) return text;
+    thread_local std::string entry, display;
+    FormatResultInto(entry, display, x, false, opt);
+    return display;
+}
+
+namespace {
+
+void FormatResultUnkept(std::string& entry, std::string& display, const long double& x, bool pointEntered,
+                        const FormatOptions& opt) {
     if (!std::isfinite(x)) {
         FormatGeneralInto(entry, x, opt.Sep);
         IndicateInto(display, x, entry, pointEntered, opt);
         return;
     }
-    const DecimalRecord d = DecimalConvert(x, 15, 9999);
+    DecimalRecord d;
+    if (!IntegerRecord(x, d)) d = DecimalConvert(x, 15, 9999);
     TextBuf general;
     GeneralLayout(d, 15, opt.Sep, general);
     general.To(entry);
@@ -499,6 +603,8 @@ void FormatResultInto(std::string& entry, std::string& display, const long doubl
     FixedLayout(d, len < 2 ? 2 : len, len - pos, opt, b);
     b.To(display);
 }
+
+}  // namespace
 
 void IndicateInto(std::string& out, const long double& x, std::string_view entry, bool pointEntered,
                   const FormatOptions& opt) {

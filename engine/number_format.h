@@ -54,6 +54,10 @@ void IndicateInto(std::string& out, const long double& x, std::string_view entry
 void FormatResultInto(std::string& entry, std::string& display, const long double& x, bool pointEntered,
                       const FormatOptions& opt);
 
+// The indicator text of a computed value, as FormatResultInto writes it: the texts of the last
+// few values it wrote are found again without a conversion. Lasts until the next call of either.
+std::string_view ResultText(const long double& x, const FormatOptions& opt);
+
 // True when |x| is at most the smallest positive subnormal (both zeros count).
 bool IsZero(long double x);
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The last level of the scientific functions: where the accurate functions' error bound leaves a
 // rounding undecided, the function is evaluated again in MPFR at a precision raised until the
-// rounding is decided (Ziv's strategy carried to its end). A few arguments in a million get here.
+// rounding is decided (Ziv's strategy carried to its end). Random arguments practically never get
+// here (none in twelve million); results a hair from a rounding midpoint do.
 #pragma once
 
 namespace calvorex::last {

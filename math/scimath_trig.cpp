@@ -179,9 +179,17 @@ long double MakeFromRad(long double x, AngleUnit u) {
 
 namespace sci {
 
-MaybeValue Sin(long double x, AngleUnit u) { return Trig(x, u, Part::Sin, Part::One, last::Fn::Sin); }
+// Below 2^-32 radians sin, tg, arcsin and arctg are x -+ x^3/6 or x^3/3 and a rest far smaller:
+// they round to x itself, as sh and th do (subnormal x too, where no level could take them).
+MaybeValue Sin(long double x, AngleUnit u) {
+    if (u == AngleUnit::Radians && std::fabs(x) < 0x1p-32L) return Unsigned(x);
+    return Trig(x, u, Part::Sin, Part::One, last::Fn::Sin);
+}
 MaybeValue Cos(long double x, AngleUnit u) { return Trig(x, u, Part::Cos, Part::One, last::Fn::Cos); }
-MaybeValue Tg(long double x, AngleUnit u) { return Trig(x, u, Part::Sin, Part::Cos, last::Fn::Tg); }
+MaybeValue Tg(long double x, AngleUnit u) {
+    if (u == AngleUnit::Radians && std::fabs(x) < 0x1p-32L) return Unsigned(x);
+    return Trig(x, u, Part::Sin, Part::Cos, last::Fn::Tg);
+}
 MaybeValue Ctg(long double x, AngleUnit u) { return Trig(x, u, Part::Cos, Part::Sin, last::Fn::Ctg); }
 MaybeValue Sec(long double x, AngleUnit u) { return Trig(x, u, Part::One, Part::Cos, last::Fn::Sec); }
 MaybeValue Cosec(long double x, AngleUnit u) { return Trig(x, u, Part::One, Part::Sin, last::Fn::Cosec); }
@@ -189,6 +197,7 @@ MaybeValue Cosec(long double x, AngleUnit u) { return Trig(x, u, Part::One, Part
 MaybeValue Arcsin(long double x, AngleUnit u) {
     if (!(std::fabs(x) <= 1)) return std::nullopt;
     if (std::fabs(x) < 0x1p-32L) {
+        if (u == AngleUnit::Radians) return x;
         const long double xs = std::ldexp(x, kTinyScale);
         return FromRad(QuickTwoSum(xs, xs * x * x / 6), u, -kTinyScale, last::Fn::Arcsin, x);
     }
@@ -207,6 +216,7 @@ MaybeValue Arccos(long double x, AngleUnit u) {
 
 MaybeValue Arctg(long double x, AngleUnit u) {
     if (std::fabs(x) < 0x1p-32L) {
+        if (u == AngleUnit::Radians) return x;
         const long double xs = std::ldexp(x, kTinyScale);
         return FromRad(QuickTwoSum(xs, -xs * x * x / 3), u, -kTinyScale, last::Fn::Arctg, x);
     }

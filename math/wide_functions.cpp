@@ -233,16 +233,18 @@ std::optional<long double> RoundBeyondNormal(Wide a, long double err, int e, lon
     if (std::isinf(v)) return v;
     if (std::fabs(v) >= 0x1p-16382L) return v;
     // Among the subnormals the grid is 2^-16445: in its units the value is t < 2^63, rounded to an
-    // integer. Both ends landing on one integer, neither exactly half-way (where the sum's own
-    // rounding could have moved an end across), decide it.
+    // integer. The integer q nearest to t.hi and the rest d beside it are exact but for the last
+    // sum (2^-65 at most); decided when d and its error stay clear of the half-way points.
     const int toUnits = e + 16445;
     const Wide t = Scale(a, toUnits);
-    const long double errUnits = std::ldexp(err, toUnits);
-    const long double hiEnd = t.hi + (t.lo + errUnits), loEnd = t.hi + (t.lo - errUnits);
-    const long double q = RoundToInteger(hiEnd);
-    if (q != RoundToInteger(loEnd) || std::fabs(hiEnd - q) == 0.5L || std::fabs(loEnd - q) == 0.5L)
-        return std::nullopt;
-    return std::ldexp(q, -16445);
+    const long double margin = std::ldexp(err, toUnits) + 0x1p-60L;
+    const long double q = RoundToInteger(t.hi);
+    const long double d = (t.hi - q) + t.lo;
+    long double units = q;
+    if (d - margin > 0.5L) units = q + 1;
+    else if (d + margin < -0.5L) units = q - 1;
+    else if (!(std::fabs(d) + margin < 0.5L)) return std::nullopt;
+    return std::ldexp(units, -16445);
 }
 
 }  // namespace calvorex::wide

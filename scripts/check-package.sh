@@ -68,7 +68,9 @@ if ! cmp -s "$deb" "$again/$deb_name"; then
 fi
 rm -rf "$again"
 echo "both builds gave the same bytes: $(sha256sum "$deb" | cut -c1-16)"
-dpkg-deb -f "$deb" Recommends | grep -q 'qt6-translations-l10n' || fail "Qt's translations are not recommended"
+for recommended in qt6-translations-l10n fonts-liberation xdg-utils; do
+  dpkg-deb -f "$deb" Recommends | grep -qw "$recommended" || fail "$recommended is not recommended"
+done
 if dpkg-deb -f "$deb" Depends | grep -Eq 'qt6-translations-l10n|fonts-liberation|xdg-utils'; then
   fail "the package depends on what it only recommends: $(dpkg-deb -f "$deb" Depends)"
 fi

@@ -3,7 +3,8 @@
 # Builds the engine, conversion, settings logic, their tests, calvorex-cli with its resources and
 # the installer for Windows with MinGW-w64: check-windows.sh [--wine] [LINUX_BUILD]. The icon
 # comes from the Linux build in LINUX_BUILD (default build/), which draws it. With --wine the
-# results are then checked under wine in a fresh prefix: the test suites; the numeric dump and the
+# results are then checked under wine in a fresh prefix: the test suites, those against MPFR
+# among them (the accuracy sweep of every scientific function too); the numeric dump and the
 # key lines through both calvorex-cli binaries, which must agree with LINUX_BUILD's byte for byte
 # (line endings aside); and the installer, installed silently per user and for all users with the
 # folder put on PATH, run by name and uninstalled, leaving PATH as it was and nothing in Temp.
@@ -24,7 +25,15 @@ command -v m4 >/dev/null 2>&1 || need+=(m4)
 command -v dpkg-source >/dev/null 2>&1 || need+=(dpkg-dev)
 if [ $wine -eq 1 ]; then command -v wine >/dev/null 2>&1 || need+=(wine wine64); fi
 if [ ${#need[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
+  if [ "$(id -u)" -eq 0 ]; then
+    SUDO=()
+  elif command -v sudo >/dev/null 2>&1; then
+    SUDO=(sudo)
+  else
+    echo "check-windows.sh: run as root, then run this script again:" >&2
+    echo "  apt-get update && apt-get install -y --no-install-recommends ${need[*]}" >&2
+    exit 100
+  fi
   export DEBIAN_FRONTEND=noninteractive
   "${SUDO[@]}" apt-get update -qq
   "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
@@ -73,7 +82,7 @@ generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCALVOREX_BUILD_UI=OFF -DCALVOREX_BUILD_BENCH=OFF \
-  -DCALVOREX_MPFR_TESTS=OFF -DCALVOREX_GTEST_SOURCE=/usr/src/googletest/googletest \
+  -DCALVOREX_MPFR_TESTS=ON -DCALVOREX_GTEST_SOURCE=/usr/src/googletest/googletest \
   -DMPFR_INCLUDE_DIR="$mp/include" -DMPFR_LIBRARY="$mp/lib/libmpfr.a" -DGMP_LIBRARY="$mp/lib/libgmp.a" \
   -DCALVOREX_WINDOWS_ICON="$icon" -DCALVOREX_WINDOWS_INSTALLER=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)"

@@ -17,7 +17,7 @@ test_packages=(
   qt6-base-private-dev libx11-dev
   xvfb xauth xdotool x11-utils imagemagick openbox
   dbus dbus-x11 at-spi2-core python3 python3-pyatspi
-  clang libclang-rt-14-dev xclip qt6ct weston xwayland qt6-wayland
+  clang libclang-rt-14-dev xclip qt6ct
 )
 
 case "${1:-test}" in

@@ -147,8 +147,11 @@ void Apply(Session& s, const Action& a) {
             break;
     }
     if (s.KeepsTape)
-        for (std::size_t i = 0; i < s.Calc.Report.TapeCount; ++i)
-            s.Tape.Add(TapeLine(s.Calc.Report.Tape[i], s.Language, s.Calc.Format));
+        for (std::size_t i = 0; i < s.Calc.Report.TapeCount; ++i) {
+            std::string line = s.Tape.Spare();
+            TapeLineInto(line, s.Calc.Report.Tape[i], s.Language, s.Calc.Format);
+            s.Tape.Add(std::move(line));
+        }
 }
 
 std::string TraceLine(const Session& s, const Action& a) {

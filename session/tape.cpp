@@ -14,40 +14,18 @@ namespace calvorex {
 namespace {
 
 // As the indicator writes a computed value: its separators, its grouping, its exponent form.
-// The text lasts until the next call; the buffers are reused, as the key path makes lines.
-// A step's first operand is mostly the result of the step before it: the last few texts are
-// kept, by value (and sign, for the two zeros; a NaN is never found) and the options they were
-// written with.
-const std::string& Shown(long double v, const FormatOptions& f) {
-    struct Kept {
-        long double Value = 0;
-        bool Set = false;
-        FormatOptions Format;
-        std::string Text;
-    };
-    thread_local Kept kept[4];
-    thread_local unsigned next = 0;
-    thread_local std::string general;
-    for (const Kept& k : kept)
-        if (k.Set && k.Value == v && std::signbit(k.Value) == std::signbit(v) && k.Format.Sep == f.Sep &&
-            k.Format.ThouSepOn == f.ThouSepOn && k.Format.GroupSep == f.GroupSep)
-            return k.Text;
-    Kept& k = kept[next++ % 4];
-    k.Value = v;
-    k.Format = f;
-    k.Set = true;
-    FormatResultInto(general, k.Text, v, false, f);  // one conversion for both forms
-    return k.Text;
-}
+// The text lasts until the next call. The result the indicator has just shown and the last few
+// before it (a step's first operand) are found again without formatting them.
+std::string_view Shown(long double v, const FormatOptions& f) { return ResultText(v, f); }
 
-std::string Number(long double v, const FormatOptions& f) { return Shown(v, f); }
+std::string Number(long double v, const FormatOptions& f) { return std::string(Shown(v, f)); }
 
 void PutNumber(std::string& out, long double v, const FormatOptions& f) { out += Shown(v, f); }
 
 // A number that is not just digits reads as one operand only in parentheses: (-3)², √(-4).
 void PutGrouped(std::string& out, long double v, const FormatOptions& f) {
-    const std::string& n = Shown(v, f);
-    if (n.find_first_of("-+E") == std::string::npos) {
+    const std::string_view n = Shown(v, f);
+    if (n.find_first_of("-+E") == std::string_view::npos) {
         out += n;
         return;
     }
@@ -138,7 +116,12 @@ std::string UnitName(int category, int unit, Lang lang) {
 
 std::string TapeLine(const TapeStep& s, Lang lang, const FormatOptions& f) {
     std::string line;
-    line.reserve(64);
+    TapeLineInto(line, s, lang, f);
+    return line;
+}
+
+void TapeLineInto(std::string& line, const TapeStep& s, Lang lang, const FormatOptions& f) {
+    line.clear();
     switch (s.Type) {
         case TapeStep::Kind::Binary:
         case TapeStep::Kind::Percent:
@@ -182,7 +165,7 @@ std::string TapeLine(const TapeStep& s, Lang lang, const FormatOptions& f) {
     line += " = ";
     if (s.Error != Msg::None) {
         line += MessageText(s.Error, s.ErrorLine, lang);
-        return line;
+        return;
     }
     PutNumber(line, s.R, f);
     if (s.Type == TapeStep::Kind::Function && ActionOf(s.K).Tape.Form == TapeForm::CallToAngle) {
@@ -192,7 +175,6 @@ std::string TapeLine(const TapeStep& s, Lang lang, const FormatOptions& f) {
         line += ' ';
         line += UnitName(s.Category, s.To, lang);
     }
-    return line;
 }
 
 std::vector<std::string> TapeLines(const KeyReport& report, Lang lang, const FormatOptions& format) {
@@ -249,7 +231,9 @@ void Tape::Add(std::string line) {
         // The front is the oldest entry or its run's header; headers of runs left empty go too.
         while (IsRunHeader(Lines.front()) && Lines.size() > 1 && IsRunHeader(Lines[1])) Lines.pop_front();
         const std::size_t first = IsRunHeader(Lines.front()) ? 1 : 0;
-        Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(first));
+        spare_ = std::move(Lines[first]);
+        if (first == 0) Lines.pop_front();
+        else Lines.erase(Lines.begin() + 1);
         --entries_;
         if (first == 1 && (Lines.size() == 1 || IsRunHeader(Lines[1]))) Lines.pop_front();
     }

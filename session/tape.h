@@ -18,6 +18,8 @@ namespace calvorex {
 // exponent form), operators and key names as on the keys, unit names in lang; a step ended by an
 // error shows the message instead of the result.
 std::string TapeLine(const TapeStep& step, Lang lang, const FormatOptions& format);
+// The same, written into line (its buffer reused: the key path makes a line a step).
+void TapeLineInto(std::string& line, const TapeStep& step, Lang lang, const FormatOptions& format);
 
 // The lines of the last command's steps, in order.
 std::vector<std::string> TapeLines(const KeyReport& report, Lang lang, const FormatOptions& format);
@@ -43,9 +45,17 @@ struct Tape {
         entries_ = 0;
     }
     std::size_t Entries() const { return entries_; }
+    // An empty string to make the next line in: the buffer of the last entry that went, so a
+    // full tape makes its lines without a heap allocation.
+    std::string Spare() {
+        std::string s = std::move(spare_);
+        s.clear();
+        return s;
+    }
 
 private:
     std::size_t entries_ = 0;
+    std::string spare_;
 };
 
 // The file's text: the lines, each ended by "\n".

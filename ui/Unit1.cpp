@@ -233,7 +233,8 @@ void TCalculator::FirstFrameShown() {
     // Asking the desktop for a notification area takes a round trip, and the icon is drawn at
     // six sizes: neither before the first frame.
     QTimer::singleShot(0, this, [this] {
-        setWindowIcon(app_icon::Icon());
+        // The application's icon, so that the help window, a window of its own, shows it too.
+        QApplication::setWindowIcon(app_icon::Icon());
         KeepStartupValues();
         tray_.Create(lang_);
     });

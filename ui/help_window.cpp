@@ -20,17 +20,21 @@ Lang HelpPageLang(const QUrl& page) {
     return page.path().contains(QStringLiteral("/ru/")) ? Lang::Russian : Lang::English;
 }
 
-HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
+HelpWindow::HelpWindow() : QMainWindow(nullptr) {
     setObjectName(QStringLiteral("HelpWindow"));
-    browser_ = new QTextBrowser(this);
+    // The pages' text and headings have fixed dark colours: they need the designed light ground.
+    UseDesignPalette(this);
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    browser_ = new QTextBrowser(central);
     browser_->setObjectName(QStringLiteral("helpBrowser"));
     // Links are followed here: pages in this window, anything else by the system.
     browser_->setOpenLinks(false);
-    back_ = new QPushButton(this);
-    forward_ = new QPushButton(this);
-    contents_ = new QPushButton(this);
-    language_ = new QPushButton(this);
-    close_ = new QPushButton(this);
+    back_ = new QPushButton(central);
+    forward_ = new QPushButton(central);
+    contents_ = new QPushButton(central);
+    language_ = new QPushButton(central);
+    close_ = new QPushButton(central);
     back_->setObjectName(QStringLiteral("helpBack"));
     forward_->setObjectName(QStringLiteral("helpForward"));
     contents_->setObjectName(QStringLiteral("helpContents"));
@@ -43,7 +47,7 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     for (QPushButton* b : {back_, forward_, contents_, language_}) buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(close_);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(central);
     layout->addLayout(buttons);
     layout->addWidget(browser_);
 

@@ -3,8 +3,8 @@
 // contents and the switch to the same page in the other language; and the message that shows an
 // address no program opens.
 #pragma once
+#include <QMainWindow>
 #include <QUrl>
-#include <QWidget>
 
 #include "texts.h"
 
@@ -14,7 +14,8 @@ class QTextBrowser;
 
 namespace calvorex {
 
-class HelpWindow : public QWidget {
+// A main window of its own, so that a screen reader sees a window, not a pane.
+class HelpWindow : public QMainWindow {
 public:
     HelpWindow();
 

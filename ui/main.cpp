@@ -2,25 +2,11 @@
 // Calvorex: the desktop calculator.
 #include <QApplication>
 #include <QCommandLineParser>
-#include <string_view>
 
 #include "Hints.h"
 #include "Unit1.h"
+#include "qt_glue.h"
 #include "qt_settings_store.h"
-
-namespace {
-
-bool PreferXWayland(int argc, char** argv) {
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a(argv[i]);
-        if (a == "-platform" || a == "--platform" || a.starts_with("-platform=") || a.starts_with("--platform="))
-            return false;
-    }
-    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY");
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication::setApplicationName("Calvorex");
@@ -49,7 +35,7 @@ int main(int argc, char** argv) {
     // In a Wayland session the window goes through XWayland when there is one: only there can it
     // keep itself on top, place itself and find the notification area. QT_QPA_PLATFORM or
     // -platform chooses otherwise. Only this process is told; what it starts inherits nothing.
-    const bool throughXWayland = PreferXWayland(argc, argv);
+    const bool throughXWayland = calvorex::PreferXWayland(argc, argv);
     if (throughXWayland) qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     QApplication app(argc, argv);
     if (throughXWayland) qunsetenv("QT_QPA_PLATFORM");

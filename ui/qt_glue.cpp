@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <QVariant>
 #include <QWidget>
+#include <string_view>
 
 namespace calvorex {
 
@@ -109,6 +110,16 @@ QPalette DesignPalette() {
         pal.setColor(QPalette::Disabled, role, grey);
     pal.setColor(QPalette::Disabled, QPalette::Base, face);
     return pal;
+}
+
+bool PreferXWayland(int argc, const char* const* argv) {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a(argv[i]);
+        if (a == "-platform" || a == "--platform" || a.starts_with("-platform=") || a.starts_with("--platform="))
+            return false;
+    }
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY");
 }
 
 bool NativeWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }

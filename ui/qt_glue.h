@@ -73,6 +73,10 @@ void SetDesignedHintPalette(const QPalette& palette);
 // kept palettes back once the change is done. Once per application; later calls do nothing.
 void KeepDesignedPalettes();
 
+// Whether the window should go through XWayland: a Wayland session that has it (WAYLAND_DISPLAY
+// and DISPLAY set), and neither QT_QPA_PLATFORM nor a -platform argument choosing for the user.
+bool PreferXWayland(int argc, const char* const* argv);
+
 // Whether the program runs on a Wayland compositor itself rather than through XWayland: there
 // no window can keep itself on top or place itself.
 bool NativeWayland();

@@ -164,7 +164,18 @@ Point KeepOnDesktop(Point p, Size frame, const Rect& desk) {
 Point PlaceBeside(const Rect& owner, Size frame, int gap, const Rect& desk) {
     Point p{owner.X + owner.Width + gap, owner.Y};
     const int left = owner.X - gap - frame.Width;
-    if (p.X + frame.Width > desk.X + desk.Width && left >= desk.X) p.X = left;
+    const bool rightFits = p.X + frame.Width <= desk.X + desk.Width;
+    if (!rightFits && left >= desk.X) {
+        p.X = left;
+    } else if (!rightFits) {
+        // A wide window leaves no room at its sides: below it, or above, rather than over its panels.
+        const int below = owner.Y + owner.Height + gap, above = owner.Y - gap - frame.Height;
+        if (below + frame.Height <= desk.Y + desk.Height) {
+            p = {owner.X, below};
+        } else if (above >= desk.Y) {
+            p = {owner.X, above};
+        }
+    }
     return KeepOnDesktop(p, frame, desk);
 }
 

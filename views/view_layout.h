@@ -88,7 +88,8 @@ struct PlacementMemory {
 Point KeepOnDesktop(Point frame, Size frameSize, const Rect& desktop);
 
 // Where a window of the given frame size goes beside the owner's frame: on its right, on its left
-// where the right has no room, and kept on the desktop whatever the room.
+// where the right has no room, below or above where neither side has, and kept on the desktop
+// whatever the room.
 Point PlaceBeside(const Rect& owner, Size frameSize, int gap, const Rect& desktop);
 
 // Where the frame goes after a view change that took the views' shift from shiftBefore to

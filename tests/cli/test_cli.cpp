@@ -77,7 +77,10 @@ struct Ran {
 // until that returns false; its standard output is read, or closed at once with closeOutput.
 // Status: the exit status, or 128 + the signal that ended it.
 template <class Setup, class Feed>
-Ran Spawn(Setup setup, Feed feed, bool closeOutput) {
+Ran Spawn(Setup setup, Feed feed, bool closeOutput, std::vector<std::string> args = {}) {
+    std::vector<char*> argv{const_cast<char*>(CALVOREX_CLI)};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {"", "pipe", -1};
     const pid_t pid = fork();
@@ -87,7 +90,7 @@ Ran Spawn(Setup setup, Feed feed, bool closeOutput) {
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
         setup();
-        execl(CALVOREX_CLI, CALVOREX_CLI, static_cast<char*>(nullptr));
+        execv(CALVOREX_CLI, argv.data());
         _exit(126);
     }
     close(in[0]);
@@ -126,7 +129,8 @@ auto Bytes(char ch, std::size_t total) {
     };
 }
 
-// A reader that went away ends the program quietly with status 1, never by SIGPIPE.
+// A reader that went away ends the program quietly with status 1, never by SIGPIPE: keys
+// from standard input, and the help.
 TEST(Cli, AClosedOutputEndsWithStatusOneAndNoMessage) {
     std::string lines;
     for (int i = 0; i < 1000; ++i) lines += "1 + 2 =\n";
@@ -139,6 +143,9 @@ TEST(Cli, AClosedOutputEndsWithStatusOneAndNoMessage) {
     }, true);
     EXPECT_EQ(r.Status, 1);
     EXPECT_EQ(r.Err, "");
+    const Ran help = Spawn([] {}, [](int) { return false; }, true, {"--help"});
+    EXPECT_EQ(help.Status, 1);
+    EXPECT_EQ(help.Err, "");
 }
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)

@@ -242,6 +242,20 @@ try:
     click_on(control(pyatspi.ROLE_PUSH_BUTTON, "The sum of numbers"))
     hint_reads("Line 1 of the list is not a number!")
     print("a list line that is no number shows its hint")
+
+    # F1 needs no browser: the page opens in the program's own help window.
+    key("F1")
+    helpwin = wait_for("the help window", lambda: find(app, lambda a: a.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW)
+                                                  and "Calvorex help" in a.name and showing(a)))
+    def page_text(a):
+        try:
+            return "Paste" in text_of(a)
+        except NotImplementedError:  # no text interface
+            return False
+    wait_for("the help page", lambda: find(helpwin, page_text))
+    key("Escape")
+    wait_for("the help window closed", lambda: None if showing(helpwin) else True)
+    print("F1 opens the page in the help window: " + helpwin.name)
 finally:
     wm.terminate()
     wm.wait(timeout=10)

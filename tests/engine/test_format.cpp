@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -195,13 +197,23 @@ TEST(FormatResult, MatchesTheGeneralFormThenIndicate) {
     grouped.Sep = ',';
     grouped.GroupSep = std::string("\xC2\xA0");  // a no-break space
     grouped.ThouSepOn = true;
+    std::uniform_int_distribution<int> digits(0, 17);
     for (int i = 0; i < 30000; ++i) {
         long double x;
-        switch (i % 4) {
+        switch (i % 5) {
             case 0: x = std::ldexp(m(rng), ex(rng)); break;
             case 1: x = std::ldexp(m(rng), wide(rng)); break;
             case 2: x = static_cast<long double>(n(rng)) / static_cast<long double>(n(rng) + 1); break;
-            default: x = static_cast<long double>(n(rng)) / 1000; break;
+            case 3: x = static_cast<long double>(n(rng)) / 1000; break;
+            default: {
+                // Integers of every length up to past 10^15, with trailing zeros and nines, and
+                // their neighbours just off an integer.
+                x = std::floor(std::pow(10.0L, digits(rng)) * m(rng) / 2);
+                if (i % 7 == 0) x = std::pow(10.0L, digits(rng)) - 1;
+                if (i % 11 == 0) x = std::pow(10.0L, digits(rng)) * (1 + n(rng) % 9);
+                if (i % 13 == 0) x = std::nextafter(x, 2 * x + 1);
+                break;
+            }
         }
         if (i % 3 == 0) x = -x;
         for (const FormatOptions* o : {&plain, &grouped}) {
@@ -216,4 +228,31 @@ TEST(FormatResult, MatchesTheGeneralFormThenIndicate) {
     std::string entry, shown;
     FormatResultInto(entry, shown, 0.0L, true, plain);
     EXPECT_EQ(shown, "0");
+}
+
+// A result's text found again is its text under the options asked for, whichever options it
+// was last shown with (a separator too long to keep included).
+TEST(FormatResult, TextFoundAgainIsTheTextUnderTheOptionsAskedFor) {
+    const FormatOptions formats[] = {{}, {.Sep = ',', .GroupSep = " ", .ThouSepOn = true},
+                                     {.Sep = '.', .GroupSep = "\u2009\u2009\u2009", .ThouSepOn = true},  // 9 bytes
+                                     {.Sep = '.', .GroupSep = "\u2009", .ThouSepOn = true},
+                                     {.Sep = '.', .GroupSep = "\u2009", .ThouSepOn = false}};
+    const long double values[] = {1234567.5L,      -42, 0, 1.0L / 3, 1e15L, 999999999999999.0L, -123456789012345.678L,
+                                  std::numeric_limits<long double>::infinity(), std::numeric_limits<long double>::quiet_NaN()};
+    std::string entry, text;
+    std::vector<std::vector<std::string>> want;
+    for (const long double v : values) {
+        want.emplace_back();
+        for (const FormatOptions& f : formats) {
+            FormatResultInto(entry, text, v, false, f);
+            want.back().push_back(text);
+        }
+    }
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        for (const FormatOptions& shown : formats) {
+            FormatResultInto(entry, text, values[i], false, shown);  // the indicator shows the value
+            for (std::size_t j = 0; j < std::size(formats); ++j)
+                for (std::size_t k = 0; k <= i; ++k)  // this value and the ones before it
+                    ASSERT_EQ(std::string(ResultText(values[k], formats[j])), want[k][j]) << k << " under " << j;
+        }
 }

@@ -186,7 +186,7 @@ long double ExactSigma(const std::vector<std::string>& lines, bool sample) {
         mpfr_set_ld(d, ParseNumber(l, '.').Value, MPFR_RNDN);
         mpfr_add(sum, sum, d, MPFR_RNDN);
     }
-    mpfr_div_ui(mean, sum, lines.size(), MPFR_RNDN);
+    mpfr_div_ui(mean, sum, static_cast<unsigned long>(lines.size()), MPFR_RNDN);
     mpfr_set_zero(sq, 1);
     for (const std::string& l : lines) {
         mpfr_set_ld(d, ParseNumber(l, '.').Value, MPFR_RNDN);
@@ -194,7 +194,7 @@ long double ExactSigma(const std::vector<std::string>& lines, bool sample) {
         mpfr_sqr(d, d, MPFR_RNDN);
         mpfr_add(sq, sq, d, MPFR_RNDN);
     }
-    mpfr_div_ui(sq, sq, lines.size() - (sample ? 1 : 0), MPFR_RNDN);
+    mpfr_div_ui(sq, sq, static_cast<unsigned long>(lines.size() - (sample ? 1 : 0)), MPFR_RNDN);
     mpfr_sqrt(sq, sq, MPFR_RNDN);
     const long double r = mpfr_get_ld(sq, MPFR_RNDN);
     mpfr_clears(sum, mean, d, sq, static_cast<mpfr_ptr>(nullptr));
@@ -287,7 +287,7 @@ TEST(StatRange, MeanAndDeviationsThatFitAreGiven) {
             mpfr_set_ld(d, ParseNumber(l, '.').Value, MPFR_RNDN);
             mpfr_add(sum, sum, d, MPFR_RNDN);
         }
-        mpfr_div_ui(sum, sum, lines.size(), MPFR_RNDN);
+        mpfr_div_ui(sum, sum, static_cast<unsigned long>(lines.size()), MPFR_RNDN);
         const long double exactMean = mpfr_get_ld(sum, MPFR_RNDN);
         mpfr_clears(sum, d, static_cast<mpfr_ptr>(nullptr));
 

@@ -5,16 +5,20 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMap>
 #include <QMenuBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTextBrowser>
 #include <QToolTip>
 #include <QtTest>
 #include <cmath>
 
 #include "Hints.h"
 #include "Unit2.h"
+#include "help_window.h"
+#include "qt_glue.h"
 #include "Unit3.h"
 #include "ui_test_main.h"
 #include "window_driver.h"
@@ -86,6 +90,7 @@ private slots:
     void dialogsKeepTheirDesignedSurfaces();
     void aSchemeChangedWhileRunningChangesNothing();
     void aThemeChangedWhileRunningGetsTheDesignBack();
+    void theUsersIndicatorColoursAreNotPutBack();
     void hintsStayBlackOnLight();
 };
 
@@ -127,6 +132,12 @@ void ColourSchemeTest::dialogsKeepTheirDesignedSurfaces() {
         QVERIFY2(list && OpenListGround(list).lightness() > 200, name);
     }
     prefs.reject();
+    // The help pages' dark text and navy headings on the help window's ground.
+    HelpWindow help;
+    help.ShowMissing({"/nowhere"});
+    CheckPairs(&help, {{"helpBrowser", R::Text, R::Base}, {"helpClose", R::ButtonText, R::Button}});
+    QVERIFY(Contrast(QColor(0, 0, 0x80), help.Browser()->palette().color(QPalette::Base)) >= 3.0);
+    help.close();
     TAbout& about = w->AboutBox();
     about.show();
     QVERIFY(Contrast(about.RxLabel1->palette().color(QPalette::WindowText), about.palette().color(QPalette::Window)) >= 3.0);
@@ -184,6 +195,36 @@ void ColourSchemeTest::aThemeChangedWhileRunningGetsTheDesignBack() {
     }
     prefs.reject();
     QApplication::setStyle(QStyleFactory::create(styleBefore));
+}
+
+// The indicator's colours are the user's and change while the program runs: what the keeper
+// puts back after a theme must never undo them, on the controls they go to or their children.
+void ColourSchemeTest::theUsersIndicatorColoursAreNotPutBack() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.key(Qt::Key_F5);
+    d.key(Qt::Key_F7);
+    const QColor ground(0, 0xFF, 0xFF), digits(0x80, 0, 0);
+    w->ApplyIndColor(FromQColor(ground));
+    w->ApplyIndFontColor(FromQColor(digits));
+    QMap<QWidget*, QPalette> shown;
+    for (QWidget* widget : QApplication::allWidgets()) shown.insert(widget, widget->palette());
+    QCoreApplication::processEvents();  // anything the keeper set out to do happens now
+    for (QWidget* widget : QApplication::allWidgets())
+        if (shown.contains(widget))
+            QVERIFY2(widget->palette() == shown.value(widget), qPrintable(widget->objectName() + " changed afterwards"));
+    QCOMPARE(d.control("pnMHist")->palette().color(QPalette::Window), ground);
+    QCOMPARE(w->Controls().cb1->palette().color(QPalette::Base), ground);
+    QCOMPARE(d.control("rl1")->palette().color(QPalette::WindowText), digits);
+    // and a theme afterwards brings back the user's colours, not the first ones
+    for (QWidget* widget : QApplication::allWidgets()) {
+        QEvent themeChange(QEvent::ThemeChange);
+        QApplication::sendEvent(widget, &themeChange);
+        widget->setPalette(DarkScheme());
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(d.control("pnMHist")->palette().color(QPalette::Window), ground);
+    QCOMPARE(d.control("rl1")->palette().color(QPalette::WindowText), digits);
 }
 
 void ColourSchemeTest::hintsStayBlackOnLight() {

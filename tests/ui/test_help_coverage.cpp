@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -79,6 +81,31 @@ private slots:
         }
     }
 
+    // As the program's own help window shows them: Qt's rich text takes a linked stylesheet only
+    // when it is typed text/css (untyped, the headings came out black, the tables without
+    // borders), and it draws no margin around a link, so the navigation needs its separators.
+    void everyPageIsShownStyledWithItsNavigationApart() {
+        for (const QString lang : {"en", "ru"}) {
+            for (const QString& page : QDir(kPages + "/" + lang).entryList({"*.html"})) {
+                const QString what = lang + "/" + page;
+                QTextBrowser browser;
+                browser.setSource(QUrl::fromLocalFile(kPages + "/" + lang + "/" + page));
+                bool heading = false;
+                for (QTextBlock b = browser.document()->begin(); b.isValid(); b = b.next()) {
+                    if (b.blockFormat().headingLevel() != 1) continue;
+                    heading = true;
+                    QVERIFY2(b.begin().fragment().charFormat().foreground().color() == QColor(0, 0, 0x80),
+                             qPrintable(what + ": its heading is not in the pages' style"));
+                }
+                QVERIFY2(heading, qPrintable(what + ": no heading"));
+                const QRegularExpression nav("<nav>(.*)</nav>");
+                const auto m = nav.match(Raw(lang, page));
+                if (!m.hasMatch()) continue;
+                QVERIFY2(!m.captured(1).contains("</a><a"), qPrintable(what + ": two links of its navigation run together"));
+            }
+        }
+    }
+
     void everyMenuItemIsNamedWithItsShortcut_data() {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("langName");
@@ -110,6 +137,9 @@ private slots:
             const QString help = AllPlain(lang);
             const QString keyboard = Raw(lang, "keypad.html");
             const QString console = Plain(Raw(lang, "console.html"));
+            // The console's words that are no key of the window.
+            for (const char* word : {"stat:", "paste:", "conv:", "undo", "redo"})
+                QVERIFY2(console.contains(word), qPrintable(lang + ": the console's " + word));
             for (const KeyRow& row : key_rows::kRows) {
                 const QString what = lang + ": " + Q(row.Name);
                 if (!row.Caption.empty())

@@ -16,6 +16,7 @@
 
 #include "Unit2.h"
 #include "Unit3.h"
+#include "help_window.h"
 #include "key_table.h"
 #include "qt_settings_store.h"
 #include "shortcuts.h"
@@ -327,6 +328,9 @@ private slots:
         QCOMPARE(shown[2].fragment(), QString("buttons"));
         QCOMPARE(shown[3], page("en/index.html"));   // the Help menu follows LangName
         QCOMPARE(shown[4], page("en/window.html"));  // F1 uses the dialog's file still
+        // The help window, a window of its own, shows the program's icon as the main window does.
+        QTRY_VERIFY(!w->windowIcon().isNull());
+        QVERIFY(!w->Help().Window()->windowIcon().isNull());
     }
 
     void dialogsOpenModallyFromTheKeyboardAndTheMenu() {

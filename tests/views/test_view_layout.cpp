@@ -221,6 +221,8 @@ TEST(Placement, BesideTheOwnerOnTheDesktop) {
              Case{"room on the right", {400, 300, 248, 218}, Desk, {652, 300}},
              Case{"at the right edge it goes on the left", {776, 300, 248, 218}, Desk, {510, 300}},
              Case{"no room on either side: on the desktop, over the owner", {100, 300, 800, 218}, Desk, {762, 300}},
+             Case{"no room on either side: below it", {100, 100, 800, 218}, Desk, {100, 322}},
+             Case{"no room at the sides nor below: above it", {100, 420, 800, 218}, Desk, {100, 70}},
              Case{"near the bottom it rises", {400, 600, 248, 218}, Desk, {652, 422}},
              Case{"a screen to the right, its own edges", {1800, 100, 248, 218}, RightScreen, {1534, 100}},
          })
