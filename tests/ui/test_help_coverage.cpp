@@ -137,6 +137,9 @@ private slots:
             const QString help = AllPlain(lang);
             const QString keyboard = Raw(lang, "keypad.html");
             const QString console = Plain(Raw(lang, "console.html"));
+            // The console's words that are no key of the window.
+            for (const char* word : {"stat:", "paste:", "conv:", "undo", "redo"})
+                QVERIFY2(console.contains(word), qPrintable(lang + ": the console's " + word));
             for (const KeyRow& row : key_rows::kRows) {
                 const QString what = lang + ": " + Q(row.Name);
                 if (!row.Caption.empty())
