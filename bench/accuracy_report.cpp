@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the accuracy table of the scientific functions: calvorex-accuracy [ARGUMENTS]
 // measures each function at about ARGUMENTS points (3000 by default) plus its special points,
 // and apart from them at its hard cases (results at or next to a rounding midpoint) and where it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calvorex-cli fed 1,000,000 keys on standard input, ten keys a line, against a tenth of that
 // input in the same run: the time must grow with the lines (ratio about 10) and the peak memory
 // must not (ratio about 1). Prints the time, the peak resident memory and both ratios.

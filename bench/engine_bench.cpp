@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine speed against the C library in the same run: a key press (with its formatting)
 // against one snprintf("%.15Lg"), formatting against snprintf, parsing against strtold. For
 // each class of scientific keys it also tells how many of its presses the last level decided;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A console reporter that also remembers each benchmark's time, so a run can print ratios
 // between a benchmark and its baseline measured in the same run.
 #pragma once

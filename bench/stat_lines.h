@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics benchmarks' list and their baseline: strtold of every line once.
 #pragma once
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each statistics key over a list of 100,000 lines, against strtold of the same lines in the
 // same run. Prints each key's time as a ratio to strtold's; exits 1 when one is above 3.
 #include <benchmark/benchmark.h>

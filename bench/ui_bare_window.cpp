@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up baseline: a bare Qt 6 program showing one empty main window with a menu bar.
 #include <QApplication>
 #include <QMainWindow>

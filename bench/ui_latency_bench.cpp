@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key latency: 10,000 key presses through the real window (offscreen), each repainting the
 // indicator, against 10,000 setText and repaints of a bare QLabel in the same run. Then the cost
 // of keeping the tape: the same keys, each followed by the events it queued (the tape's file is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of calvorex against a bare Qt program with a menu bar, under an X server (Xvfb is
 // started when DISPLAY is not set). Measures what the start-up targets name:
 //   paint   time from fork to the first frame of the main window that holds more than its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics list through the real window (offscreen): each statistic over 1,000,000 lines
 // against strtold of the same lines once; an Enter at 1,000,000 lines against an Enter at 10, and
 // Edit's Undo of one there against the Enter;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calvorex-cli as a function of its arguments and three streams, so that main() stays a thin
 // shell (platform set-up only) and the program can be run in-process.
 #pragma once

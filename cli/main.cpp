@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calvorex-cli: drives the calculator engine key by key from the command line or standard input.
 #include <csignal>
 #include <cstdio>

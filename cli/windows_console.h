@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows console and command line in UTF-8, the encoding the rest of the program speaks.
 #pragma once
 #include <cstdio>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiles the Qt-free layers for 64-bit Windows with MinGW-w64 (where long double is also
 # 80-bit), so the engine stays portable.
 set(CMAKE_SYSTEM_NAME Windows)

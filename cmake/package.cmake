@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cpack -G DEB: calvorex_<version>_<arch>.deb, its dependencies computed from the binaries.
 set(CPACK_PACKAGE_NAME calvorex)
 set(CPACK_PACKAGE_VENDOR "The Calvorex authors")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion of the indicator value: factor categories through their base unit, temperatures
 // through degrees Celsius.
 #include "Convert.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The unit catalogue and the conversion of the indicator value between two units of a category.
 // Units are addressed by (category index, unit index) only: names repeat, so they are no keys.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The unit catalogue: every unit's names and factor. Each factor is written once, as its
 // decimal; the literal is the extended value nearest to it, and the text is kept for the tests.
 // A row also gives the unit's symbol (English, then Russian where it differs) and the other

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's whole state and the keys that act on it, without any window.
 // A key is a function of the state; what the window must show afterwards is in the state
 // (indicator text, sign, colour, memory indicator) and in Report (hint, keys to raise, ...).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paste step: a number taken from the clipboard replaces the one being shown.
 #include <string>
 #include <string_view>

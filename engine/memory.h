@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ten memory cells, the memory keys and the memory indicator.
 #pragma once
 #include "calculator.h"

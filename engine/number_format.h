@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The indicator's text conversions: general form, exponent form, fixed form, Indicate.
 #pragma once
 #include <cstdint>

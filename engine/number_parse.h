@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text to extended value, correctly rounded (nearest, ties to even).
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The register set every calculator key reads and writes.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scientific panel's function keys: the result of a one-argument function, with its fault
 // guard, and the angular functions' domain checks. Which function a key runs is its row in
 // key_actions.h; x^y and log of x to base y are operations (Power and LogXY, which Solving calls).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics list: the lines of its text, each with its value parsed once, when written.
 // Entries are the lines but an empty last one (the line after the final break). A paragraph is
 // one line, or several joined by soft breaks (a list control may break a line without starting

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics keys over the list's entries, read from the values the list keeps.
 #pragma once
 #include <optional>

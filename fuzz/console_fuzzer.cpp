@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console program run in-process: arguments and standard input from the input, its output
 // and diagnostics to memory; whatever it is given, it ends with one of its exit statuses.
 #include <cstdio>

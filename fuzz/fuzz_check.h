@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every target reports when an invariant breaks: the invariant and the state, then an abort
 // that libFuzzer turns into a finding with its reproducer.
 #pragma once

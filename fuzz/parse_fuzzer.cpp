@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ParseNumber against an independent reading of its grammar, and every accepted text against
 // the C library's correctly rounded strtold; ReadNumber against a pattern of the numbers grouped
 // in threes.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang (in build-fuzz/, or $CALVOREX_FUZZ_DIR) and runs each for
 # a fixed time, all at once, from a copy of its seed corpus. A finding fails the run and its
 # reproducer is printed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random options and up to 200 actions of every kind on one calculator; after each action the
 // registers are finite, the indicator shows a number that reads back as the value held, in valid
 // UTF-8, and a typed entry converts to the value held.

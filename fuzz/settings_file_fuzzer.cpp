@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real settings file store on a file holding arbitrary bytes: it always opens, keeps a copy
 // of a damaged file, leaves a file that reads cleanly, and the next run reads the same settings
 // without a word. Where the file reads cleanly at once, QSettings reads the nine values as the

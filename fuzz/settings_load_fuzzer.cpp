@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up load rule over an in-memory store holding anything: whatever it holds, the nine
 // settings come out usable, every one exists afterwards, and the next start-up reads the same
 // settings and writes nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The nine settings as one line, for the settings targets' findings.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics of an arbitrary list text: whatever the lines, every statistic either fails or
 // is finite, the mean lies between the smallest and the largest entry, and the population
 // deviation, which can never leave the range, is always given.

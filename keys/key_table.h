@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each key is, one row a key: its console tokens, the keyboard keys that press it, its
 // control's name, caption or picture, the ids of its hint and spoken name, its panel and its
 // cell there. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key-token vocabulary shared by calvorex-cli and the tests, read from the key rows.
 #pragma once
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The letter of a pressed key from the platform's own key code, so that Ctrl+letter shortcuts
 // work whatever the keyboard layout (a Cyrillic layout gives Qt no Latin key). Plain C++: tested
 // with both platforms' codes on every platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 10^(16 j) for j = 0..308, each the extended value nearest to it (generated, ties to even).
 #pragma once
 

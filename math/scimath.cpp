@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hyperbolic functions, powers, roots, logarithms and the factorial.
 #include "scimath.h"
 

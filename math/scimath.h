@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scientific functions as plain functions of extended values. Each result is the true
 // value rounded once to the 64-bit significand (ties to even only where the true value is
 // exactly half-way); an empty result is a fault: the true value overflows, a pole, or an

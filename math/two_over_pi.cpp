@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first 16640 bits of the fraction of 2/pi, 64 to a word, most significant first, for the
 // reduction of large radian arguments (enough for every exponent of the extended format).
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unevaluated sums hi + lo of two extended values (about 128 significant bits), so that the
 // scientific functions can round only once, at the end, to the 64-bit significand.
 // Requires the x87 unit in its default 64-bit precision and no contraction into fma.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Elementary functions on Wide values, accurate to about 2^-120 relative: the accurate level of
 // the scientific keys, asked where the fast kernels below leave a rounding undecided.
 #pragma once

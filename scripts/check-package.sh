@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a packager and a user meet it: a build that needs no test tools, the
 # .deb, its desktop entry, metainfo and manual pages validated, lintian, then apt-get install,
 # both programs run from /usr/bin (the window under Xvfb, F1 showing the installed help page),

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the engine, conversion, settings logic, their tests, calvorex-cli with its resources and
 # the installer for Windows with MinGW-w64: check-windows.sh [--wine] [LINUX_BUILD]. The icon
 # comes from the Linux build in LINUX_BUILD (default build/), which draws it. With --wine the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Calvorex if needed and starts it. Installs only what building and running need; a
 # first build leaves the tests and benchmarks out (scripts/test.sh builds them).
 set -euo pipefail

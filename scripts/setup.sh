@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Calvorex needs on Debian 12, only what is missing:
 #   setup.sh run    building and running it (compiler, CMake, Qt)
 #   setup.sh        that and everything the tests and benchmarks need

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Calvorex (benchmarks included) and runs every CTest suite once; .ci/run adds the
 # sanitizers, the fuzzers, the Windows build under wine, the screen-reader check, the soak and the
 # package check.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that run the real window.
 # start_xvfb DIR WIDTHxHEIGHT: Xvfb on a display nobody else uses (it picks one and tells), its
 # log in DIR; sets xvfb_pid (the caller kills it) and DISPLAY, and returns once the server answers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way into the calculator: every action of the window, the console program and the
 // tests is a Command run by Perform, which clears the report once before the action's steps.
 #pragma once

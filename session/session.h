@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run of key tokens against one calculator: what calvorex-cli and the token tests share.
 #pragma once
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tape: a plain-text line for every value the calculator computes, newest last, the last
 // 1,000 kept. The window shows and stores it; the console program prints it.
 #pragma once

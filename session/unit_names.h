@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Categories and units of the conversion catalogue named as a console user types them: by
 // index, or by a name in either language (the catalogue's names, symbols and aliases), with
 // surrounding blanks ignored. A name as typed wins; else case is ignored, and a folded name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferences record, its conversions, the in-memory store and the start-up load rule.
 #include "SetParameters.h"
 

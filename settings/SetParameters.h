@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The nine persisted preferences, the store they live in, and the rules for reading them at
 // start-up. Plain C++: the QSettings-backed store is a separate target (qt_settings_store.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store: the registry key HKEY_CURRENT_USER\Software\Calvorex on Windows (through
 // QSettings), the per-user file Calvorex.conf elsewhere (nine values at its top level, in the INI
 // text QSettings reads; every save replaces the file in one step).

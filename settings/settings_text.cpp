@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing the settings file's text: what QSettings' INI reader makes of a line,
 // written out so that every line either reads as QSettings reads it or is named as unreadable.
 #include "settings_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of the settings file: the INI dialect QSettings reads and writes, parsed line by line
 // so that a line that cannot be read is found, named and left out instead of being dropped in
 // silence or swallowing the lines after it. Plain C++.

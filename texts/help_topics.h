@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which help page a help file name and a context stand for. Plain C++, beside the texts because
 // the file names follow the language.
 #pragma once

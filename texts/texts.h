@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every user-visible text of Calvorex in English and Russian, one row per text, looked up by id.
 // Plain C++: the console program shares it with the window.
 #pragma once

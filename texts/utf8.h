@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UTF-8 steps the console front end, the settings file and the tape share: strict decoding,
 // encoding, escaping for an echo, and the case folding of unit names (Latin and Cyrillic, the
 // catalogue's two alphabets).

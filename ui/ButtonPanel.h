@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A key drawn as a panel: raised at rest, sunk while a mouse button holds it.
 #pragma once
 #include <QStaticText>

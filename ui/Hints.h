@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The red error hint under the indicator, and the look of the ordinary hover hints.
 #pragma once
 #include <QEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its controls, menu, settings, language and views, with four parts of its own
 // (the key preview, the indicator view, the tape keeper and the tray keeper).
 #pragma once

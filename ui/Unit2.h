@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferences dialog: the indicator's colours and font, digit grouping, tray, stay on top
 // and the interface language, with a preview. OK and Apply store and apply; Cancel drops.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: scrolling credits, the program's picture, the mail link and OK.
 #pragma once
 #include <QDialog>

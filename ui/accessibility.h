@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader gets from the main window: every key as a named button, the indicator,
 // the operation sign and the memory indicator as texts that announce their changes, and the
 // error hint as an alert. Qt builds these interfaces only when an assistive technology asks.

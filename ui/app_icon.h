@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon: one drawing for the window, the installed PNG sizes, the scalable SVG and
 // the Windows icon file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help pages, the home page and the mail link: everything this program asks the system to open.
 #pragma once
 #include <QObject>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 27 keys of pnSimple: their place and look here, what they are in the key rows.
 #pragma once
 #include <QRect>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calvorex: the desktop calculator.
 #include <QApplication>
 #include <QCommandLineParser>

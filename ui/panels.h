@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panels the main window shows and hides: scientific, statistics, memory and conversion.
 // Each only holds its controls and reports which key was used; the window runs the engine.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture of the window, drawn with vector strokes and text so it is crisp at any scale.
 #pragma once
 #include <QIcon>

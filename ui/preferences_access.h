@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spoken names for the preferences dialog: each control named by its hint, the colour lists by
 // the colour they hold, the bold and italic panels as check boxes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the preferences dialog needs of the main window. The window implements it; tests use a
 // recording fake, so the dialog builds and runs without the window.
 #pragma once

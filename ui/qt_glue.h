@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every window class needs between the plain C++ layers and Qt: texts, colours, the
 // designed frame sizes and the designed fonts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's views as plain data: which panels are open, the commands that open and
 // close them, and the sizes and places each view gives the window and its panels. The window
 // applies what LayoutOf says; where the window goes after a change is PlaceAfterViewChange.

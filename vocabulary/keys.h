@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every key the calculator knows; the 27 keypad keys come first so they fit one bit mask.
 #pragma once
 #include <cstdint>

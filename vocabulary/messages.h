@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names of the messages the engine asks the window to show; texts live in the language tables.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: GPL-3.0-or-later
 ; The Windows installer: the console calculator, and the window with its Qt files when a Windows
 ; Qt build is given. Built by makensis (the calvorex_installer target passes the defines):
 ;   VERSION     2.0.0

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Gathers the window with everything it needs to run into STAGE, and writes LIST: the NSIS lines
 # that remove exactly those files again. Run as cmake -P with STAGE, PROGRAM, WINDEPLOYQT, QT_BIN,
 # OBJDUMP (MinGW's, which reads the DLLs a PE file imports) and LIST defined; SYSTEM_DIR, where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the transcripts cannot show: a live pipe answered line by line, the help against the key
 // table, and the unit names of the whole catalogue. The behaviour case by case is in transcripts/.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs transcript files against calvorex-cli: each case is a command line, optional lines of
 // standard input, and the standard output, standard error and exit status it must give.
 // The format is described in transcripts/README.md.

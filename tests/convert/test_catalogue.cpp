@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue as data: every factor against MPFR, the corrected rows, the list operations.
 #include <mpfr.h>
 

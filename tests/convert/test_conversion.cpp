@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions as token lines ("1500 conv:0:0:4"): what the indicator and the hint show.
 #include <string>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the running calvorex as a screen reader user would: types into its window with
 xdotool and reads the indicator, a key and the error hint through AT-SPI.
 

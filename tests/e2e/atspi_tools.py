@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the screen-reader check and the soak share: waiting for something to appear in the
 AT-SPI tree of the running calvorex, finding it there, and failing with a message."""
 import sys

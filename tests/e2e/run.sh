@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end, as a screen reader sees it: calvorex under Xvfb with a D-Bus session and the
 # AT-SPI bus, typed into with xdotool, read through pyatspi. Exits non-zero on any failure.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The general, exponent and fixed forms, and the indicator text built from them.
 #include <cfloat>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry and arithmetic keys as token lines: keys -> indicator, sign, colour, hint.
 #include <set>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory keys and cells as token lines, and what they ask of the window.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text to value: the accepted syntax, its errors, and correct rounding checked against MPFR.
 #include <gmp.h>
 #include <mpfr.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scientific keys as token lines, the fault guard, the domain hints, and the constants the
 // functions are built on.
 #include <gmp.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics list under edits of its paragraphs and appended entries, against a model of
 // its text: the entries, the paragraphs and the kept values after every change.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Statistics keys as token lines; the deviations checked against MPFR.
 #include <gmp.h>
 #include <mpfr.h>

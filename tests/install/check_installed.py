@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Every file the desktop entry and the metainfo of an installed tree name must be installed.
 
 usage: check_installed.py PREFIX APP_ID ICON_SIZE...

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DBUILD=folder -DTREE=folder -P install_tree.cmake: a fresh installation of BUILD into TREE.
 file(REMOVE_RECURSE ${TREE})
 set(ENV{DESTDIR} "")

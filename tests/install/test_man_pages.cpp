@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual pages keep up with the programs: every option their --help prints, every key token
 // of calvorex-cli, and every keyboard key of the window is named in the page.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl+C, M, P and R are told by the key, not by the layout's character: X11 key codes and Windows
 // virtual keys are different numbers, and one platform's letter codes are other keys on the other.
 #include "native_letters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every scientific function against MPFR over its whole domain: correctly rounded (x^3 within
 // the one unit its two rounded products allow), faulting exactly where the true result is
 // undefined or overflows, on the sweep, on the hard cases (the committed table of results

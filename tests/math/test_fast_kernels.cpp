@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast kernels against MPFR: each stays inside the error bound that the proof of a fast
 // result's rounding relies on, over its whole domain, and its tables hold the true values.
 #include <gmp.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints, bit for bit, what the engine computes for a fixed set of arguments: every scientific
 // function in every angle unit, x^y and the logarithm to a base, ParseNumber, the number
 // formatting, the statistics and every unit conversion. The Linux and the Windows build must

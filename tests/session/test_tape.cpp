@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tape: what each key line writes down, the stored file read back, and the recalled result.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-memory store as a rig: the store object is itself the persisted data.
 #include <variant>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The QSettings store as a rig: a real Calvorex.conf in a temporary configuration folder.
 #include <QDir>
 #include <QFile>

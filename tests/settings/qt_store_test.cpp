@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The QSettings store against real files in a temporary configuration folder: where the file
 // lives, and every way the file or its folder can fail without losing what is on disk.
 #include <gtest/gtest.h>

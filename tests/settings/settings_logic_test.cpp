@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour and font-style conversions, the integer rule for stored texts, and the start-up
 // sequence around the store: the rule for a store that does not open and the order of applying.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file's text: which lines cannot be read and what is kept of a damaged file, and
 // how a save edits the text in place.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One table of cases for every store implementation: the start-up load rule over stored values
 // of every kind, and the store operations themselves.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A store implementation under test together with the data it persists, so one table of cases
 // runs against every implementation.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A soak of the real window: calvorex under Xvfb with openbox, a D-Bus session and the AT-SPI bus,
 # driven at random for a fixed time by soak.py, which then checks that it lives, answers and did
 # not grow in memory after the warm-up.

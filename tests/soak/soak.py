@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the running calvorex for a fixed time with random keys, clicks on its keys and panels,
 view switches, the preferences dialog opened and closed and pastes from an empty and a filled
 clipboard; then checks that it lives, still answers (2+3= reads 5 through AT-SPI) and that its

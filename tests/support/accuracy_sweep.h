@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures every scientific function against MPFR: each engine result is compared with the
 // exact value for the same extended argument, rounded to the extended format, in units in the
 // last place of the 64-bit significand. Shared by the accuracy test, calvorex-accuracy and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the hard-case table the accuracy test checks bit for bit:
 //   calvorex-hard-case-search [PER_FUNCTION [SEED [KEEP]]] > tests/support/hard_cases_table.inc
 // For each function it draws PER_FUNCTION arguments as the sweep does (other seeds) and keeps

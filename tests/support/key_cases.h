@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key tables of the engine suites: a case is one or more steps on one session, each a line
 // of key tokens and what the window must show after it.
 #pragma once

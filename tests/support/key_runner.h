@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a line of key tokens ("2 + 3 =") through a fresh session, as calvorex-cli does.
 #pragma once
 #include <sstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts: which name selects which language, that every text exists in both, and the few
 // texts whose blanks and exact spelling the window relies on.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: title and credits by the language of the moment, the scrolling that each
 // showing starts and only OK stops, OK as the default button, the mail link.
 #include <QDesktopServices>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader gets from the window and the preferences dialog: roles and names of the
 // keys in both languages, the displays' names, values and change events, the error hint's alert.
 #include <QAbstractItemView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon: every size on its pixel grid (only the case's rounded corners blend), and
 // the SVG the same drawing as the pixels.
 #include <QImage>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paste step as the Edit menu and calvorex-cli use it: a number replaces the entry, any
 // other text leaves the calculator exactly as it was but for the hint that says so, and typing
 // goes on from a pasted number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Under a dark desktop colour scheme the windows keep their designed light surfaces, so every
 // designed colour pair (navy titles, red and blue captions, the dialog's fields) stays readable.
 #include <QAbstractItemView>

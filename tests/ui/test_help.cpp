@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help: which pages open for a help file name and a context, that those pages and sections
 // exist in both languages, where the pages are looked for, F1 by the focused widget, the help
 // window that shows them, and an address nothing opens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the keyboard goes: every key reaches the calculator whatever has the focus, hidden or
 // clipped controls never keep the focus, conversion lists give it back, and the text controls
 // survive whatever the clipboard holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language, preferences, clipboard and help as the user meets them in the real window.
 #include <QAction>
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferences dialog against an in-memory store and a fake main window: what each
 // opening loads, what OK, Apply and Cancel write and apply, and in which order.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tape window: opened with F8 beside the main window, copied, recalled, translated, and kept
 // in its file across two runs; damaged files and unwritable folders never stop the calculator.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven through its real widgets: views and sizes, keyboard and keypad,
 // the error hint, the panels and the minimize rule.
 #include <QAbstractItemView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main() for the window-layer suites: a QApplication whose configuration folder is a fresh
 // temporary one, so a suite never reads or writes the user's settings or cache.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Receives the addresses a test's code asks the system to open (QDesktopServices::setUrlHandler).
 #pragma once
 #include <QList>

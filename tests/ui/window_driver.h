@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the real main window as a user would: typed keys, mouse presses on named controls.
 #pragma once
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view rules as a table: a road of commands, then the sizes, places and shown panels; where
 // the window goes on a desktop of a given size; and the panels laid out from the key cells.
 #include <gtest/gtest.h>
