@@ -132,7 +132,12 @@ void TapeWindow::Append(const std::string& line, const Tape& tape) {
         QTextBlock drop = doc->firstBlock();
         if (!keptHeader.isEmpty() && drop.text() == keptHeader && drop.next().isValid()) drop = drop.next();
         QTextCursor cut(drop);
-        cut.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        if (drop.next().isValid()) {
+            cut.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        } else {  // the last block goes with the break before it
+            cut.movePosition(QTextCursor::PreviousCharacter);
+            cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        }
         cut.removeSelectedText();
     }
     Text->verticalScrollBar()->setValue(Text->verticalScrollBar()->maximum());
