@@ -537,7 +537,7 @@ bool IntegerRecord(const long double& x, DecimalRecord& d) {
     if (!(ax >= 1 && ax < 1e15L)) return false;
     const auto n = static_cast<std::uint64_t>(ax);
     if (static_cast<long double>(n) != ax) return false;
-    char digits[16];
+    char digits[16] = {};
     int count = 0;
     for (std::uint64_t u = n; u != 0; u /= 10) digits[count++] = static_cast<char>('0' + u % 10);
     d.E = static_cast<std::int16_t>(count);

@@ -394,13 +394,11 @@ int RemoveStaleScratch(const std::string& path) {
     return removed;
 }
 
-AppendFile::AppendFile(std::string path, NewMode mode) : path_(std::move(path)), mode_(mode) {}
-AppendFile::~AppendFile() { Close(); }
 
 // Opened for each append: a replaced file is then never written behind its replacement's back.
 Failure AppendFile::Open() { return std::nullopt; }
 
-Failure AppendFile::Append(std::string_view bytes) {
+Failure AppendFile::Write(std::string_view bytes) {
     const bool existed = Inspect(path_).Type != Kind::Missing;
     HANDLE h = OpenHandle(path_, FILE_APPEND_DATA, OPEN_ALWAYS);
     if (h == INVALID_HANDLE_VALUE) return Cause(errno);
@@ -434,7 +432,7 @@ Failure AppendFile::Append(std::string_view bytes) {
     return std::nullopt;
 }
 
-Failure AppendFile::Sync() {
+Failure AppendFile::SyncWritten() {
     if (!unsynced_) return std::nullopt;
     HANDLE h = OpenHandle(path_, FILE_APPEND_DATA, OPEN_EXISTING);
     if (h == INVALID_HANDLE_VALUE) return Cause(errno);
@@ -446,7 +444,7 @@ Failure AppendFile::Sync() {
     return std::nullopt;
 }
 
-void AppendFile::Close() { handle_ = -1; }
+void AppendFile::Shut() { handle_ = -1; }
 
 LockFile::LockFile(std::string path) : name_(std::move(path) + ".lock") {}
 
@@ -456,22 +454,26 @@ LockFile::~LockFile() {
     CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
-bool LockFile::Take(bool exclusive) {
+Taken LockFile::Take(bool exclusive, int waitMs) {
     if (handle_ == -1) {
         HANDLE h = CreateFileW(Wide(name_).c_str(), GENERIC_READ | GENERIC_WRITE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return false;
+        if (h == INVALID_HANDLE_VALUE) return Taken::None;
         handle_ = reinterpret_cast<std::intptr_t>(h);
     }
     HANDLE h = reinterpret_cast<HANDLE>(handle_);
-    for (int wait = 0; wait < 200; ++wait) {
+    for (int wait = 0;; ++wait) {
         OVERLAPPED at{};
-        if (LockFileEx(h, (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
-            return held_ = true;
+        if (LockFileEx(h, (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+            held_ = true;
+            return Taken::Held;
+        }
+        const DWORD err = GetLastError();
+        if (err != ERROR_LOCK_VIOLATION && err != ERROR_IO_PENDING) return Taken::None;
+        if (wait >= waitMs) return Taken::Busy;
         Sleep(1);
     }
-    return false;
 }
 
 void LockFile::Release() {
@@ -733,8 +735,6 @@ int RemoveStaleScratch(const std::string& path) {
     return removed;
 }
 
-AppendFile::AppendFile(std::string path, NewMode mode) : path_(std::move(path)), mode_(mode) {}
-AppendFile::~AppendFile() { Close(); }
 
 static bool EndsInsideALine(int fd) {
     for (int look = 0; look < 50; ++look) {
@@ -793,12 +793,12 @@ Failure AppendFile::Open() {
     return std::nullopt;
 }
 
-Failure AppendFile::Append(std::string_view bytes) {
+Failure AppendFile::Write(std::string_view bytes) {
     if (handle_ >= 0) {
         struct stat st {};
         if (::stat(path_.c_str(), &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != device_ ||
             static_cast<std::uint64_t>(st.st_ino) != inode_)
-            Close();  // replaced (a trim) or removed: the path's file is the one to grow
+            Shut();  // replaced (a trim) or removed: the path's file is the one to grow
     }
     if (handle_ < 0)
         if (Failure f = Open()) return f;
@@ -827,7 +827,7 @@ Failure AppendFile::Append(std::string_view bytes) {
     return Cause(err);
 }
 
-Failure AppendFile::Sync() {
+Failure AppendFile::SyncWritten() {
     if (!unsynced_ || handle_ < 0) return std::nullopt;
     struct stat st {};
     if (::fstat(static_cast<int>(handle_), &st) == 0 && !S_ISREG(st.st_mode)) return std::nullopt;
@@ -836,7 +836,7 @@ Failure AppendFile::Sync() {
     return std::nullopt;
 }
 
-void AppendFile::Close() {
+void AppendFile::Shut() {
     if (handle_ >= 0) ::close(static_cast<int>(handle_));
     handle_ = -1;
 }
@@ -847,20 +847,23 @@ LockFile::~LockFile() {
     if (handle_ >= 0) ::close(static_cast<int>(handle_));  // closing releases the lock
 }
 
-bool LockFile::Take(bool exclusive) {
+Taken LockFile::Take(bool exclusive, int waitMs) {
     if (handle_ < 0) {
         const int fd = ::open(name_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-        if (fd < 0) return false;
+        if (fd < 0) return Taken::None;
         handle_ = fd;
     }
     const int fd = static_cast<int>(handle_);
-    for (int wait = 0; wait < 200; ++wait) {
-        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return held_ = true;
-        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    for (int wait = 0;; ++wait) {
+        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) {
+            held_ = true;
+            return Taken::Held;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) return Taken::None;
+        if (wait >= waitMs) return Taken::Busy;
         const timespec pause{0, 1000000};
         ::nanosleep(&pause, nullptr);
     }
-    return false;
 }
 
 void LockFile::Release() {
@@ -870,5 +873,47 @@ void LockFile::Release() {
 }
 
 #endif
+
+namespace {
+// How long bytes wait for a lock a replacement holds: a moment on the key path, longer when
+// the program flushes, and longest at the end (after which they are written without it).
+constexpr int kAppendWaitMs = 20, kSyncWaitMs = 200, kCloseWaitMs = 2000;
+}  // namespace
+
+AppendFile::AppendFile(std::string path, NewMode mode, LockFile* lock)
+    : path_(std::move(path)), mode_(mode), lock_(lock) {}
+AppendFile::~AppendFile() { Close(); }
+
+Failure AppendFile::Append(std::string_view bytes) {
+    if (!lock_) return Write(bytes);
+    pending_.append(bytes);
+    return WritePending(kAppendWaitMs, false);
+}
+
+// What waits is written under the lock shared, unless another holds it the whole wait; written
+// or failed, it is done with (a failure is said as for any append).
+Failure AppendFile::WritePending(int waitMs, bool unlocked) {
+    if (pending_.empty()) return std::nullopt;
+    const Taken taken = lock_->Take(false, waitMs);
+    if (taken == Taken::Busy && !unlocked) return std::nullopt;
+    Failure f = Write(pending_);
+    if (taken == Taken::Held) lock_->Release();
+    pending_.clear();
+    return f;
+}
+
+Failure AppendFile::Sync() {
+    if (lock_)
+        if (Failure f = WritePending(kSyncWaitMs, false)) return f;
+    return SyncWritten();
+}
+
+void AppendFile::Close() {
+    if (lock_ && !pending_.empty()) {
+        (void)WritePending(kCloseWaitMs, true);
+        (void)SyncWritten();
+    }
+    Shut();
+}
 
 }  // namespace calvorex::files

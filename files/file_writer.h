@@ -72,45 +72,20 @@ Failure KeepSecondName(const std::string& path, std::string& copyName);
 // gone); returns how many.
 int RemoveStaleScratch(const std::string& path);
 
-// A file that grows by appends only, kept open between them. Each append is one write at the
-// end (O_APPEND), so two processes appending to one file keep each other's bytes. When the file
-// at the path was replaced by another process, the next append reopens the path. A regular file
-// that does not end with a line break gets one before the first append (a line cut by a power
-// loss stays a line of its own); that is looked at when the file is first opened.
-class AppendFile {
-public:
-    explicit AppendFile(std::string path, NewMode mode = {0600, true});
-    ~AppendFile();
-    AppendFile(const AppendFile&) = delete;
-    AppendFile& operator=(const AppendFile&) = delete;
-
-    Failure Append(std::string_view bytes);
-    Failure Sync();  // what was appended reaches the disk
-    void Close();
-    const std::string& Path() const { return path_; }
-
-private:
-    Failure Open();
-    std::string path_;
-    NewMode mode_;
-    std::intptr_t handle_ = -1;
-    std::uint64_t device_ = 0, inode_ = 0;
-    bool unsynced_ = false;
-    bool breakFirst_ = false;  // the file ended inside a line when it was opened
-    bool endLooked_ = false;
-};
+// What taking a lock came to. None: no lock can be had here (an odd file system, a folder
+// where the lock file cannot be made), and the caller goes on without it.
+enum class Taken : std::uint8_t { Held, Busy, None };
 
 // An advisory lock on "<path>.lock": shared for appenders, exclusive for one that reads a file
 // and replaces it. The lock file stays open between takes, so taking it costs one call. Taken
-// at once or after a short wait; a lock that cannot be had (an odd file system) is not held,
-// and the caller goes on without it.
+// at once or within waitMs; Busy when another holds it all that time.
 class LockFile {
 public:
     explicit LockFile(std::string path);
     ~LockFile();
     LockFile(const LockFile&) = delete;
     LockFile& operator=(const LockFile&) = delete;
-    bool Take(bool exclusive);
+    Taken Take(bool exclusive, int waitMs = 200);
     void Release();
 
 private:
@@ -122,19 +97,60 @@ private:
 // Holds a lock while the object lives.
 class FileLock {
 public:
-    FileLock(LockFile& file, bool exclusive) : file_(&file), held_(file.Take(exclusive)) {}
-    FileLock(const std::string& path, bool exclusive) : own_(path), file_(&*own_), held_(own_->Take(exclusive)) {}
+    FileLock(LockFile& file, bool exclusive) : file_(&file), taken_(file.Take(exclusive)) {}
+    FileLock(const std::string& path, bool exclusive) : own_(path), file_(&*own_), taken_(own_->Take(exclusive)) {}
     ~FileLock() {
-        if (held_) file_->Release();
+        if (Held()) file_->Release();
     }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
-    bool Held() const { return held_; }
+    bool Held() const { return taken_ == Taken::Held; }
+    bool Busy() const { return taken_ == Taken::Busy; }  // another holds it: leave what it guards alone
 
 private:
     std::optional<LockFile> own_;
     LockFile* file_;
-    bool held_;
+    Taken taken_;
+};
+
+// A file that grows by appends only, kept open between them. Each append is one write at the
+// end (O_APPEND), so two processes appending to one file keep each other's bytes. When the file
+// at the path was replaced by another process, the next append reopens the path. A regular file
+// that does not end with a line break gets one before the first append (a line cut by a power
+// loss stays a line of its own); that is looked at when the file is first opened.
+// With a lock, each append holds it shared, so a replacement that read the file under it
+// exclusively cannot drop the append. Bytes that find the lock busy for a moment wait (Pending)
+// and go first with the next append or Sync; at Close they are written after a longer wait in
+// any case (a lock held that long is held by a stuck process).
+class AppendFile {
+public:
+    explicit AppendFile(std::string path, NewMode mode = {0600, true}, LockFile* lock = nullptr);
+    ~AppendFile();
+    AppendFile(const AppendFile&) = delete;
+    AppendFile& operator=(const AppendFile&) = delete;
+
+    Failure Append(std::string_view bytes);
+    Failure Sync();  // what was appended reaches the disk; what waits for the lock, unless it stays busy
+    void Close();
+    bool Pending() const { return !pending_.empty(); }
+    void DropPending() { pending_.clear(); }  // the file was replaced with a text that holds them
+    const std::string& Path() const { return path_; }
+
+private:
+    Failure Open();
+    Failure Write(std::string_view bytes);
+    Failure WritePending(int waitMs, bool unlocked);
+    Failure SyncWritten();
+    void Shut();
+    std::string path_;
+    NewMode mode_;
+    LockFile* lock_;
+    std::string pending_;
+    std::intptr_t handle_ = -1;
+    std::uint64_t device_ = 0, inode_ = 0;
+    bool unsynced_ = false;
+    bool breakFirst_ = false;  // the file ended inside a line when it was opened
+    bool endLooked_ = false;
 };
 
 }  // namespace calvorex::files

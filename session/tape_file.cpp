@@ -58,7 +58,7 @@ StoredTape ReadTapeText(std::string_view bytes) {
     return out;
 }
 
-TapeStore::TapeStore(std::string path) : path_(std::move(path)), file_(path_, {0600, true}), lock_(path_) {
+TapeStore::TapeStore(std::string path) : path_(std::move(path)), lock_(path_), file_(path_, {0600, true}, &lock_) {
     Say = [](const std::string& text) { std::fprintf(stderr, "calvorex: %s\n", text.c_str()); };
 }
 
@@ -71,7 +71,10 @@ Tape TapeStore::Load() {
     files::RemoveStaleScratch(path_);
     lines_ = 0;
     if (files::Inspect(path_).Type != files::Kind::Regular) return {};
+    // While another calculator holds the file (a trim of its own) it is read but not replaced:
+    // the read could miss that calculator's last lines.
     files::FileLock lock(lock_, true);
+    const bool mayReplace = !lock.Busy();
     std::string bytes;
     bool cut = false;
     if (const files::Failure f = files::ReadTail(path_, kReadLimit, bytes, cut)) {
@@ -93,6 +96,7 @@ Tape TapeStore::Load() {
         }
         Say("the tape in " + path_ + " is too large to read whole; its last entries are kept, the file as it was in " +
             copy);
+        if (!mayReplace) return std::move(stored.Kept);
         if (const files::Failure f = files::ReplaceWhole(path_, TapeFileText(stored.Kept), {0600, true})) Failed(*f);
         return std::move(stored.Kept);
     }
@@ -107,7 +111,7 @@ Tape TapeStore::Load() {
         Say("the tape in " + path_ + " has " + std::to_string(stored.Damaged) +
             (stored.Damaged == 1 ? " line that is" : " lines that are") + " not text; the file as it was is kept in " + copy);
     }
-    if (stored.Damaged > 0 || stored.Torn || stored.Entries > Tape::kKept)
+    if (mayReplace && (stored.Damaged > 0 || stored.Torn || stored.Entries > Tape::kKept))
         if (const files::Failure f = files::ReplaceWhole(path_, TapeFileText(stored.Kept), {0600, true})) Failed(*f);
     return std::move(stored.Kept);
 }
@@ -120,12 +124,16 @@ void TapeStore::Append(const std::vector<std::string>& lines) {
         bytes += '\n';
     }
     if (lines_ == 0) MakeFolder(path_);
-    {
-        const files::FileLock lock(lock_, false);  // a trim by another calculator waits for this
-        if (const files::Failure f = file_.Append(bytes)) {
-            Failed(*f);
-            return;
-        }
+    if (replacing_) {
+        replacement_ += bytes;
+        (void)ReplacePending();
+        return;
+    }
+    // Under the lock shared: a trim by another calculator waits for this, and a line that finds
+    // one at work waits for the next append or flush.
+    if (const files::Failure f = file_.Append(bytes)) {
+        Failed(*f);
+        return;
     }
     lines_ += lines.size();
     if (lines_ > 2 * Tape::kKept) Trim();
@@ -141,21 +149,39 @@ void TapeStore::Trim() {
 }
 
 void TapeStore::Flush() {
+    if (replacing_ && !ReplacePending()) return;
     if (const files::Failure f = file_.Sync()) Failed(*f);
 }
 
 void TapeStore::Replace(const Tape& tape) {
     if (!Replaceable()) return;
     MakeFolder(path_);
+    replacement_ = TapeFileText(tape);
+    replacing_ = true;
+    file_.DropPending();  // the tape holds the lines that waited
+    (void)ReplacePending();
+}
+
+// Whether the waiting replacement is done (or failed, and said so): not while another
+// calculator holds the file.
+bool TapeStore::ReplacePending() {
     const files::FileLock lock(lock_, true);
-    if (const files::Failure f = files::ReplaceWhole(path_, TapeFileText(tape), {0600, true})) {
+    if (lock.Busy()) return false;
+    replacing_ = false;
+    const std::string text = std::move(replacement_);
+    replacement_.clear();
+    if (const files::Failure f = files::ReplaceWhole(path_, text, {0600, true})) {
         Failed(*f);
-        return;
+        return true;
     }
-    lines_ = tape.Lines.size();
+    lines_ = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    return true;
 }
 
 void TapeStore::Remove() {
+    file_.DropPending();
+    replacing_ = false;
+    replacement_.clear();
     file_.Close();
     const files::PathInfo info = files::Inspect(path_);
     std::error_code ec;

@@ -34,8 +34,11 @@ public:
     Tape Load();
     void Append(const std::vector<std::string>& lines);  // no flush: the key path waits for no disk
     void Flush();
-    void Replace(const Tape& tape);  // the file holds exactly this tape
+    // The file holds exactly this tape; while another calculator holds the file, the text (and
+    // the lines appended after it) waits for the next append or flush.
+    void Replace(const Tape& tape);
     void Remove();                                        // a tape not kept is not left behind
+    bool Waiting() const { return replacing_ || file_.Pending(); }  // lines wait for another calculator
     const std::string& Path() const { return path_; }
 
     // Where the store says what went wrong (standard error unless set), once for failed writes.
@@ -46,9 +49,13 @@ private:
     void Failed(const std::string& cause);
     bool Replaceable() const;
 
+    bool ReplacePending();
+
     std::string path_;
-    files::AppendFile file_;
     files::LockFile lock_;
+    files::AppendFile file_;
+    std::string replacement_;     // a whole text for the file while another process holds the lock
+    bool replacing_ = false;
     std::size_t lines_ = 0;  // lines in the file, as far as this process knows
     bool failureSaid_ = false;
 };

@@ -106,7 +106,10 @@ void TapeKeeper::FlushSoon() {
         flushTimer_ = new QTimer(&owner_);
         flushTimer_->setSingleShot(true);
         flushTimer_->setInterval(kFlushAfterMs);
-        QObject::connect(flushTimer_, &QTimer::timeout, &owner_, [this] { file_->Flush(); });
+        QObject::connect(flushTimer_, &QTimer::timeout, &owner_, [this] {
+            file_->Flush();
+            if (file_->Waiting()) FlushSoon();  // another calculator held the file: again in a second
+        });
     }
     if (!flushTimer_->isActive()) flushTimer_->start();  // a crash loses at most a second's lines
 }

@@ -166,6 +166,39 @@ TEST_F(FileWriter, AppendStartsOnALineOfItsOwnAfterACutLine) {
     EXPECT_EQ(Slurp(path), "1 + 1 = 2\n3 + 3 = \n4 + 4 = 8\n5 + 5 = 10\n");
 }
 
+// An append that finds the lock held by a replacement waits for it and goes into the file that
+// replaced the one it would have been written to; one still waiting at the end is written then.
+TEST_F(FileWriter, AppendsWaitWhileAReplacementHoldsTheLock) {
+    const std::string path = At("tape.txt");
+    LockFile own(path), other(path);
+    AppendFile file(path, {0600, true}, &own);
+    ASSERT_FALSE(file.Append("1\n"));
+    ASSERT_EQ(other.Take(true), Taken::Held);  // a trim reads the file
+    const std::string read = Slurp(path);
+    ASSERT_FALSE(file.Append("2\n"));
+    EXPECT_TRUE(file.Pending());
+    ASSERT_FALSE(file.Sync());  // the flush waits no longer than a moment either
+    EXPECT_TRUE(file.Pending());
+    ASSERT_FALSE(ReplaceWhole(path, read + "trimmed\n"));
+    other.Release();
+    ASSERT_FALSE(file.Append("3\n"));
+    EXPECT_FALSE(file.Pending());
+    EXPECT_EQ(Slurp(path), "1\ntrimmed\n2\n3\n");
+
+    ASSERT_EQ(other.Take(true), Taken::Held);
+    ASSERT_FALSE(file.Append("4\n"));
+    other.Release();
+    ASSERT_FALSE(file.Sync());
+    EXPECT_EQ(Slurp(path), "1\ntrimmed\n2\n3\n4\n");
+
+    // A lock that stays held (a stuck process): at the end the line is written without it.
+    ASSERT_EQ(other.Take(true), Taken::Held);
+    ASSERT_FALSE(file.Append("5\n"));
+    file.Close();
+    EXPECT_EQ(Slurp(path), "1\ntrimmed\n2\n3\n4\n5\n");
+    EXPECT_EQ(own.Take(false, 0), Taken::Busy);
+}
+
 #ifndef _WIN32
 
 struct Umask {
@@ -317,7 +350,7 @@ TEST_F(FileWriter, AKillDuringASaveLeavesTheOldTextOrTheNew) {
 }
 
 // Two appenders and a process that reads the file and replaces it whole, as a trim does: under
-// the lock no line is lost and none is cut.
+// the lock no line is lost and none is cut, however long a replacement holds it.
 TEST_F(FileWriter, AppendersAndAReplacementKeepEveryLine) {
     const std::string path = At("tape.txt");
     constexpr int kLines = 3000;
@@ -325,17 +358,13 @@ TEST_F(FileWriter, AppendersAndAReplacementKeepEveryLine) {
     for (const char* who : {"a", "b"}) {
         const pid_t child = ::fork();
         if (child == 0) {
-            AppendFile file(path);
+            LockFile lock(path);
+            AppendFile file(path, {0600, true}, &lock);
             for (int i = 0; i < kLines; ++i) {
-                FileLock lock(path, false);
-                // Under load a slow replacement can outlast the lock's wait; an append without the
-                // lock may then be lost to it, so take this line again.
-                if (!lock.Held()) {
-                    --i;
-                    continue;
-                }
                 if (file.Append(std::string(who) + " " + std::to_string(i) + " = " + std::to_string(i) + "\n")) ::_exit(1);
+                if (i % 10 == 0) ::usleep(1000);  // lines over the whole run of replacements
             }
+            file.Close();
             ::_exit(0);
         }
         children.push_back(child);
@@ -347,6 +376,7 @@ TEST_F(FileWriter, AppendersAndAReplacementKeepEveryLine) {
             if (!lock.Held()) continue;  // a replacement without the lock would lose lines
             std::string bytes;
             (void)ReadWhole(path, bytes);
+            if (i % 20 == 0) ::usleep(30000);  // a slow disk: longer than an append waits
             if (ReplaceWhole(path, bytes, {0600, true})) ::_exit(1);
         }
         ::_exit(0);

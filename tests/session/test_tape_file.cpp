@@ -186,6 +186,48 @@ TEST_F(TapeStoreTest, TwoStoresKeepEachOthersLinesThroughATrim) {
     EXPECT_EQ(kept, Lines(all.end() - static_cast<std::ptrdiff_t>(kept.size()), all.end()));
 }
 
+// While another calculator holds the file (its trim), lines wait and a trim or a clear of this
+// one does not replace the file; each goes through once the file is free.
+TEST_F(TapeStoreTest, WhileAnotherHoldsTheFileLinesWaitAndNothingIsReplaced) {
+    const fs::path path = dir_ / "tape.txt";
+    auto store = Store(path);
+    store->Load();
+    store->Append({"1"});
+    files::LockFile other(path.string());
+    ASSERT_EQ(other.Take(true), files::Taken::Held);
+    store->Append({"2"});
+    store->Flush();
+    EXPECT_TRUE(store->Waiting());
+    EXPECT_EQ(Slurp(path), "1\n");
+    other.Release();
+    store->Flush();
+    EXPECT_FALSE(store->Waiting());
+    EXPECT_EQ(Slurp(path), "1\n2\n");
+
+    // A clear waits too, and so do the lines after it; nothing before it comes back.
+    ASSERT_EQ(other.Take(true), files::Taken::Held);
+    Tape cleared;
+    cleared.Add("3");
+    store->Replace(cleared);
+    store->Append({"4"});
+    EXPECT_TRUE(store->Waiting());
+    EXPECT_EQ(Slurp(path), "1\n2\n");
+    other.Release();
+    store->Flush();
+    EXPECT_FALSE(store->Waiting());
+    EXPECT_EQ(Slurp(path), "3\n4\n");
+
+    // A start that finds the file held reads it and leaves it, however much it holds.
+    std::string many;
+    for (std::size_t i = 0; i < 3 * Tape::kKept; ++i) many += std::to_string(i) + "\n";
+    { std::ofstream(path, std::ios::binary | std::ios::trunc) << many; }
+    ASSERT_EQ(other.Take(true), files::Taken::Held);
+    EXPECT_EQ(Store(path)->Load().Entries(), Tape::kKept);
+    EXPECT_EQ(Slurp(path), many);
+    other.Release();
+    EXPECT_TRUE(said_.empty());
+}
+
 TEST_F(TapeStoreTest, DamagedFileIsKeptAsACopyAndCutLineDropped) {
     const fs::path path = dir_ / "tape.txt";
     const std::string bytes = std::string("1 + 1 = 2\n\xFF\xFE\x00\x01garbage\n3 + 3 = 6\n4 + 4 = "sv);
