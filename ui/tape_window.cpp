@@ -181,7 +181,7 @@ void TapeWindow::SaveAs() {
     const files::Failure f = files::ReplaceWhole(FileName(path),
                                                  std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!f) return;
-    QMessageBox::warning(this, windowTitle(), Tr(TextId::TapeSaveFailed, lang_).arg(path, Q(*f)));
+    QMessageBox::warning(this, windowTitle(), Tr(TextId::TapeSaveFailed, lang_).arg(path, Q(FileReasonText(*f, lang_))));
 }
 
 }  // namespace calvorex
