@@ -533,6 +533,7 @@ void TCalculator::SetTopMost() {
     setWindowFlag(Qt::WindowStaysOnTopHint, set_.StayOnTop);
     if (visible) show();
     tape_.SetStayOnTop(set_.StayOnTop);
+    helpDesk_.SetStayOnTop(set_.StayOnTop);
 }
 
 }  // namespace calvorex

@@ -62,6 +62,19 @@ private slots:
         QCOMPARE(help.ContextUrl(context), QUrl::fromLocalFile(pages + "/").resolved(QUrl(page)));
     }
 
+    // Under a main window that stays on top, a help window that does not would open beneath it.
+    void helpWindowStaysOnTopWithTheMainWindow() {
+        HelpDesk help;
+        help.SetHelpFolder(pages);
+        help.SetStayOnTop(true);
+        help.OpenContents(Lang::English);
+        QVERIFY(help.Window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(help.Window()->isVisible());
+        help.SetStayOnTop(false);
+        QVERIFY(!help.Window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(help.Window()->isVisible());
+    }
+
     void contentsByLanguageAlone() {
         HelpDesk help;
         help.SetHelpFolder(pages);
