@@ -165,7 +165,7 @@ SciPress FlatPress(std::size_t i) {
             break;
         case 2: {  // arctg x = a quarter turn less (k + 1/2) units of its last place
             p.K = Key::Arctg;
-            if (full) mpfr_set_d(t, full / 4.0, MPFR_RNDN);
+            if (full) mpfr_set_d(t, static_cast<double>(full) / 4.0, MPFR_RNDN);
             else mpfr_const_pi(t, MPFR_RNDN), mpfr_div_2ui(t, t, 1, MPFR_RNDN);
             const long double q = mpfr_get_ld(t, MPFR_RNDD);
             mpfr_set_ld(m, q, MPFR_RNDN);

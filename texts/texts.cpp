@@ -207,6 +207,8 @@ constexpr TextRow Rows[] = {
     {T::PrefHintApply, "Saves settings", "Сохраняет изменения"},
     {T::PrefHintStayOnTopNotOffered, "Not offered in this Wayland session: the compositor decides which window stays on top",
      "Недоступно в этом сеансе Wayland: какое окно будет поверх других, решает композитор"},
+    {T::PrefHintMinToTrayNotOffered, "Not offered: the desktop has no notification area to minimize to",
+     "Недоступно: на рабочем столе нет области уведомлений, куда можно свернуть окно"},
     {T::PrefNotKept, "Changes last only until the program ends: the settings cannot be saved.",
      "Изменения действуют только до выхода из программы: настройки не сохраняются."},
 

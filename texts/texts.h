@@ -69,6 +69,7 @@ enum class TextId : std::uint16_t {
     PrefHintBold, PrefHintItalic, PrefHintBackground, PrefHintLanguage, PrefHintOk, PrefHintCancel,
     PrefHintApply,
     PrefHintStayOnTopNotOffered,  // on a compositor that lets no window keep itself on top
+    PrefHintMinToTrayNotOffered,  // on a desktop with no notification area
     PrefNotKept,  // the store cannot keep the preferences past this run
 
     // The About box.

@@ -74,6 +74,7 @@ public:
     void SetTrayIconVisible(bool visible) override { tray_.SetVisible(visible); }
     void SetLang(std::string_view langName) override;
     void SetTopMost() override;
+    bool NotificationAreaAvailable() const override { return tray_.TrayAvailable(); }
     std::uint32_t IndicatorBackground() const override { return indicator_.Background(); }
     std::uint32_t IndicatorTextColour() const override { return indicator_.TextColour(); }
     std::string PreviewNumber(bool grouped) const override;

@@ -329,6 +329,10 @@ void TPreForm::FormActivate() {
 
     cbkStayOnTop->setChecked(settings_.StayOnTop);
     cbMinToTray->setChecked(settings_.MinToTray);
+    // With no notification area the setting would do nothing: not offered while there is none,
+    // and kept as it was.
+    cbMinToTray->setEnabled(target_.NotificationAreaAvailable());
+    cbMinToTray->setToolTip(cbMinToTray->isEnabled() ? QString() : Tr(TextId::PrefHintMinToTrayNotOffered, lang()));
 
     SetPreviewColours(target_.IndicatorBackground(), target_.IndicatorTextColour());
     // The lists show what the indicator shows. That is the snapped setting whenever the store
@@ -444,6 +448,7 @@ void TPreForm::retranslate(Lang lang) {
         if (b.Caption != TextId::None) SetCaption(b.Widget, Tr(b.Caption, lang));
         if (b.Hint != TextId::None) b.Widget->setToolTip(Tr(b.Hint, lang));
     }
+    if (!cbMinToTray->isEnabled()) cbMinToTray->setToolTip(Tr(T::PrefHintMinToTrayNotOffered, lang));
     NamePreferenceControls(*this, lang);
 }
 

@@ -28,6 +28,8 @@ public:
 
     // Shows or removes the notification-area icon.
     virtual void SetTrayIconVisible(bool visible) = 0;
+    // Whether the desktop has a notification area to minimize to now.
+    virtual bool NotificationAreaAvailable() const = 0;
 
     // The main window's language routine, with LangName.
     virtual void SetLang(std::string_view langName) = 0;

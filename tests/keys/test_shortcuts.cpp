@@ -36,9 +36,13 @@ TEST(Shortcuts, EveryPanelKeyHasOneAndNoneIsUsedTwice) {
 // memory keys and undo, Ctrl+Shift+Z redo.
 TEST(Shortcuts, LeaveTheDesignsKeysAndTheMenusFree) {
     for (const ShortcutRow& r : ShortcutRows()) {
-        if (r.S.Mods == ShortcutMods::Alt) EXPECT_EQ(std::string("EVHGDC").find(r.S.Char), std::string::npos) << r.S.Char;
+        if (r.S.Mods == ShortcutMods::Alt) {
+            EXPECT_EQ(std::string("EVHGDC").find(r.S.Char), std::string::npos) << r.S.Char;
+        }
         EXPECT_NE(r.S.Char, 'R');
-        if (r.S.Char >= 'A' && r.S.Char <= 'Z') EXPECT_FALSE(KeyFromLetter(r.S.Char, false)) << r.S.Char;
+        if (r.S.Char >= 'A' && r.S.Char <= 'Z') {
+            EXPECT_FALSE(KeyFromLetter(r.S.Char, false)) << r.S.Char;
+        }
     }
     EXPECT_FALSE(FindShortcut({ShortcutMods::CtrlShift, 'Z'}));  // redo
 }

@@ -61,6 +61,8 @@ public:
     void ApplyFontName(std::string_view n) override { Calls << "ApplyFontName"; Font = n; }
     void Reformat() override { Calls << "Reformat"; }
     void SetTrayIconVisible(bool) override { Calls << "SetTrayIconVisible"; }
+    bool Tray = true;
+    bool NotificationAreaAvailable() const override { return Tray; }
     void SetLang(std::string_view l) override { Calls << "SetLang"; Lang = l; }
     void SetTopMost() override { Calls << "SetTopMost"; }
     Colour IndicatorBackground() const override { return Back; }
@@ -151,6 +153,29 @@ private slots:
         QCOMPARE(r.store.Int("RMinToTray"), 0);
         QCOMPARE(r.store.Int("RIndFontStyle"), 3);
         QCOMPARE(r.store.Text("RLangName"), std::string("Russian"));
+    }
+
+    // With no notification area the setting would do nothing: greyed with its reason, in the
+    // dialog's language, its value kept through OK, and offered again once an area is there.
+    void minimizeToTrayIsNotOfferedWithoutANotificationArea() {
+        Rig r([](MemorySettingsStore& s) { s.Put("RMinToTray", 1); });
+        r.window.Tray = false;
+        r.Open();
+        TPreForm& d = *r.dialog;
+        QVERIFY(!d.cbMinToTray->isEnabled());
+        QVERIFY(d.cbMinToTray->isChecked());
+        QCOMPARE(d.cbMinToTray->toolTip(), QString("Not offered: the desktop has no notification area to minimize to"));
+        d.cbLang->setCurrentIndex(d.cbLang->findText("Russian"));
+        d.cbLangClick();
+        QCOMPARE(d.cbMinToTray->toolTip(),
+                 QString("Недоступно: на рабочем столе нет области уведомлений, куда можно свернуть окно"));
+        Click(d.bbOk);
+        QCOMPARE(r.store.Int("RMinToTray"), 1);
+
+        r.window.Tray = true;
+        r.Open();
+        QVERIFY(d.cbMinToTray->isEnabled());
+        QVERIFY(d.cbMinToTray->toolTip().isEmpty());
     }
 
     void languageChoiceRelabelsOnlyTheDialogUntilApplied() {
