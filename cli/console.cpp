@@ -295,7 +295,8 @@ std::string HelpText() {
         "               that leaves one unit (m is milli, M mega)\n"
         "  paste:TEXT   paste TEXT as the window's Paste does (1,234.50 grouped too)\n"
         "  -40 -2.5E-3  a minus sign directly followed by a number enters that negative\n"
-        "               number, as paste: does; - alone is the minus key\n"
+        "               number, as paste: does, and is an error where paste: refuses\n"
+        "               it (-1,5 with . as the separator); - alone is the minus key\n"
         "  undo redo    take the last key, line, paste or conversion back, or bring it\n"
         "               again (the tape writes nothing for an undo)\n";
     AppendWrapped(h, "typed text", {TypedCharacters()});

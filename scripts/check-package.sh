@@ -99,13 +99,7 @@ mapfile -t files < <(dpkg-query -L calvorex)
 
 work="$(mktemp -d)"
 xvfb_pid="" app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap window_cleanup EXIT
 start_xvfb "$work" 1024x768 || fail "no X display"
 mkdir -m 700 "$work/home" "$work/config" "$work/data" "$work/runtime" "$work/bin"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"

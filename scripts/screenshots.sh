@@ -16,13 +16,7 @@ done
 
 work="$(mktemp -d)"
 xvfb_pid="" app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap window_cleanup EXIT
 start_xvfb "$work" 1024x768
 mkdir -m 700 "$work/home" "$work/runtime"
 # A first run: the designed colours and fonts, English, no tape kept from before.

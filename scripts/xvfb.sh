@@ -11,3 +11,12 @@ start_xvfb() {
   export DISPLAY=":$(cat "$dir/display")"
   for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 }
+
+# The EXIT trap of such a script: stops the window ($app_pid) and the server ($xvfb_pid) and removes
+# the scratch folder ($work), kept instead when CALVOREX_E2E_KEEP is set.
+window_cleanup() {
+  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  if [ -n "${CALVOREX_E2E_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
+}

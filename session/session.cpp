@@ -13,6 +13,33 @@ namespace {
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
+// Digits among separators, perhaps with an exponent: a number text, however badly separated.
+bool LooksLikeNumber(std::string_view t, const FormatOptions& f) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0;
+    bool digits = false;
+    while (i < t.size()) {
+        if (isDigit(t[i])) {
+            digits = true;
+            ++i;
+        } else if (t[i] == '.' || t[i] == ',' || t[i] == '\'' || t[i] == ' ') {
+            ++i;
+        } else if (!f.GroupSep.empty() && t.substr(i, f.GroupSep.size()) == f.GroupSep) {
+            i += f.GroupSep.size();
+        } else {
+            break;
+        }
+    }
+    if (!digits) return false;
+    if (i == t.size()) return true;
+    if (t[i] != 'E' && t[i] != 'e') return false;
+    if (++i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (i == t.size()) return false;
+    for (; i < t.size(); ++i)
+        if (!isDigit(t[i])) return false;
+    return true;
+}
+
 // conv:CAT:FROM:TO, each field an index or a name of the catalogue; *why says what is wrong.
 std::optional<Action> ParseConvToken(std::string_view token, std::string* why) {
     std::string_view field[3];
@@ -96,6 +123,12 @@ bool ForEachAction(std::string_view token, const FormatOptions& format, std::str
         a.Text = token;
         one(a);
         return true;
+    }
+    // A minus and what can only be meant as a number, which the reader refuses (-1,5 where . is
+    // the separator): typed, the minus would be the key and the sign lost without a word.
+    if (token.size() > 1 && token[0] == '-' && LooksLikeNumber(token.substr(1), format)) {
+        if (why) *why = "'" + utf8::Escaped(token) + "' is not a number";
+        return false;
     }
     // Typed text: each character presses what typing it into the window presses.
     const auto typed = [](char ch) {

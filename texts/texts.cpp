@@ -229,6 +229,17 @@ constexpr TextRow Rows[] = {
      "На этом компьютере нет программы, которая открывает этот адрес. Его можно выделить и скопировать:"},
     {T::AddressCopy, "Copy", "Копировать"},
     {T::AddressMailTitle, "E-mail", "Электронная почта"},
+    {T::FileNoSpace, "no space left on the device", "на устройстве не осталось места"},
+    {T::FileQuota, "the disk quota is used up", "дисковая квота исчерпана"},
+    {T::FileAccess, "access denied", "доступ запрещён"},
+    {T::FileReadOnly, "the file system is read-only", "файловая система доступна только для чтения"},
+    {T::FileFolderInPlace, "a folder stands in its place", "на его месте стоит папка"},
+    {T::FileNotFolder, "a file stands where a folder of its path should be", "в его пути вместо папки стоит файл"},
+    {T::FileIo, "an input/output error", "ошибка ввода-вывода"},
+    {T::FileNameLong, "the name is too long", "слишком длинное имя"},
+    {T::FileMissing, "no such file or folder", "нет такого файла или папки"},
+    {T::FileNotPlain, "it is not a plain file", "это не обычный файл"},
+    {T::FileLinkToNothing, "a link to nothing stands in its place", "на его месте стоит ссылка в никуда"},
 
     {T::ColourBlack, "black", "чёрный"},
     {T::ColourMaroon, "maroon", "тёмно-бордовый"},
@@ -299,6 +310,12 @@ std::string MessageText(Msg m, std::uint32_t line, Lang lang) {
 }
 
 std::string_view MessageText(Msg m, Lang lang) { return Text(MessageTextId(m), lang); }
+
+std::string_view FileReasonText(std::string_view reason, Lang lang) {
+    for (auto id = static_cast<std::size_t>(T::FileNoSpace); id <= static_cast<std::size_t>(T::FileLinkToNothing); ++id)
+        if (Text(static_cast<TextId>(id), Lang::English) == reason) return Text(static_cast<TextId>(id), lang);
+    return reason;
+}
 
 std::string_view ColourName(std::size_t index, Lang lang) {
     if (index >= ColourCount) return {};

@@ -81,6 +81,10 @@ enum class TextId : std::uint16_t {
     HelpPagesMissing,   // "%1": the folders searched
     AddressNotOpened, AddressCopy, AddressMailTitle,
 
+    // Why a file could not be written, as the file writer says it (its English is the key).
+    FileNoSpace, FileQuota, FileAccess, FileReadOnly, FileFolderInPlace, FileNotFolder, FileIo, FileNameLong,
+    FileMissing, FileNotPlain, FileLinkToNothing,
+
     // The sixteen standard colours, in their order.
     ColourBlack, ColourMaroon, ColourGreen, ColourOlive, ColourNavy, ColourPurple, ColourTeal, ColourGrey,
     ColourSilver, ColourRed, ColourLime, ColourYellow, ColourBlue, ColourFuchsia, ColourAqua, ColourWhite,
@@ -99,6 +103,9 @@ std::string_view MessageText(Msg m, Lang lang);
 std::string MessageText(Msg m, std::uint32_t line, Lang lang);
 // A text with "%1" replaced by value.
 std::string WithNumber(std::string_view text, std::uint64_t value);
+
+// A reason the file writer gave, in lang; a reason it has no text for stays as it is.
+std::string_view FileReasonText(std::string_view reason, Lang lang);
 
 // The spoken name of the standard colour at index; empty past the sixteen.
 std::string_view ColourName(std::size_t index, Lang lang);

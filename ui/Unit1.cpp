@@ -142,11 +142,11 @@ void TCalculator::BuildMenu() {
     c.miStatist = item(view, "miStatist", QKeySequence(Qt::Key_F7), [this] { miStatistClick(); });
     // The pictures are drawn when the menu first opens, not at start-up.
     connect(view, &QMenu::aboutToShow, this, [this] {
-        const WindowControls& c = controls_;
-        if (!c.miConvert->icon().isNull()) return;
-        c.miConvert->setIcon(pictures::ViewIcon(0));
-        c.miScience->setIcon(pictures::ViewIcon(1));
-        c.miStatist->setIcon(pictures::ViewIcon(2));
+        const WindowControls& shown = controls_;
+        if (!shown.miConvert->icon().isNull()) return;
+        shown.miConvert->setIcon(pictures::ViewIcon(0));
+        shown.miScience->setIcon(pictures::ViewIcon(1));
+        shown.miStatist->setIcon(pictures::ViewIcon(2));
     });
     for (QAction* a : {c.miConvert, c.miScience, c.miStatist}) a->setCheckable(true);
     view->addSeparator();
@@ -533,6 +533,7 @@ void TCalculator::SetTopMost() {
     setWindowFlag(Qt::WindowStaysOnTopHint, set_.StayOnTop);
     if (visible) show();
     tape_.SetStayOnTop(set_.StayOnTop);
+    helpDesk_.SetStayOnTop(set_.StayOnTop);
 }
 
 }  // namespace calvorex

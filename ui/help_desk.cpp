@@ -79,9 +79,21 @@ void HelpDesk::OpenContext(int context) { Show(ContextUrl(context)); }
 void HelpDesk::OpenContents(Lang lang) { Show(ContentsUrl(lang)); }
 
 void HelpDesk::Show(const QUrl& page) {
-    if (!window_) window_ = std::make_unique<HelpWindow>();
+    if (!window_) {
+        window_ = std::make_unique<HelpWindow>();
+        window_->setWindowFlag(Qt::WindowStaysOnTopHint, onTop_);
+    }
     if (page.isValid()) window_->ShowPage(page);
     else window_->ShowMissing(HelpFolderCandidates());
+}
+
+void HelpDesk::SetStayOnTop(bool onTop) {
+    onTop_ = onTop;
+    if (!window_) return;
+    // A changed window flag hides the window: one in sight is shown again.
+    const bool visible = window_->isVisible();
+    window_->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (visible) window_->show();
 }
 
 QUrl HelpDesk::Shown() const { return window_ ? window_->Page() : QUrl(); }

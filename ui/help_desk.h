@@ -61,6 +61,9 @@ public:
     static QMessageBox* OpenHomePage(Lang lang = Lang::English, QWidget* parent = nullptr);
     static QMessageBox* OpenMail(Lang lang = Lang::English, QWidget* parent = nullptr);
 
+    // The help window stays on top with the main window, or it opens under it.
+    void SetStayOnTop(bool onTop);
+
     // The help window, once a page was opened; null before.
     HelpWindow* Window() const { return window_.get(); }
     // The page the help window shows; empty before the first.
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<HelpWindow> window_;
     QString folder_;
     bool searched_ = false;
+    bool onTop_ = false;
 };
 
 }  // namespace calvorex

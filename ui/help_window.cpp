@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QMessageBox>
@@ -136,7 +135,7 @@ void HelpWindow::BringUp() {
 
 QMessageBox* OpenAddress(const QUrl& url, const QString& address, const QString& title, Lang lang, QWidget* parent,
                          UrlOpener open) {
-    if (open ? open(url) : QDesktopServices::openUrl(url)) return nullptr;
+    if (HandLinkToSystem(url, nullptr, open)) return nullptr;
     auto* box = new QMessageBox(QMessageBox::Information, title,
                                 Tr(TextId::AddressNotOpened, lang) + QStringLiteral("\n\n") + address, QMessageBox::Close,
                                 parent);

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QUrl>
 
+#include "link_handler.h"
 #include "texts.h"
 
 class QMessageBox;
@@ -39,9 +40,9 @@ private:
 // The language of a help page, by its folder.
 Lang HelpPageLang(const QUrl& page);
 
-// Asks the system (open) to open an address; where nothing opens it, a message shows it to be
-// selected and copied (returned, or null when it opened). title names what the address is.
-using UrlOpener = bool (*)(const QUrl&);
+// Asks the system (open) to open an address unless the link check knows nothing opens it; where
+// nothing does, a message shows it to be selected and copied (returned, or null when it opened).
+// title names what the address is.
 QMessageBox* OpenAddress(const QUrl& url, const QString& address, const QString& title, Lang lang,
                          QWidget* parent = nullptr, UrlOpener open = nullptr);
 

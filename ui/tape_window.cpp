@@ -125,10 +125,19 @@ void TapeWindow::retranslate(Lang lang) {
 void TapeWindow::Append(const std::string& line, const Tape& tape) {
     Text->appendPlainText(Q(line));
     QTextDocument* doc = Text->document();
-    if (static_cast<std::size_t>(doc->blockCount()) > tape.Lines.size()) {
-        QTextCursor cut(doc);
-        cut.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
-                         doc->blockCount() - static_cast<int>(tape.Lines.size()));
+    // The record drops its oldest entries but keeps the header of the run they belong to while
+    // an entry of that run is left: the window drops the same lines, not its first.
+    const QString keptHeader = IsRunHeader(tape.Lines.front()) ? Q(tape.Lines.front()) : QString();
+    while (static_cast<std::size_t>(doc->blockCount()) > tape.Lines.size()) {
+        QTextBlock drop = doc->firstBlock();
+        if (!keptHeader.isEmpty() && drop.text() == keptHeader && drop.next().isValid()) drop = drop.next();
+        QTextCursor cut(drop);
+        if (drop.next().isValid()) {
+            cut.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        } else {  // the last block goes with the break before it
+            cut.movePosition(QTextCursor::PreviousCharacter);
+            cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        }
         cut.removeSelectedText();
     }
     Text->verticalScrollBar()->setValue(Text->verticalScrollBar()->maximum());
@@ -172,7 +181,7 @@ void TapeWindow::SaveAs() {
     const files::Failure f = files::ReplaceWhole(FileName(path),
                                                  std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!f) return;
-    QMessageBox::warning(this, windowTitle(), Tr(TextId::TapeSaveFailed, lang_).arg(path, Q(*f)));
+    QMessageBox::warning(this, windowTitle(), Tr(TextId::TapeSaveFailed, lang_).arg(path, Q(FileReasonText(*f, lang_))));
 }
 
 }  // namespace calvorex

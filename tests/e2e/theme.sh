@@ -19,13 +19,7 @@ schemes=/usr/share/qt6ct/colors
 
 work="$(mktemp -d)"
 xvfb_pid="" app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  [ -n "${CALVOREX_E2E_KEEP:-}" ] && echo "kept $work" || rm -rf "$work"
-}
-trap cleanup EXIT
+trap window_cleanup EXIT
 fail() { echo "theme check: $*" >&2; exit 1; }
 
 start_xvfb "$work" 1024x768

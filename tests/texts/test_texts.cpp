@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <ostream>
 #include <set>
 #include <string>
 
+#include "file_writer.h"
 #include "help_topics.h"
 #include "texts.h"
 
@@ -69,6 +73,32 @@ TEST(Texts, BlanksAreKept) {
     EXPECT_EQ(Text(TextId::ConversionTitle, Lang::English), "     Conversion of units");
     EXPECT_EQ(Text(TextId::PrefDigits1, Lang::English), "Numbers ");
     EXPECT_EQ(Text(TextId::HintC, Lang::Russian), "   Esc ");
+}
+
+// A reason shown in English in a Russian window: every one the writer gives has its text.
+TEST(Texts, EveryReasonTheFileWriterGivesIsInBothLanguages) {
+    std::vector<std::string> reasons;
+    for (int err : {ENOSPC, EACCES, EPERM, EROFS, EISDIR, ENOTDIR, EIO, ENAMETOOLONG, ENOENT}) reasons.push_back(files::Cause(err));
+#ifdef EDQUOT
+    reasons.push_back(files::Cause(EDQUOT));
+#endif
+#ifndef _WIN32
+    // The reasons of its own, met as the writer meets them.
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("calvorex-reasons-" + std::to_string(std::rand()));
+    fs::create_directories(dir);
+    fs::create_symlink(dir / "nowhere", dir / "dangling");
+    reasons.push_back(files::ReplaceWhole((dir / "dangling").string(), "x").value_or("(replaced)"));
+    reasons.push_back(files::ReplaceWhole("/dev/null/x", "x").value_or("(replaced)"));
+    std::string bytes;
+    reasons.push_back(files::ReadWhole("/dev/null", bytes).value_or("(read)"));
+    fs::remove_all(dir);
+#endif
+    for (const std::string& reason : reasons) {
+        EXPECT_NE(FileReasonText(reason, Lang::Russian), reason) << reason;
+        EXPECT_EQ(FileReasonText(reason, Lang::English), reason);
+    }
+    EXPECT_EQ(FileReasonText("a cause nobody wrote down", Lang::Russian), "a cause nobody wrote down");
 }
 
 TEST(Texts, SixteenColourNamesEachDistinct) {

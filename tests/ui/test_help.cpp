@@ -62,6 +62,19 @@ private slots:
         QCOMPARE(help.ContextUrl(context), QUrl::fromLocalFile(pages + "/").resolved(QUrl(page)));
     }
 
+    // Under a main window that stays on top, a help window that does not would open beneath it.
+    void helpWindowStaysOnTopWithTheMainWindow() {
+        HelpDesk help;
+        help.SetHelpFolder(pages);
+        help.SetStayOnTop(true);
+        help.OpenContents(Lang::English);
+        QVERIFY(help.Window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(help.Window()->isVisible());
+        help.SetStayOnTop(false);
+        QVERIFY(!help.Window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(help.Window()->isVisible());
+    }
+
     void contentsByLanguageAlone() {
         HelpDesk help;
         help.SetHelpFolder(pages);
@@ -207,6 +220,7 @@ private slots:
     // Where nothing opens the home page or the mail address, a message shows the address, to be
     // selected or copied; where something does, no message.
     void anAddressNothingOpensIsShownToCopy() {
+        SetLinkHandlerCheck([](const QUrl&) { return LinkHandler::Found; });  // the opener's answer decides
         const QString address = HomePageUrl().toString();
         QMessageBox* box = OpenAddress(HomePageUrl(), address, "Home Page", Lang::English, nullptr,
                                        [](const QUrl&) { return false; });
@@ -228,6 +242,16 @@ private slots:
                                       [](const QUrl&) { return false; });
         QVERIFY(ru->text().contains(MailAddress()) && ru->text().contains("скопировать"));
         ru->close();
+        // The system has no program for the link: its opener would start and show nothing, so it
+        // is not asked and the address is shown.
+        SetLinkHandlerCheck([](const QUrl&) { return LinkHandler::None; });
+        static int asked = 0;
+        QMessageBox* none = OpenAddress(MailUrl(), MailAddress(), "E-mail", Lang::English, nullptr,
+                                        [](const QUrl&) { return ++asked, true; });
+        QVERIFY(none && none->isVisible() && none->text().contains(MailAddress()));
+        QCOMPARE(asked, 0);
+        none->close();
+        SetLinkHandlerCheck(nullptr);
     }
 
     void homePageAndMailAreFormedFromTheConfiguredValues() {
@@ -236,9 +260,21 @@ private slots:
         QCOMPARE(MailUrl().toString(), "mailto:" + MailAddress());
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler("http", &catcher, "open");
-        HelpDesk::OpenHomePage();
-        QDesktopServices::unsetUrlHandler("http");
+        QVERIFY(!HelpDesk::OpenHomePage());
         QCOMPARE(catcher.Opened, QList<QUrl>({HomePageUrl()}));
+        // From the menu and the About box, where the system has no program for them.
+        QDesktopServices::setUrlHandler("mailto", &catcher, "open");
+        SetLinkHandlerCheck([](const QUrl&) { return LinkHandler::None; });
+        QMessageBox* page = HelpDesk::OpenHomePage(Lang::Russian);
+        QMessageBox* mail = HelpDesk::OpenMail();
+        QDesktopServices::unsetUrlHandler("http");
+        QDesktopServices::unsetUrlHandler("mailto");
+        QCOMPARE(catcher.Opened.size(), 1);
+        QVERIFY(page && page->isVisible() && page->text().contains(HomePageUrl().toString()));
+        QVERIFY(mail && mail->isVisible() && mail->text().contains(MailAddress()));
+        QCOMPARE(mail->windowTitle(), QString("E-mail"));
+        page->close();
+        mail->close();
     }
 };
 

@@ -124,8 +124,8 @@ private slots:
             if (const auto k = KeyFromName(control)) s = ShortcutOf(*k);
             const std::pair<const char*, PanelControl> lists[] = {
                 {"cbVibor", PanelControl::Categories}, {"cb1", PanelControl::UpperUnit}, {"cb2", PanelControl::LowerUnit}};
-            for (const auto& [name, c] : lists)
-                if (std::string_view(control) == name) s = ShortcutOf(c);
+            for (const auto& [listName, c] : lists)
+                if (std::string_view(control) == listName) s = ShortcutOf(c);
             const QString hint = QString::fromUtf8(Text(id, l).data(), qsizetype(Text(id, l).size()));
             return s ? hint + " (" + QString::fromStdString(ShortcutText(*s)) + ")" : hint;
         };

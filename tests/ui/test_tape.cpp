@@ -77,6 +77,7 @@ private slots:
     void twoCalculatorsKeepEachOthersLines();
     void damagedFileOrUnwritableFolderNeverStopsIt();
     void showsExactlyTheKeptEntries();
+    void dropsTheOldestEntryNotTheHeaderOfItsRun();
     void remembersItsPlaceAndSize();
 
 private:
@@ -315,6 +316,30 @@ void TapeTest::showsExactlyTheKeptEntries() {
     QCOMPARE(Shown(*w).front(), QString("2 + 0 = 2"));
     QCOMPARE(Shown(*w).back(), QString("2 + 2 = 4"));
     QCOMPARE(w->Tape().Box()->AllText().count('\n'), qsizetype(Tape::kKept + 1));
+}
+
+// A full record whose oldest entries follow a run's header keeps that header while one of them
+// is left: the window drops the oldest entry after it, as the record does, not the header.
+void TapeTest::dropsTheOldestEntryNotTheHeaderOfItsRun() {
+    const QString path = dir_.filePath("headed.txt");
+    const QString header = QString::fromUtf8("\u2014 2027-01-04 14:05 \u2014");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(header.toUtf8() + "\n");
+        for (std::size_t i = 0; i < Tape::kKept; ++i) f.write(QByteArray::number(qulonglong(i)) + " + 0 = " + QByteArray::number(qulonglong(i)) + "\n");
+    }
+    auto w = WindowWithTape(path);
+    Driver d{*w};
+    d.key(Qt::Key_F8);
+    d.type("1+1=");
+    d.type("2+2=");
+    QStringList kept;
+    for (const std::string& line : w->Tape().Record().Lines) kept << QString::fromStdString(line);
+    QCOMPARE(ShownLines(*w), kept);
+    QCOMPARE(ShownLines(*w).front(), header);
+    QCOMPARE(Shown(*w).front(), QString("2 + 0 = 2"));
+    QCOMPARE(Shown(*w).size(), qsizetype(Tape::kKept));
 }
 
 void TapeTest::remembersItsPlaceAndSize() {
