@@ -467,9 +467,11 @@ void FixedFormInto(std::string& out, const long double& x, int precision, int de
     b.To(out);
 }
 
-// The indicator texts of the last few computed values, all under one format: a tape line writes
-// the result the indicator has just shown, and its first operand is mostly the result before
-// it. Found by the value's bits (so by value and sign, for the two zeros); a NaN is never kept.
+// The indicator texts of the last few computed values and of the number being typed, all under
+// one format: a tape line writes the result the indicator has just shown, its first operand is
+// mostly the result before it and its second the number typed. Found by the value's bits (so by
+// value and sign, for the two zeros); a NaN is never kept. The typed number has a place of its
+// own, so its digits as they come do not push the results out.
 // Plain arrays: keeping a text costs the key path a copy of a few bytes, with no heap and no
 // guard on first use.
 class KeptResults {
@@ -478,11 +480,15 @@ public:
         if (!SameFormat(opt)) return {};
         const Bits b = BitsOf(x);
         for (const Slot& k : slots_)
-            if (k.Size != 0 && k.Value.Mant == b.Mant && k.Value.SignExp == b.SignExp) return k.View();
+            if (k.Holds(b)) return k.View();
+        if (typed_.Holds(b)) return typed_.View();
         return {};
     }
     void Keep(const long double& x, const FormatOptions& opt, std::string_view text) {
         if (Use(opt)) slots_[next_++ % kSlots].Set(x, text);
+    }
+    void KeepTyped(const long double& x, const FormatOptions& opt, std::string_view text) {
+        if (Use(opt)) typed_.Set(x, text);
     }
 
 private:
@@ -492,6 +498,7 @@ private:
         char Text[kText];
         std::uint8_t Size;  // 0: nothing kept (no result text is empty)
         std::string_view View() const { return {Text, Size}; }
+        bool Holds(const Bits& b) const { return Size != 0 && Value.Mant == b.Mant && Value.SignExp == b.SignExp; }
         void Set(const long double& x, std::string_view text) {
             if (text.empty() || text.size() > kText) {
                 Size = 0;
@@ -512,6 +519,7 @@ private:
     bool Use(const FormatOptions& opt) {
         if (SameFormat(opt)) return true;
         for (Slot& k : slots_) k.Size = 0;
+        typed_.Size = 0;
         sep_ = 0;  // none kept until the format is in place
         if (opt.GroupSep.size() > kGroup) return false;
         std::memcpy(group_, opt.GroupSep.data(), opt.GroupSep.size());
@@ -522,6 +530,7 @@ private:
     }
     static constexpr unsigned kSlots = 4;
     Slot slots_[kSlots];
+    Slot typed_;
     unsigned next_;
     char sep_;  // 0 until a format is in place
     bool grouped_;
@@ -550,6 +559,21 @@ bool IntegerRecord(const long double& x, DecimalRecord& d) {
 }
 
 constinit thread_local KeptResults kept{};
+
+// Whether entry is how the general form writes x: an integer of at most 15 digits with no
+// leading zero, and x that integer. Its indicator text is then its text as a result.
+bool IsGeneralInteger(std::string_view entry, const long double& x) {
+    std::size_t i = !entry.empty() && entry[0] == '-' ? 1 : 0;
+    if (entry.size() <= i || entry.size() - i > 15 || entry[i] == '0') return false;
+    std::int64_t n = 0;
+    for (; i < entry.size(); ++i) {
+        const unsigned digit = static_cast<unsigned char>(entry[i]) - unsigned{'0'};
+        if (digit > 9) return false;
+        n = n * 10 + digit;
+    }
+    return x == static_cast<long double>(entry[0] == '-' ? -n : n);
+}
+
 
 void FormatResultUnkept(std::string& entry, std::string& display, const long double& x, bool pointEntered,
                         const FormatOptions& opt);
@@ -631,6 +655,7 @@ void IndicateInto(std::string& out, const long double& x, std::string_view entry
     if (pos < 0) pos = len;
     const int digits = len < 18 ? len : 18;
     FixedFormInto(out, x, digits, digits - pos, opt);
+    if (pos == len && IsGeneralInteger(entry, x)) kept.KeepTyped(x, opt, out);
 }
 
 std::string FormatGeneral(long double x, char sep) {

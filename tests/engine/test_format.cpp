@@ -230,6 +230,29 @@ TEST(FormatResult, MatchesTheGeneralFormThenIndicate) {
     EXPECT_EQ(shown, "0");
 }
 
+// The number being typed is found again as a result only where its entry is its general form:
+// not with leading zeros, decimals, an exponent, more than 15 digits, or an entry that is not
+// the value's.
+TEST(FormatResult, TypedNumberIsFoundAgainAsItsResultText) {
+    const FormatOptions grouped{.Sep = '.', .GroupSep = ",", .ThouSepOn = true};
+    struct Row {
+        const char* Entry;
+        long double Value;
+        bool Point;
+    };
+    const Row rows[] = {{"7", 7, false},       {"1000", 1000, false},         {"-42", -42, false},
+                        {"007", 7, false},     {"999999999999999", 999999999999999.0L, false},
+                        {"1234567890123456", 1234567890123456.0L, false},     {"12.50", 12.5L, true},
+                        {"12", 12.5L, false},  {"3", 4, false},               {"1E3", 1000, false}};
+    std::string entry, want, shown;
+    for (const Row& r : rows) {
+        FormatResultInto(entry, want, r.Value, false, grouped);
+        for (const long double other : {1.5L, 2.5L, 3.5L, 4.5L}) FormatResultInto(entry, shown, other, false, grouped);
+        IndicateInto(shown, r.Value, r.Entry, r.Point, grouped);
+        EXPECT_EQ(std::string(ResultText(r.Value, grouped)), want) << r.Entry;
+    }
+}
+
 // A result's text found again is its text under the options asked for, whichever options it
 // was last shown with (a separator too long to keep included).
 TEST(FormatResult, TextFoundAgainIsTheTextUnderTheOptionsAskedFor) {
