@@ -71,10 +71,9 @@ constexpr Rect KeyPlace(KeyPanel panel, KeyCell cell) {
     return {};
 }
 
-// A panel's size: its cells and the margins around them.
-constexpr Size PanelSize(KeyPanel panel) {
+// A panel's size for a grid of the given shape: its cells and the margins around them.
+constexpr Size PanelSize(KeyPanel panel, GridShape g) {
     using namespace grid;
-    const GridShape g = ShapeOf(panel);
     switch (panel) {
         case KeyPanel::Scientific: {
             const Rect last = KeyPlace(panel, {static_cast<std::int8_t>(g.Rows - 1), static_cast<std::int8_t>(g.Columns - 1)});
@@ -88,6 +87,13 @@ constexpr Size PanelSize(KeyPanel panel) {
         case KeyPanel::Keypad: break;
     }
     return {};
+}
+
+// A panel's size for the cells of the key rows.
+constexpr Size PanelSize(KeyPanel panel) { return PanelSize(panel, ShapeOf(panel)); }
+
+constexpr CellPanels PanelsOfKeyRows() {
+    return {PanelSize(KeyPanel::Scientific), PanelSize(KeyPanel::Statistics), PanelSize(KeyPanel::MemoryStrip)};
 }
 
 // mmStat beside the statistics keys, as tall as they are.

@@ -11,15 +11,10 @@ namespace {
 
 constexpr int SidePanelOffset = 244;  // from the keypad's left to the side panels'
 
-// Window sizes of the designed platform (outer, title and menu bars included).
+// Window sizes of the designed platform (outer, title and menu bars included). A side view is
+// 476 wide, 643 with the conversion panel too; both follow the side panels' sizes (below).
 constexpr int BasicWidth = 248;
 constexpr int ConversionWidthAdded = 167;  // 415 with the conversion panel
-// A side panel ends at the client area's right edge: 476 with one, 643 with the conversion
-// panel too. The wider of the two panels sets it, so a new column of keys widens the window.
-constexpr int SideWidthAdded =
-    SidePanelOffset +
-    std::max(PanelSize(KeyPanel::Scientific).Width, PanelSize(KeyPanel::Statistics).Width) +
-    DesignFrame.Width - BasicWidth;
 constexpr int FullHeight = 218;
 constexpr int MemoryRowHeight = 249;
 constexpr int CompactHeight = 75;
@@ -46,13 +41,7 @@ constexpr Rect MemoryRowPlace{0, 179, 237, 23};
 constexpr Rect ConversionPlace{0, 2, 163, 168};
 constexpr Rect UpperUnitsPlace{4, 64, 155, 21};
 constexpr Rect LowerUnitsPlace{4, 143, 155, 21};
-constexpr Rect PanelAt(int x, int y, KeyPanel panel) {
-    const Size s = PanelSize(panel);
-    return {x, y, s.Width, s.Height};
-}
-constexpr Rect SciencePlace = PanelAt(0, 0, KeyPanel::Scientific);
-constexpr Rect StatisticsPlace = PanelAt(0, 2, KeyPanel::Statistics);
-constexpr Rect CellsPlace = PanelAt(0, 179, KeyPanel::MemoryStrip);
+constexpr int ScienceTop = 0, StatisticsTop = 2, CellsTop = MemoryRowPlace.Y;
 
 Rect At(Rect r, int left) {
     r.X = left;
@@ -121,10 +110,26 @@ ViewState Apply(ViewState s, Command command, bool memoryInUse) {
 }
 
 ViewLayout LayoutOf(const ViewState& s) {
+    static constexpr CellPanels kKeyRows = PanelsOfKeyRows();
+    return LayoutOf(s, kKeyRows);
+}
+
+ViewLayout LayoutOf(const ViewState& s, const CellPanels& panels) {
     const bool side = s.SideView != Side::None;
+    // A side panel ends at the client area's right edge; the wider of the two sets it, so a new
+    // column of keys widens the window.
+    const int sideWidthAdded = SidePanelOffset + std::max(panels.Science.Width, panels.Statistics.Width) +
+                               DesignFrame.Width - BasicWidth;
+    // In a side view the line above the memory row lies under the taller side panel, and the
+    // memory row, the cells and the window's bottom move down with it: a new row of side keys
+    // makes the window taller by the row.
+    const int sideBottom =
+        std::max(ScienceTop + panels.Science.Height, StatisticsTop + panels.Statistics.Height);
+    const int drop = side ? std::max(0, sideBottom + 1 - BevelPlace.Y) : 0;
+
     ViewLayout l{};
-    l.Window.Width = BasicWidth + (s.Conversion ? ConversionWidthAdded : 0) + (side ? SideWidthAdded : 0);
-    l.Window.Height = s.Compact ? CompactHeight : s.MemoryRow ? MemoryRowHeight : FullHeight;
+    l.Window.Width = BasicWidth + (s.Conversion ? ConversionWidthAdded : 0) + (side ? sideWidthAdded : 0);
+    l.Window.Height = s.Compact ? CompactHeight : (s.MemoryRow ? MemoryRowHeight : FullHeight) + drop;
     const Size client{l.Window.Width - DesignFrame.Width, l.Window.Height - DesignFrame.Height};
 
     const int keypadLeft = s.Conversion ? ConversionKeypadLeft : 0;
@@ -139,16 +144,21 @@ ViewLayout LayoutOf(const ViewState& s) {
                                                 : IndicatorBasicWidth;
     l.SizeButton = Placed{SizeButtonPlace, basic};
     l.Keypad = place(At(KeypadPlace, keypadLeft), true);
-    Rect bevel = At(BevelPlace, memoryLeft);
+    const auto below = [drop](Rect r) {
+        r.Y += drop;
+        return r;
+    };
+    Rect bevel = below(At(BevelPlace, memoryLeft));
     bevel.Width = side ? BevelSideWidth : BevelBasicWidth;
     l.Bevel = place(bevel, true);
-    l.MemoryRow = place(At(MemoryRowPlace, memoryLeft), true);
+    l.MemoryRow = place(below(At(MemoryRowPlace, memoryLeft)), true);
     l.Conversion = place(ConversionPlace, s.Conversion);
     l.UpperUnits = place(UpperUnitsPlace, s.Conversion);
     l.LowerUnits = place(LowerUnitsPlace, s.Conversion);
-    l.Science = place(At(SciencePlace, sideLeft), s.SideView == Side::Science);
-    l.Statistics = place(At(StatisticsPlace, sideLeft), s.SideView == Side::Statistics);
-    l.Cells = place(At(CellsPlace, sideLeft), side);
+    const auto panelAt = [sideLeft](int top, Size size) { return Rect{sideLeft, top, size.Width, size.Height}; };
+    l.Science = place(panelAt(ScienceTop, panels.Science), s.SideView == Side::Science);
+    l.Statistics = place(panelAt(StatisticsTop, panels.Statistics), s.SideView == Side::Statistics);
+    l.Cells = place(below(panelAt(CellsTop, panels.Cells)), side);
     l.WindowShiftX = s.Conversion ? ConversionWindowShift : 0;
     return l;
 }

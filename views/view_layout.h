@@ -74,7 +74,14 @@ struct ViewLayout {
     int WindowShiftX;    // the window's left against the basic view's: the conversion panel opens leftwards
 };
 
+// The sizes of the panels laid out by key cells; the side views' sizes follow them.
+struct CellPanels {
+    Size Science, Statistics, Cells;
+};
+
+// The layout with the panels the key rows' cells make, or with the panels given.
 ViewLayout LayoutOf(const ViewState& state);
+ViewLayout LayoutOf(const ViewState& state, const CellPanels& panels);
 
 // What the last view change did to the window's place, so the next one can take it back.
 struct PlacementMemory {

@@ -264,5 +264,77 @@ TEST(KeyGrid, KeysLieInsideTheirPanelApart) {
     EXPECT_TRUE(inside(StatisticsListPlace(), PanelSize(KeyPanel::Statistics)));
 }
 
+// A grid with rows the key rows do not have yet: each side view grows by the rows, the line, the
+// memory row and the cells move down under the taller panel, no two parts overlap, and the other
+// views keep their sizes and places.
+TEST(KeyGrid, MoreRowsMakeTheSideViewsTaller) {
+    struct Case {
+        const char* Name;
+        int ScienceRows, StatisticsRows;  // rows added
+        int Growth;
+    };
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
+    };
+    const auto grown = [](KeyPanel panel, int rows) {
+        GridShape g = ShapeOf(panel);
+        g.Rows += rows;
+        const Size size = PanelSize(panel, g);
+        // The new bottom row's keys lie inside the grown panel, as the margins ask.
+        const Rect last = KeyPlace(panel, {static_cast<std::int8_t>(g.Rows - 1), 0});
+        EXPECT_EQ(size.Height - (last.Y + last.Height), 3);
+        return size;
+    };
+    for (const Case& c : {
+             Case{"a row of scientific keys", 1, 0, 23},
+             Case{"two rows of scientific keys", 2, 0, 46},
+             // The statistics panel starts two pixels lower but ends a pixel above the other.
+             Case{"a row of statistics keys", 0, 1, 22},
+             Case{"a row on both", 1, 1, 23},
+         }) {
+        const CellPanels panels{grown(KeyPanel::Scientific, c.ScienceRows),
+                                grown(KeyPanel::Statistics, c.StatisticsRows), PanelSize(KeyPanel::MemoryStrip)};
+        for (const char* keys : {"", "M+", "F4", "F5", "M+ F5", "F6", "F7", "F6 MC", "F5 F6", "F5 F7", "F6 F7",
+                                 "M+ F6 F6"}) {
+            SCOPED_TRACE(std::string(c.Name) + ", road \"" + keys + '"');
+            const ViewState s = Road(keys);
+            const bool side = s.SideView != Side::None;
+            const int drop = side ? c.Growth : 0;
+            const ViewLayout was = LayoutOf(s), now = LayoutOf(s, panels);
+            EXPECT_EQ(now.Window, (Size{was.Window.Width, was.Window.Height + drop}));
+            EXPECT_EQ(ShownOf(now), ShownOf(was));
+            const auto moved = [](Placed p, int dy) {
+                p.Place.Y += dy;
+                return p.Place;
+            };
+            EXPECT_EQ(now.Bevel.Place, moved(was.Bevel, drop));
+            EXPECT_EQ(now.MemoryRow.Place, moved(was.MemoryRow, drop));
+            EXPECT_EQ(now.Cells.Place, moved(was.Cells, drop));
+            EXPECT_EQ(now.Keypad.Place, was.Keypad.Place);
+            EXPECT_EQ(now.Science.Place.Height, was.Science.Place.Height + 23 * c.ScienceRows);
+            EXPECT_EQ(now.Statistics.Place.Height, was.Statistics.Place.Height + 23 * c.StatisticsRows);
+
+            const std::pair<const char*, const Placed*> parts[] = {
+                {"indicator", &now.Indicator}, {"keypad", &now.Keypad},         {"bevel", &now.Bevel},
+                {"memory", &now.MemoryRow},    {"conversion", &now.Conversion}, {"science", &now.Science},
+                {"statistics", &now.Statistics}, {"cells", &now.Cells}};
+            const Size client{now.Window.Width - DesignFrame.Width, now.Window.Height - DesignFrame.Height};
+            for (const auto& [name, part] : parts) {
+                if (!part->Shown) continue;
+                const Rect& r = part->Place;
+                // With the memory row open the window holds every part whole.
+                if (s.MemoryRow) {
+                    EXPECT_LE(r.X + r.Width, client.Width) << name;
+                    EXPECT_LE(r.Y + r.Height, client.Height) << name;
+                }
+                for (const auto& [otherName, other] : parts)
+                    if (part != other && other->Shown) {
+                        EXPECT_FALSE(overlap(r, other->Place)) << name << " over " << otherName;
+                    }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace calvorex::view
