@@ -25,6 +25,14 @@ void ShowValue(Calculator& c) {
     c.IndicatorText = c.Reg.DisplayText;
 }
 
+void ShowTypedSeparator(Calculator& c) {
+    const CalcRegisters& r = c.Reg;
+    const std::string& t = r.EntryText;
+    if (t.empty() || t.back() != c.Format.Sep || r.CurValue == 0) return;
+    if (InFixedFormRange(std::fabs(r.CurValue)) && t.find_first_of("Ee") == std::string::npos)
+        c.IndicatorText += c.Format.Sep;
+}
+
 void ShowComputed(Calculator& c, long double v) {
     c.Reg.CurValue = v;
     FormatResultInto(c.Reg.EntryText, c.Reg.DisplayText, c.Reg.CurValue, c.Reg.PointEntered, c.Format);

@@ -83,6 +83,9 @@ struct Calculator {
 
 // Shared steps of the keys.
 void ShowValue(Calculator& c);                 // Indicate CurValue, put DisplayText on the indicator
+// A typed text ending in the separator shows it after the digits, unless the value is shown in
+// the exponent form, which has no place for it. After ShowValue.
+void ShowTypedSeparator(Calculator& c);
 void ShowComputed(Calculator& c, long double v);  // CurValue := v, EntryText := general form, show
 void ShowErrorHint(Calculator& c, Msg m);
 void RestoreColour(Calculator& c);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "entry.h"
 
-#include <cmath>
-
 #include "number_parse.h"
 
 namespace calvorex {
@@ -10,8 +8,6 @@ namespace calvorex {
 namespace {
 
 void SetIndicator(Calculator& c, std::string text) { c.IndicatorText = std::move(text); }
-
-bool EndsWith(const std::string& s, char ch) { return !s.empty() && s.back() == ch; }
 
 }  // namespace
 
@@ -116,13 +112,7 @@ bool TryBack(Calculator& c) {
     r.EntryText = text;
     r.CurValue = v;
     ShowValue(c);
-    // A text ending in the separator shows it after the digits, unless the value is shown
-    // in the exponent form, which has no place for it.
-    if (EndsWith(r.EntryText, sep) && v != 0) {
-        const long double av = std::fabs(v);
-        if (InFixedFormRange(av) && r.EntryText.find_first_of("Ee") == std::string::npos)
-            c.IndicatorText += sep;
-    }
+    ShowTypedSeparator(c);
     return true;
 }
 

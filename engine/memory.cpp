@@ -18,6 +18,15 @@ void RefreshMemoryIndicator(Calculator& c) {
     m.MemDisplayText = IndicateM(c, m.MemValue);
 }
 
+void RefreshIndicators(Calculator& c) {
+    // "12.5" then Backspace shows "12." where "12" then the separator shows "12": the registers
+    // are the same, only the indicator tells them apart.
+    const bool sepShown = c.Reg.Entering && !c.IndicatorText.empty() && c.IndicatorText.back() == c.Format.Sep;
+    ShowValue(c);
+    if (sepShown) ShowTypedSeparator(c);
+    RefreshMemoryIndicator(c);
+}
+
 static long double& Cell(Calculator& c) { return c.Mem.MemCells[c.Mem.MemIndex - 1]; }
 
 void MemUpdate(Calculator& c) {

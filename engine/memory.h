@@ -7,6 +7,10 @@ namespace calvorex {
 
 std::string IndicateM(const Calculator& c, long double x);  // x as the memory indicator shows it
 void RefreshMemoryIndicator(Calculator& c);
+// The indicator and the memory indicator made again with c.Format, as the keys would have shown
+// the same state with it: after the grouping is switched, and on a state an undo put back that
+// was shown with another format.
+void RefreshIndicators(Calculator& c);
 void MemUpdate(Calculator& c);
 bool MemPlus(Calculator& c);   // false (and nothing changed) when the sum overflows
 bool MemMinus(Calculator& c);

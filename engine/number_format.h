@@ -21,6 +21,7 @@ struct FormatOptions {
     char Sep = '.';              // decimal separator
     std::string GroupSep = ",";  // thousands separator (UTF-8, may be several bytes)
     bool ThouSepOn = false;      // group the integer part in threes
+    bool operator==(const FormatOptions&) const = default;
 };
 
 // 0.d1d2...dn x 10^E; Digits empty for zero.

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "key_actions.h"
+#include "memory.h"
 
 namespace calvorex {
 
@@ -237,17 +238,19 @@ bool History::Perform(Calculator& c, ConvState& conv, const Command& cmd) {
         return ok;
     }
     record[0] = flags;
-    Keep(std::move(record));
+    Keep(std::move(record), c.Format);
     lastKept_ = true;
     return ok;
 }
 
-void History::Keep(std::vector<std::uint8_t>&& record) {
+void History::Keep(std::vector<std::uint8_t>&& record, const FormatOptions& format) {
     // A new step after an undo starts a new branch: the undone steps are gone.
     if (done_ < starts_.size()) {
         log_.resize(Start(done_));
         starts_.resize(done_);
+        while (!formats_.empty() && formats_.back().From >= log_.size() + front_) formats_.pop_back();
     }
+    if (formats_.empty() || formats_.back().Format != format) formats_.push_back({log_.size() + front_, format});
     const bool joined = joinNext_ && done_ > 0;
     joinNext_ = false;
     if (log_.size() + record.size() > log_.capacity())
@@ -267,6 +270,9 @@ void History::DropOldest() {
     log_.erase(log_.begin(), log_.begin() + static_cast<std::ptrdiff_t>(bytes));
     front_ += bytes;
     starts_.erase(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(drop));
+    std::size_t marks = 0;  // the marks of dropped records only: all but the last that covers front_
+    while (marks + 1 < formats_.size() && formats_[marks + 1].From <= front_) ++marks;
+    formats_.erase(formats_.begin(), formats_.begin() + static_cast<std::ptrdiff_t>(marks));
     done_ -= std::min(done_, drop);
 }
 
@@ -274,12 +280,20 @@ std::size_t History::End(std::size_t record) const {
     return record + 1 < starts_.size() ? Start(record + 1) : log_.size();
 }
 
+const FormatOptions& History::FormatOf(std::size_t record) const {
+    const std::uint64_t at = starts_[record] & ~kJoined;
+    auto mark = formats_.end();
+    while (mark != formats_.begin() && (mark - 1)->From > at) --mark;
+    return (mark - 1)->Format;  // every record kept has a mark at or before it
+}
+
 std::size_t History::UndoCount() const { return done_; }
 
 std::size_t History::RedoCount() const { return starts_.size() - done_; }
 
 std::size_t History::MemoryBytes() const {
-    return sizeof(*this) + log_.capacity() + starts_.capacity() * sizeof(std::uint64_t);
+    return sizeof(*this) + log_.capacity() + starts_.capacity() * sizeof(std::uint64_t) +
+           formats_.capacity() * sizeof(FormatMark);
 }
 
 void History::Clear() {
@@ -287,6 +301,8 @@ void History::Clear() {
     log_.shrink_to_fit();
     starts_.clear();
     starts_.shrink_to_fit();
+    formats_.clear();
+    formats_.shrink_to_fit();
     front_ = 0;
     done_ = 0;
     joinNext_ = false;
@@ -296,11 +312,14 @@ void History::Clear() {
 bool History::Undo(Calculator& c, ConvState& conv) {
     if (done_ == 0) return false;
     ListChange change{.Before = c.StatLines.ParagraphCount()};
+    bool otherFormat = false;
     for (;;) {
         --done_;
         Apply(done_, false, c, conv, &change);
+        otherFormat |= FormatOf(done_) != c.Format;
         if (!Joined(done_) || done_ == 0) break;
     }
+    if (otherFormat) RefreshIndicators(c);
     Report(change, c);
     return true;
 }
@@ -308,10 +327,13 @@ bool History::Undo(Calculator& c, ConvState& conv) {
 bool History::Redo(Calculator& c, ConvState& conv) {
     if (done_ == starts_.size()) return false;
     ListChange change{.Before = c.StatLines.ParagraphCount()};
+    bool otherFormat = false;
     do {
         Apply(done_, true, c, conv, &change);
+        otherFormat |= FormatOf(done_) != c.Format;
         ++done_;
     } while (done_ < starts_.size() && Joined(done_));
+    if (otherFormat) RefreshIndicators(c);
     Report(change, c);
     return true;
 }

@@ -2,7 +2,8 @@
 // Undo and redo above Perform. A step keeps what one command changed: each changed value of the
 // registers, indicator, memory, angle unit and conversion, before and after, and the paragraphs
 // of the statistics list it replaced, never a copy of the state. A step costs what it changed,
-// however long the list is.
+// however long the list is. The texts of a step are shown with the format of its time: a state
+// put back from before a change of the format is shown again with the format now in force.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -44,11 +45,12 @@ private:
     };
     void Apply(std::size_t record, bool forward, Calculator& c, ConvState& conv, ListChange* changed);
     static void Report(const ListChange& change, Calculator& c);
-    void Keep(std::vector<std::uint8_t>&& record);
+    void Keep(std::vector<std::uint8_t>&& record, const FormatOptions& format);
     void DropOldest();
     std::size_t Start(std::size_t record) const { return static_cast<std::size_t>(starts_[record] & ~kJoined) - front_; }
     bool Joined(std::size_t record) const { return (starts_[record] & kJoined) != 0; }
     std::size_t End(std::size_t record) const;
+    const FormatOptions& FormatOf(std::size_t record) const;
 
     static constexpr std::uint64_t kJoined = std::uint64_t{1} << 63;
     std::size_t limit_;
@@ -58,6 +60,13 @@ private:
     std::size_t done_ = 0;            // records [0, done_) can be undone, [done_, size) redone
     bool joinNext_ = false;
     bool lastKept_ = false;  // the last command run became a step
+    // The records from byte From on (counted as starts_ counts) were made with Format: one
+    // mark for each change of the format between steps, the oldest first.
+    struct FormatMark {
+        std::uint64_t From = 0;
+        FormatOptions Format;
+    };
+    std::vector<FormatMark> formats_;
 };
 
 }  // namespace calvorex

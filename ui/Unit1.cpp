@@ -396,8 +396,7 @@ void TCalculator::ApplyFontName(std::string_view name) {
 
 void TCalculator::Reformat() {
     calc_.Format.ThouSepOn = set_.ThouSepOn;
-    ShowValue(calc_);
-    RefreshMemoryIndicator(calc_);
+    RefreshIndicators(calc_);
     Render(KeyReport{});
 }
 

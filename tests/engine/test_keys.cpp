@@ -10,6 +10,7 @@
 #include "key_cases.h"
 #include "key_table.h"
 #include "key_tokens.h"
+#include "memory.h"
 
 using namespace calvorex;
 using namespace calvorex::testing;
@@ -248,6 +249,35 @@ TEST(Grouping, CommaSeparatorAndSpaceGroups) {
     EXPECT_EQ(RunKeys("1234567,5", o).Indicator, "1 234 567,5");
     EXPECT_EQ(RunKeys("1234567,5 BACK", o).Indicator, "1 234 567,");
     EXPECT_EQ(RunKeys("1 / 4 =", o).Indicator, "0,25");
+}
+
+// Grouping switched on a state shows it as the keys would have with the new grouping from the
+// start: typing, a typed or shown separator, typed zeros, results, red digits and memory.
+TEST(Grouping, SwitchedOnAStateShowsWhatTheKeysWouldHave) {
+    const char* const kStates[] = {
+        "1234567", "1234567.80", "1234567 +/-",
+        "12345.6 BACK", "paste:-1234.5 BACK",  // the separator shown after the digits
+        "12345.",                              // typed, not yet shown
+        "0.000", "0.0000000000000000000000", "0.000000000000000000 BACK",  // typed zeros, cut at 19
+        "paste:-0.00", "paste:-0.5 BACK", "paste:0.000 0",
+        "0.5 BACK BACK 12345678901234567",     // typing in the exponent form
+        "1 / 3 =", "1234567 * 1000000000 =", "2 sqrt",
+        "1234567 x^y 99999 =",                 // overflow: red digits
+        "7 / 0 =", "1234567 +/- sqrt",         // error hints
+        "1234567 M+ 89 M+ 5",
+    };
+    for (const char* keys : kStates) {
+        for (const bool on : {true, false}) {
+            Session s = RunSession(keys, {.Grouping = !on});
+            s.Calc.Format.ThouSepOn = on;
+            RefreshIndicators(s.Calc);
+            const Shown want = RunKeys(keys, {.Grouping = on});
+            const Shown got = Show(s);
+            EXPECT_EQ(got.Indicator, want.Indicator) << keys << (on ? " grouped" : " ungrouped");
+            EXPECT_EQ(got.Memory, want.Memory) << keys;
+            EXPECT_EQ(got.Red, want.Red) << keys;
+        }
+    }
 }
 
 // The sanitizer build cannot check this at compile time.

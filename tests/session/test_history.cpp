@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "key_runner.h"
+#include "memory.h"
 
 using namespace calvorex;
 using namespace calvorex::testing;
@@ -111,6 +112,86 @@ INSTANTIATE_TEST_SUITE_P(
                       BranchCase{"1 2 3 undo undo undo undo undo", "0", 3},
                       BranchCase{"1 + 2 = undo undo redo", "2", 1}),
     [](const auto& p) { return "Case" + std::to_string(p.index); });
+
+struct FormatCase {
+    const char* Keys;  // "group+" and "group-" switch the grouping as the preferences do
+    const char* Indicator;
+    const char* Memory;
+    bool Red = false;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.Keys; }
+
+class FormatSwitched : public ::testing::TestWithParam<FormatCase> {};
+
+// A state put back by an undo or redo is shown with the grouping now in force, whatever it was
+// shown with when the step was taken.
+TEST_P(FormatSwitched, UndoAndRedoShowTheGroupingInForce) {
+    Session s = StartedSession();
+    std::istringstream in{GetParam().Keys};
+    for (std::string token; in >> token;) {
+        if (token == "group+" || token == "group-") {
+            s.Calc.Format.ThouSepOn = token == "group+";
+            RefreshIndicators(s.Calc);
+        } else {
+            RunOn(s, token);
+        }
+    }
+    EXPECT_EQ(s.Calc.IndicatorText, GetParam().Indicator);
+    EXPECT_EQ(s.Calc.Mem.MemDisplayText, GetParam().Memory);
+    EXPECT_EQ(s.Calc.Red, GetParam().Red);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormatSwitched,
+    ::testing::Values(FormatCase{"1234567 group+ undo", "123,456", "0"},
+                      FormatCase{"1234567 group+ undo redo", "1,234,567", "0"},
+                      FormatCase{"group+ 1234567 group- undo", "123456", "0"},
+                      FormatCase{"12345.6 BACK 7 group+ undo", "12,345.", "0"},   // the separator shown
+                      FormatCase{"12345.6 BACK group+ undo redo", "12,345.", "0"},
+                      FormatCase{"12345. group+ undo redo", "12,345", "0"},        // typed, not yet shown
+                      FormatCase{"1234.5 BACK BACK group+ undo", "1,234.", "0"},
+                      FormatCase{"0.00 group+ undo", "0.0", "0"},
+                      FormatCase{"1234567 x^y 99999 = 5 group+ undo", "1,234,567", "0", true},  // overflow: red
+                      FormatCase{"1234567 x^y 99999 = group+ undo redo", "1,234,567", "0", true},
+                      FormatCase{"1234567 M+ 89 M+ group+ undo", "89", "1,234,567"},
+                      FormatCase{"1234567 M+ MC group+ undo", "1,234,567", "1,234,567"},
+                      FormatCase{"1234567 M+ group+ undo undo redo", "1,234,567", "0"},
+                      FormatCase{"group+ 1234567 M+ group- MC undo", "1234567", "1234567"},
+                      // steps taken with two formats, put back with a third
+                      FormatCase{"12345 group+ 6 group- 7 group+ undo", "123,456", "0"},
+                      FormatCase{"12345 group+ 6 group- 7 group+ undo undo", "12,345", "0"},
+                      FormatCase{"12345 group+ 6 group- 7 group+ undo undo redo redo", "1,234,567", "0"},
+                      // a new branch after the switch
+                      FormatCase{"12345 6 group+ undo 9 undo", "12,345", "0"},
+                      FormatCase{"12345 6 group+ undo 9 group- undo redo", "123459", "0"},
+                      // the undone steps' formats go with them
+                      FormatCase{"paste:1111 group+ paste:2222 group- paste:3333 undo undo undo paste:4444 paste:5555 group+ undo",
+                                 "4,444", "0"}),
+    [](const auto& p) { return "Case" + std::to_string(p.index); });
+
+// Past the limit the oldest steps and the formats they were made with go; the rest still show
+// in the format now in force.
+TEST(FormatSwitched, StepsBeyondTheLimitKeepTheirFormat) {
+    Session s = StartedSession();
+    s.Steps = History(100);
+    for (int i = 0; i < 150; ++i) {
+        s.Calc.Format.ThouSepOn = i % 2 == 0;
+        RefreshIndicators(s.Calc);
+        RunOn(s, "1000 +");
+    }
+    s.Calc.Format.ThouSepOn = true;
+    RefreshIndicators(s.Calc);
+    const std::size_t kept = s.Steps.UndoCount();
+    for (std::size_t i = 0; i < kept; ++i) {
+        RunOn(s, "undo");
+        Calculator now = s.Calc;
+        RefreshIndicators(now);
+        ASSERT_EQ(s.Calc.IndicatorText, now.IndicatorText) << "after " << i + 1 << " undos";
+    }
+    for (std::size_t i = 0; i < kept; ++i) RunOn(s, "redo");
+    EXPECT_EQ(s.Calc.IndicatorText, "150,000");
+}
 
 // The tape writes nothing for an undo and keeps the undone step; a redo writes the step again.
 TEST(HistoryTape, UndoWritesNothingRedoWritesAgain) {

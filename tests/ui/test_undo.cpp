@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's undo and redo: Edit's two items and their keys take back and bring again what a
 // key, a list edit or a paste did, and every control shows the state they leave.
+#include <QCheckBox>
 #include <QClipboard>
 #include <QMenu>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextBlock>
 #include <QtTest>
 
+#include "Unit2.h"
 #include "tape.h"
 #include "ui_test_main.h"
 #include "window_driver.h"
@@ -30,6 +33,7 @@ private slots:
     void listShowsEveryUndoAndRedo();
     void keyTypedIntoTheListIsOneStep();
     void angleUnitAndTapeFollow();
+    void undoneStateShowsTheGroupingInForce();
     void editItemsInBothLanguages_data();
     void editItemsInBothLanguages();
 };
@@ -145,6 +149,38 @@ void UndoTest::angleUnitAndTapeFollow() {
     QCOMPARE(d.indicator(), QString("0.5"));
     QCOMPARE(w->Tape().Record().Lines.size(), lines + 1);
     QCOMPARE(QString::fromStdString(w->Tape().Record().Lines.back()), QString("sin(30 Deg) = 0.5"));
+}
+
+// Grouping switched on in the preferences: each state Ctrl+Z and Ctrl+Y put back is shown
+// grouped, though it was shown ungrouped when the step was taken.
+void UndoTest::undoneStateShowsTheGroupingInForce() {
+    auto w = MakeWindow();
+    Driver d{*w};
+    d.type("1234567");
+    d.key(Qt::Key_P, kCtrl);  // M+
+    d.type("8");
+    QCOMPARE(Memory(*w), QString("1234567"));
+    TPreForm& p = w->Preferences();
+    p.show();
+    p.ckbThou->click();
+    QTest::mouseClick(p.bbOk, Qt::LeftButton);
+    const QString g = QString::fromStdString(w->Calc().Format.GroupSep);
+    QCOMPARE(Memory(*w), "1" + g + "234" + g + "567");
+    const struct {
+        Qt::Key K;
+        QString Indicator, Memory;
+    } steps[] = {
+        {Qt::Key_Z, "1" + g + "234" + g + "567", "1" + g + "234" + g + "567"},  // the 8
+        {Qt::Key_Z, "1" + g + "234" + g + "567", "0"},                          // M+
+        {Qt::Key_Z, "123" + g + "456", "0"},                                    // the 7
+        {Qt::Key_Y, "1" + g + "234" + g + "567", "0"},
+        {Qt::Key_Y, "1" + g + "234" + g + "567", "1" + g + "234" + g + "567"},
+    };
+    for (const auto& s : steps) {
+        d.key(s.K, kCtrl);
+        QCOMPARE(d.indicator(), s.Indicator);
+        QCOMPARE(Memory(*w), s.Memory);
+    }
 }
 
 void UndoTest::editItemsInBothLanguages_data() {
