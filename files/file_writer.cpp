@@ -351,21 +351,14 @@ Failure WriteNewFile(const std::string& path, std::string_view bytes, NewMode) {
     return std::nullopt;
 }
 
-Failure ReplaceWhole(const std::string& path, std::string_view bytes, NewMode mode) {
-    const PathInfo info = Inspect(path);
-    switch (info.Type) {
-        case Kind::Folder: return Cause(EISDIR);
-        case Kind::Other: return WriteToOther(path, bytes);
-        case Kind::Missing:
-            if (info.Link) return std::string("a link to nothing stands in its place");
-            return ReplaceRegular(path, bytes, mode);
-        case Kind::Regular: break;
-    }
-    if (!info.Link) return ReplaceRegular(path, bytes, mode);
-    const std::string target = FinalPath(path);
+namespace {
+// The regular file a link at path leads to.
+Failure LinkTarget(const std::string& path, std::string& target) {
+    target = FinalPath(path);
     if (target.empty()) return Cause(LastErrno());
-    return ReplaceRegular(target, bytes, mode);
+    return std::nullopt;
 }
+}  // namespace
 
 Failure KeepSecondName(const std::string& path, std::string& copyName) {
     copyName = FreeCopyName(path);
@@ -686,23 +679,16 @@ Failure WriteNewFile(const std::string& path, std::string_view bytes, NewMode mo
     return std::nullopt;
 }
 
-Failure ReplaceWhole(const std::string& path, std::string_view bytes, NewMode mode) {
-    const PathInfo info = Inspect(path);
-    switch (info.Type) {
-        case Kind::Folder: return Cause(EISDIR);
-        case Kind::Other: return WriteToOther(path, bytes);
-        case Kind::Missing:
-            if (info.Link) return std::string("a link to nothing stands in its place");
-            return ReplaceRegular(path, bytes, mode);
-        case Kind::Regular: break;
-    }
-    if (!info.Link) return ReplaceRegular(path, bytes, mode);
+namespace {
+// The regular file a link at path leads to.
+Failure LinkTarget(const std::string& path, std::string& target) {
     char* real = ::realpath(path.c_str(), nullptr);
     if (!real) return Cause(errno);
-    const std::string target = real;
+    target = real;
     std::free(real);
-    return ReplaceRegular(target, bytes, mode);
+    return std::nullopt;
 }
+}  // namespace
 
 Failure KeepSecondName(const std::string& path, std::string& copyName) {
     copyName = FreeCopyName(path);
@@ -873,6 +859,24 @@ void LockFile::Release() {
 }
 
 #endif
+
+// A folder is refused, a FIFO or device only written to, and a link to a regular file written
+// through to its target: never a rename over anything that is not the regular file itself.
+Failure ReplaceWhole(const std::string& path, std::string_view bytes, NewMode mode) {
+    const PathInfo info = Inspect(path);
+    switch (info.Type) {
+        case Kind::Folder: return Cause(EISDIR);
+        case Kind::Other: return WriteToOther(path, bytes);
+        case Kind::Missing:
+            if (info.Link) return std::string("a link to nothing stands in its place");
+            return ReplaceRegular(path, bytes, mode);
+        case Kind::Regular: break;
+    }
+    if (!info.Link) return ReplaceRegular(path, bytes, mode);
+    std::string target;
+    if (Failure f = LinkTarget(path, target)) return f;
+    return ReplaceRegular(target, bytes, mode);
+}
 
 namespace {
 // How long bytes wait for a lock a replacement holds: a moment on the key path, longer when

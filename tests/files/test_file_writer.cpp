@@ -22,48 +22,23 @@
 #endif
 
 #include "file_writer.h"
+#include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 using namespace calvorex::files;
 
 namespace {
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Put(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
+using calvorex::scratch::Names;
+using calvorex::scratch::Put;
+using calvorex::scratch::Slurp;
 
 class FileWriter : public ::testing::Test {
 protected:
-    // A folder of its own: the same test may run at the same time from another build.
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("calvorex-files-" + std::to_string(std::random_device{}()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        SetFaultHook({});
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void TearDown() override { SetFaultHook({}); }
     std::string At(const char* name) const { return (dir_ / name).string(); }
-    fs::path dir_;
+    calvorex::scratch::Folder folder_{"calvorex-files"};
+    const fs::path dir_ = folder_.Path();
 };
 
 // The calls one clean run of an action makes, in order.

@@ -18,6 +18,7 @@
 #endif
 
 #include "tape.h"
+#include "scratch_folder.h"
 #include "tape_file.h"
 
 using namespace calvorex;
@@ -102,46 +103,20 @@ TEST(ReadTapeText, KeepsTextLinesAndCountsTheRest) {
     EXPECT_EQ(s.Kept.Lines.back(), "1234567890 + 199999");
 }
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Put(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-Lines Names(const fs::path& folder) {
-    Lines out;
-    for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
+using scratch::Names;
+using scratch::Put;
+using scratch::Slurp;
 
 class TapeStoreTest : public ::testing::Test {
 protected:
-    // A folder of its own: the same test may run at the same time from another build.
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("calvorex-tape-" + std::to_string(std::random_device{}()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    scratch::Folder folder_{"calvorex-tape"};
+    const fs::path dir_ = folder_.Path();
     // A store that keeps what it says.
     std::unique_ptr<TapeStore> Store(const fs::path& path) {
         auto s = std::make_unique<TapeStore>(path.string());
         s->Say = [this](const std::string& text) { said_.push_back(text); };
         return s;
     }
-    fs::path dir_;
     Lines said_;
 };
 
