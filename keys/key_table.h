@@ -26,10 +26,11 @@ enum class KeyPicture : std::uint8_t {
     EnterArrow, Mean, Sum, SumOfSquares, SigmaN, SigmaN1,
 };
 
-// A key's cell on its panel, row and column from the top left. The keypad's keys, of unequal
-// sizes, are placed by the keypad's own plan and have none.
+// A key's cell on its panel, row and column from the top left, and the rows and columns it spans
+// (the keypad's + and = are two rows high, its 0 two columns wide).
 struct KeyCell {
     std::int8_t Row = -1, Column = -1;
+    std::int8_t Rows = 1, Columns = 1;
     constexpr bool Placed() const { return Row >= 0 && Column >= 0; }
     friend constexpr bool operator==(const KeyCell&, const KeyCell&) = default;
 };
@@ -59,37 +60,36 @@ using N = NamedKey;
 using X = TextId;
 using T = std::array<std::string_view, 3>;
 constexpr char no = 0;
-constexpr KeyCell off{};
 
 // In the order of Key.
 inline constexpr KeyRow kRows[] = {
-    {Key::D0, T{"0"}, "0", N::None, no, no, "pn0", "0", None, X::HintD0, X::None, Keypad, off},
-    {Key::D1, T{"1"}, "1", N::None, no, no, "pn1", "1", None, X::HintD1, X::None, Keypad, off},
-    {Key::D2, T{"2"}, "2", N::None, no, no, "pn2", "2", None, X::HintD2, X::None, Keypad, off},
-    {Key::D3, T{"3"}, "3", N::None, no, no, "pn3", "3", None, X::HintD3, X::None, Keypad, off},
-    {Key::D4, T{"4"}, "4", N::None, no, no, "pn4", "4", None, X::HintD4, X::None, Keypad, off},
-    {Key::D5, T{"5"}, "5", N::None, no, no, "pn5", "5", None, X::HintD5, X::None, Keypad, off},
-    {Key::D6, T{"6"}, "6", N::None, no, no, "pn6", "6", None, X::HintD6, X::None, Keypad, off},
-    {Key::D7, T{"7"}, "7", N::None, no, no, "pn7", "7", None, X::HintD7, X::None, Keypad, off},
-    {Key::D8, T{"8"}, "8", N::None, no, no, "pn8", "8", None, X::HintD8, X::None, Keypad, off},
-    {Key::D9, T{"9"}, "9", N::None, no, no, "pn9", "9", None, X::HintD9, X::None, Keypad, off},
-    {Key::Sep, T{".", ","}, ",.", N::None, no, no, "pnComma", ",", None, X::HintSep, X::NameSep, Keypad, off},
-    {Key::Sign, T{"+/-", "s", "S"}, "S", N::None, no, no, "pnSign", "+/-", None, X::HintSign, X::NameSign, Keypad, off},
-    {Key::Back, T{"BACK"}, "", N::Backspace, no, no, "pnBack", "BACK", None, X::HintBack, X::NameBack, Keypad, off},
-    {Key::CE, T{"CE"}, "", N::Delete, no, no, "pnCE", "CE", None, X::HintCE, X::NameCE, Keypad, off},
-    {Key::C, T{"C"}, "", N::Escape, no, no, "pnC", "C", None, X::HintC, X::NameC, Keypad, off},
-    {Key::Plus, T{"+"}, "+", N::None, no, no, "pnPlus", "+", None, X::HintPlus, X::NamePlus, Keypad, off},
-    {Key::Minus, T{"-"}, "-", N::None, no, no, "pnMinus", "-", None, X::HintMinus, X::NameMinus, Keypad, off},
-    {Key::Mul, T{"*"}, "*", N::None, no, no, "pnMulty", "\u00D7", None, X::HintMul, X::NameMul, Keypad, off},
-    {Key::Div, T{"/"}, "/", N::None, no, no, "pnDivide", "/", None, X::HintDiv, X::NameDiv, Keypad, off},
-    {Key::Eq, T{"="}, "=", N::Enter, no, no, "pnEq", "=", None, X::HintEq, X::NameEq, Keypad, off},
-    {Key::Percent, T{"%", "percent"}, "%", N::None, no, no, "pnPerCent", "%", None, X::HintPercent, X::NamePercent, Keypad, off},
-    {Key::Sqrt, T{"sqrt", "@"}, "@", N::None, no, no, "pnSqrt", "", RootSign, X::HintSqrt, X::NameSqrt, Keypad, off},
-    {Key::Inv, T{"1/x", "r", "R"}, "", N::None, 'R', no, "pnInv", "1/x", None, X::HintInv, X::NameInv, Keypad, off},
-    {Key::MC, T{"MC"}, "", N::None, no, 'C', "pnMC", "MC", None, X::HintMC, X::None, Keypad, off},
-    {Key::MR, T{"MR"}, "", N::None, no, 'R', "pnMR", "MR", None, X::HintMR, X::None, Keypad, off},
-    {Key::MPlus, T{"M+"}, "", N::None, no, 'P', "pnMPlus", "M+", None, X::HintMPlus, X::NameMPlus, Keypad, off},
-    {Key::MMinus, T{"M-"}, "", N::None, no, 'M', "pnMMinus", "M-", None, X::HintMMinus, X::NameMMinus, Keypad, off},
+    {Key::D0, T{"0"}, "0", N::None, no, no, "pn0", "0", None, X::HintD0, X::None, Keypad, {4, 2, 1, 2}},
+    {Key::D1, T{"1"}, "1", N::None, no, no, "pn1", "1", None, X::HintD1, X::None, Keypad, {3, 2}},
+    {Key::D2, T{"2"}, "2", N::None, no, no, "pn2", "2", None, X::HintD2, X::None, Keypad, {3, 3}},
+    {Key::D3, T{"3"}, "3", N::None, no, no, "pn3", "3", None, X::HintD3, X::None, Keypad, {3, 4}},
+    {Key::D4, T{"4"}, "4", N::None, no, no, "pn4", "4", None, X::HintD4, X::None, Keypad, {2, 2}},
+    {Key::D5, T{"5"}, "5", N::None, no, no, "pn5", "5", None, X::HintD5, X::None, Keypad, {2, 3}},
+    {Key::D6, T{"6"}, "6", N::None, no, no, "pn6", "6", None, X::HintD6, X::None, Keypad, {2, 4}},
+    {Key::D7, T{"7"}, "7", N::None, no, no, "pn7", "7", None, X::HintD7, X::None, Keypad, {1, 2}},
+    {Key::D8, T{"8"}, "8", N::None, no, no, "pn8", "8", None, X::HintD8, X::None, Keypad, {1, 3}},
+    {Key::D9, T{"9"}, "9", N::None, no, no, "pn9", "9", None, X::HintD9, X::None, Keypad, {1, 4}},
+    {Key::Sep, T{".", ","}, ",.", N::None, no, no, "pnComma", ",", None, X::HintSep, X::NameSep, Keypad, {4, 4}},
+    {Key::Sign, T{"+/-", "s", "S"}, "S", N::None, no, no, "pnSign", "+/-", None, X::HintSign, X::NameSign, Keypad, {0, 2}},
+    {Key::Back, T{"BACK"}, "", N::Backspace, no, no, "pnBack", "BACK", None, X::HintBack, X::NameBack, Keypad, {1, 1}},
+    {Key::CE, T{"CE"}, "", N::Delete, no, no, "pnCE", "CE", None, X::HintCE, X::NameCE, Keypad, {0, 1}},
+    {Key::C, T{"C"}, "", N::Escape, no, no, "pnC", "C", None, X::HintC, X::NameC, Keypad, {0, 0}},
+    {Key::Plus, T{"+"}, "+", N::None, no, no, "pnPlus", "+", None, X::HintPlus, X::NamePlus, Keypad, {1, 5, 2, 1}},
+    {Key::Minus, T{"-"}, "-", N::None, no, no, "pnMinus", "-", None, X::HintMinus, X::NameMinus, Keypad, {0, 5}},
+    {Key::Mul, T{"*"}, "*", N::None, no, no, "pnMulty", "\u00D7", None, X::HintMul, X::NameMul, Keypad, {0, 4}},
+    {Key::Div, T{"/"}, "/", N::None, no, no, "pnDivide", "/", None, X::HintDiv, X::NameDiv, Keypad, {0, 3}},
+    {Key::Eq, T{"="}, "=", N::Enter, no, no, "pnEq", "=", None, X::HintEq, X::NameEq, Keypad, {3, 5, 2, 1}},
+    {Key::Percent, T{"%", "percent"}, "%", N::None, no, no, "pnPerCent", "%", None, X::HintPercent, X::NamePercent, Keypad, {2, 1}},
+    {Key::Sqrt, T{"sqrt", "@"}, "@", N::None, no, no, "pnSqrt", "", RootSign, X::HintSqrt, X::NameSqrt, Keypad, {4, 1}},
+    {Key::Inv, T{"1/x", "r", "R"}, "", N::None, 'R', no, "pnInv", "1/x", None, X::HintInv, X::NameInv, Keypad, {3, 1}},
+    {Key::MC, T{"MC"}, "", N::None, no, 'C', "pnMC", "MC", None, X::HintMC, X::None, Keypad, {1, 0}},
+    {Key::MR, T{"MR"}, "", N::None, no, 'R', "pnMR", "MR", None, X::HintMR, X::None, Keypad, {2, 0}},
+    {Key::MPlus, T{"M+"}, "", N::None, no, 'P', "pnMPlus", "M+", None, X::HintMPlus, X::NameMPlus, Keypad, {4, 0}},
+    {Key::MMinus, T{"M-"}, "", N::None, no, 'M', "pnMMinus", "M-", None, X::HintMMinus, X::NameMMinus, Keypad, {3, 0}},
     {Key::M1, T{"M1"}, "", N::None, no, no, "pnM1", "1", None, X::HintMemoryCell, X::None, MemoryStrip, {0, 0}},
     {Key::M2, T{"M2"}, "", N::None, no, no, "pnM2", "2", None, X::HintMemoryCell, X::None, MemoryStrip, {0, 1}},
     {Key::M3, T{"M3"}, "", N::None, no, no, "pnM3", "3", None, X::HintMemoryCell, X::None, MemoryStrip, {0, 2}},
@@ -151,16 +151,20 @@ constexpr bool InKeyOrder() {
 }
 static_assert(InKeyOrder(), "one row a key, in the order of Key");
 
-// Every key of a panel laid out by cells has a cell of its own; the keypad's have none.
+// Every key has a cell, and no two keys of a panel share one.
+constexpr bool Apart(const KeyCell& a, const KeyCell& b) {
+    return a.Row + a.Rows <= b.Row || b.Row + b.Rows <= a.Row || a.Column + a.Columns <= b.Column ||
+           b.Column + b.Columns <= a.Column;
+}
 constexpr bool OneKeyACell() {
     for (const KeyRow& a : kRows) {
-        if (a.Cell.Placed() == (a.Panel == Keypad)) return false;
+        if (!a.Cell.Placed() || a.Cell.Rows < 1 || a.Cell.Columns < 1) return false;
         for (const KeyRow& b : kRows)
-            if (&a != &b && a.Panel == b.Panel && a.Cell.Placed() && a.Cell == b.Cell) return false;
+            if (&a != &b && a.Panel == b.Panel && !Apart(a.Cell, b.Cell)) return false;
     }
     return true;
 }
-static_assert(OneKeyACell(), "a cell for each key of a panel laid out by cells, no two keys in one");
+static_assert(OneKeyACell(), "a cell for each key, no two keys of a panel in one");
 }  // namespace key_rows
 
 constexpr std::span<const KeyRow> KeyRows() { return key_rows::kRows; }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The 27 keys of pnSimple: their place and look here, what they are in the key rows.
+// The 27 keys of pnSimple: their look here, their place from their cells and what they are in the
+// key rows.
 #pragma once
 #include <QRect>
 #include <array>

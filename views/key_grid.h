@@ -20,13 +20,21 @@ constexpr GridShape ShapeOf(KeyPanel panel) {
     GridShape g;
     for (const KeyRow& r : KeyRows()) {
         if (r.Panel != panel || !r.Cell.Placed()) continue;
-        g.Rows = std::max(g.Rows, r.Cell.Row + 1);
-        g.Columns = std::max(g.Columns, r.Cell.Column + 1);
+        g.Rows = std::max(g.Rows, r.Cell.Row + r.Cell.Rows);
+        g.Columns = std::max(g.Columns, r.Cell.Column + r.Cell.Columns);
     }
     return g;
 }
 
 namespace grid {
+
+// The keypad: rows of 28; two columns of 47 for the clearing, memory and one-number keys, then
+// past a gap four columns of 34 for the digits and the operators.
+constexpr int kKeypadRowHeight = 28;
+constexpr int kKeypadColumnLefts[] = {1, 48, 102, 136, 170, 204};
+constexpr int kKeypadColumnWidths[] = {47, 47, 34, 34, 34, 34};
+static_assert(ShapeOf(KeyPanel::Keypad).Columns <= static_cast<int>(std::size(kKeypadColumnLefts)),
+              "every keypad column needs a place");
 
 // The scientific panel: the angle units in a framed bar on top (row 0), the function keys
 // below it, 44 by 23 each.
@@ -54,11 +62,17 @@ constexpr int kBottomMargin = 3;
 
 }  // namespace grid
 
-// A key's place inside its panel (Scientific, Statistics or MemoryStrip).
+// A key's place inside its panel. Only the keypad's keys span more than one cell.
 constexpr Rect KeyPlace(KeyPanel panel, KeyCell cell) {
     using namespace grid;
     const int row = cell.Row, col = cell.Column;
     switch (panel) {
+        case KeyPanel::Keypad: {
+            const int last = col + cell.Columns - 1;
+            return {kKeypadColumnLefts[col], row * kKeypadRowHeight,
+                    kKeypadColumnLefts[last] + kKeypadColumnWidths[last] - kKeypadColumnLefts[col],
+                    cell.Rows * kKeypadRowHeight};
+        }
         case KeyPanel::Scientific:
             if (row == 0) return kUnitPlaces[col];
             return {kFunctionsLeft + col * kFunctionWidth, kFunctionsTop + (row - 1) * kFunctionHeight, kFunctionWidth,
@@ -66,7 +80,6 @@ constexpr Rect KeyPlace(KeyPanel panel, KeyCell cell) {
         case KeyPanel::Statistics:
             return {0, 2 + row * kStatisticHeight + (row > 0 ? kStatisticsGap : 0), kStatisticWidth, kStatisticHeight};
         case KeyPanel::MemoryStrip: return {col * kCellSide, 0, kCellSide, kCellSide};
-        case KeyPanel::Keypad: break;
     }
     return {};
 }

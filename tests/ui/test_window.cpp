@@ -46,6 +46,7 @@ private slots:
     void viewSequences();
     void memoryRowFollowsCompactSize();
     void minusKeysDrawARealMinus();
+    void keypadKeysKeepTheirDesignedPlaces();
     void viewChangesKeepTheWindowOnTheDesktop();
     void keyboardAndKeypadAgree_data();
     void keyboardAndKeypadAgree();
@@ -258,6 +259,30 @@ void WindowTest::minusKeysDrawARealMinus() {
     const QFontMetrics face(minus->font());
     QVERIFY(face.horizontalAdvance(minus->DrawnCaption()) * 10 >= face.horizontalAdvance("+") * 8);
     QCOMPARE(d.control<TButtonPanel>("pnPlus")->DrawnCaption(), QString("+"));
+}
+
+// Every keypad key at its designed place in pnSimple, made row by row as the keypad reads (the
+// order of the children is the order a screen reader lists them in).
+void WindowTest::keypadKeysKeepTheirDesignedPlaces() {
+    auto w = MakeWindow();
+    const std::pair<const char*, QRect> designed[] = {
+        {"pnC", {1, 0, 47, 28}},        {"pnCE", {48, 0, 47, 28}},     {"pnSign", {102, 0, 34, 28}},
+        {"pnDivide", {136, 0, 34, 28}}, {"pnMulty", {170, 0, 34, 28}}, {"pnMinus", {204, 0, 34, 28}},
+        {"pnMC", {1, 28, 47, 28}},      {"pnBack", {48, 28, 47, 28}},  {"pn7", {102, 28, 34, 28}},
+        {"pn8", {136, 28, 34, 28}},     {"pn9", {170, 28, 34, 28}},    {"pnPlus", {204, 28, 34, 56}},
+        {"pnMR", {1, 56, 47, 28}},      {"pnPerCent", {48, 56, 47, 28}}, {"pn4", {102, 56, 34, 28}},
+        {"pn5", {136, 56, 34, 28}},     {"pn6", {170, 56, 34, 28}},    {"pnMMinus", {1, 84, 47, 28}},
+        {"pnInv", {48, 84, 47, 28}},    {"pn1", {102, 84, 34, 28}},    {"pn2", {136, 84, 34, 28}},
+        {"pn3", {170, 84, 34, 28}},     {"pnEq", {204, 84, 34, 56}},   {"pnMPlus", {1, 112, 47, 28}},
+        {"pnSqrt", {48, 112, 47, 28}},  {"pn0", {102, 112, 68, 28}},   {"pnComma", {170, 112, 34, 28}},
+    };
+    const QList<TButtonPanel*> keys =
+        w->Controls().pnSimple->findChildren<TButtonPanel*>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(keys.size(), qsizetype(std::size(designed)));
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QCOMPARE(keys[i]->objectName(), QString(designed[i].first));
+        QCOMPARE(keys[i]->geometry(), designed[i].second);
+    }
 }
 
 void WindowTest::viewChangesKeepTheWindowOnTheDesktop() {

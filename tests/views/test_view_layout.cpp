@@ -229,8 +229,8 @@ TEST(Placement, BesideTheOwnerOnTheDesktop) {
         EXPECT_EQ(PlaceBeside(c.Owner, tape, 4, c.Desk), c.Expected) << c.Name;
 }
 
-// Each key of a panel laid out by cells lies inside the panel, clear of the others and of the
-// statistics list; the panel is no larger than its last cell and margins need.
+// Each key lies inside its panel, clear of the others and of the statistics list; the panel is no
+// larger than its last cell and margins need.
 TEST(KeyGrid, KeysLieInsideTheirPanelApart) {
     const auto inside = [](const Rect& r, Size s) {
         return r.X >= 0 && r.Y >= 0 && r.X + r.Width <= s.Width && r.Y + r.Height <= s.Height;
@@ -238,8 +238,9 @@ TEST(KeyGrid, KeysLieInsideTheirPanelApart) {
     const auto overlap = [](const Rect& a, const Rect& b) {
         return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
     };
-    for (const KeyPanel panel : {KeyPanel::Scientific, KeyPanel::Statistics, KeyPanel::MemoryStrip}) {
-        const Size size = PanelSize(panel);
+    const Rect keypad = LayoutOf({}).Keypad.Place;
+    for (const KeyPanel panel : {KeyPanel::Keypad, KeyPanel::Scientific, KeyPanel::Statistics, KeyPanel::MemoryStrip}) {
+        const Size size = panel == KeyPanel::Keypad ? Size{keypad.Width, keypad.Height} : PanelSize(panel);
         std::vector<Rect> places;
         int right = 0, bottom = 0;
         for (const KeyRow& row : KeyRows()) {
