@@ -310,11 +310,6 @@ Failure ReadTail(const std::string& path, std::size_t limit, std::string& bytes,
     return std::nullopt;
 }
 
-Failure ReadWhole(const std::string& path, std::string& bytes) {
-    bool cut = false;
-    return ReadTail(path, static_cast<std::size_t>(-1), bytes, cut);
-}
-
 Failure WritableFile(const std::string& path) {
     HANDLE h = OpenHandle(path, GENERIC_WRITE, OPEN_EXISTING);
     if (h == INVALID_HANDLE_VALUE) return Cause(errno);
@@ -636,11 +631,6 @@ Failure ReadTail(const std::string& path, std::size_t limit, std::string& bytes,
     return std::nullopt;
 }
 
-Failure ReadWhole(const std::string& path, std::string& bytes) {
-    bool cut = false;
-    return ReadTail(path, static_cast<std::size_t>(-1), bytes, cut);
-}
-
 Failure WritableFile(const std::string& path) {
     // Opening for writing without truncating tells what permission bits cannot: read-only
     // mounts, and root's rights.
@@ -859,6 +849,11 @@ void LockFile::Release() {
 }
 
 #endif
+
+Failure ReadWhole(const std::string& path, std::string& bytes) {
+    bool cut = false;
+    return ReadTail(path, static_cast<std::size_t>(-1), bytes, cut);
+}
 
 // A folder is refused, a FIFO or device only written to, and a link to a regular file written
 // through to its target: never a rename over anything that is not the regular file itself.
