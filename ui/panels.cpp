@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels.h"
 
-#include <algorithm>
-
 #include <QAbstractItemView>
 #include <QLayout>
 #include <QMimeData>
@@ -92,12 +90,7 @@ ScientificPanel::ScientificPanel(QWidget* parent, KeySink onKey, Lang lang) : QF
     frame->setGeometry(bar.X, bar.Y, bar.Width, bar.Height);
     const QFont radioFont = DesignFont(FontFace::TimesNewRoman, 12, true, true);
     const QFont keyFont = DesignFont(FontFace::TimesNewRoman, 12, true);
-    // Row by row from the cells, so the focus goes through the panel as it reads.
-    std::vector<const KeyRow*> rows;
-    for (const KeyRow& row : KeyRows())
-        if (row.Panel == KeyPanel::Scientific) rows.push_back(&row);
-    std::ranges::stable_sort(rows, {}, [](const KeyRow* r) { return std::pair(r->Cell.Row, r->Cell.Column); });
-    for (const KeyRow* row : rows) {
+    for (const KeyRow* row : view::KeysInReadingOrder(KeyPanel::Scientific)) {
         const KeyAction& action = ActionOf(row->K);
         const Key k = row->K;
         if (action.Kind == KeyKind::Angle) {
@@ -151,11 +144,7 @@ StatisticsPanel::StatisticsPanel(QWidget* parent, KeySink onKey, Lang lang) : QF
     setObjectName("pnStatist");
     const view::Size size = view::PanelSize(KeyPanel::Statistics);
     setFixedSize(size.Width, size.Height);
-    std::vector<const KeyRow*> rows;
-    for (const KeyRow& row : KeyRows())
-        if (row.Panel == KeyPanel::Statistics) rows.push_back(&row);
-    std::ranges::stable_sort(rows, {}, [](const KeyRow* r) { return r->Cell.Row; });
-    for (const KeyRow* row : rows) {
+    for (const KeyRow* row : view::KeysInReadingOrder(KeyPanel::Statistics)) {
         const KeyRow& sk = *row;
         TButtonPanel* key = PanelKey(this, sk.K, onKey);
         key->setFont(DesignFont(FontFace::TimesNewRoman, 14, true, true));
