@@ -106,10 +106,7 @@ ScientificPanel::ScientificPanel(QWidget* parent, KeySink onKey, Lang lang) : QF
             connect(rb, &QRadioButton::toggled, this, [onKey, k](bool on) {
                 if (on) onKey(k);
             });
-            Units.push_back(rb);
-            unitOf_.push_back(action.Unit);
-            radioHints_.push_back({rb, row->Hint});
-            unitShortcut_.push_back(ShortcutTextOf(k));
+            units_.push_back({rb, action.Unit, row->Hint, ShortcutTextOf(k)});
             continue;
         }
         TButtonPanel* key = PanelKey(this, k, onKey);
@@ -125,18 +122,15 @@ ScientificPanel::ScientificPanel(QWidget* parent, KeySink onKey, Lang lang) : QF
 }
 
 void ScientificPanel::ShowAngle(AngleUnit unit) {
-    for (std::size_t i = 0; i < Units.size(); ++i) {
-        if (unitOf_[i] != unit || Units[i]->isChecked()) continue;
-        const QSignalBlocker quiet(Units[i]);
-        Units[i]->setChecked(true);  // the exclusive group unticks the others
+    for (const UnitButton& u : units_) {
+        if (u.Unit != unit || u.Button->isChecked()) continue;
+        const QSignalBlocker quiet(u.Button);
+        u.Button->setChecked(true);  // the exclusive group unticks the others
     }
 }
 
 void ScientificPanel::retranslate(Lang lang) {
-    for (std::size_t i = 0; i < radioHints_.size(); ++i) {
-        const RadioHint& r = radioHints_[i];
-        r.Button->setToolTip(WithShortcut(Tr(r.Hint, lang), unitShortcut_[i]));
-    }
+    for (const UnitButton& u : units_) u.Button->setToolTip(WithShortcut(Tr(u.Hint, lang), u.Shortcut));
     for (TButtonPanel* key : Keys) key->retranslate(lang);
 }
 
