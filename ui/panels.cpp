@@ -214,6 +214,16 @@ QString ShownParagraph(const StatList& list, std::size_t p) {
     return QString::fromStdString(list.Paragraph(p)).replace(u'\n', QChar::LineSeparator);
 }
 
+// Paragraphs [first, end) of the list as the control's text, one a block.
+QString ShownParagraphs(const StatList& list, std::size_t first, std::size_t end) {
+    QString text;
+    for (std::size_t p = first; p < end; ++p) {
+        if (p > first) text += u'\n';
+        text += ShownParagraph(list, p);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::size_t StatisticsPanel::ParagraphCount() const { return static_cast<std::size_t>(mmStat->document()->blockCount()); }
@@ -278,8 +288,7 @@ void StatisticsPanel::ShowList(const StatList& list) {
         mmStat->setPlainText(QString());
     } else if (want >= have) {
         // An entry appended: the paragraphs from the control's last one on are new or longer.
-        QString tail = ShownParagraph(list, have - 1);
-        for (std::size_t p = have; p < want; ++p) tail += u'\n' + ShownParagraph(list, p);
+        QString tail = ShownParagraphs(list, have - 1, want);
         QTextCursor at(doc);
         at.movePosition(QTextCursor::End);
         const QString last = doc->lastBlock().text();
@@ -292,9 +301,7 @@ void StatisticsPanel::ShowList(const StatList& list) {
         // As before the text grew in place: no undo goes back past the engine's change.
         doc->clearUndoRedoStacks();
     } else {
-        QString text = ShownParagraph(list, 0);
-        for (std::size_t p = 1; p < want; ++p) text += u'\n' + ShownParagraph(list, p);
-        mmStat->setPlainText(text);
+        mmStat->setPlainText(ShownParagraphs(list, 0, want));
     }
     mmStat->moveCursor(QTextCursor::End);
     blocks_ = ParagraphCount();
@@ -307,9 +314,7 @@ void StatisticsPanel::ShowReplaced(const StatList& list, std::size_t first, std:
     if (first + removed > have || list.ParagraphCount() != have - removed + added) {
         // The control does not hold what the engine replaced: it is given the whole list.
         showing_ = true;
-        QString text = ShownParagraph(list, 0);
-        for (std::size_t p = 1; p < list.ParagraphCount(); ++p) text += u'\n' + ShownParagraph(list, p);
-        mmStat->setPlainText(text);
+        mmStat->setPlainText(ShownParagraphs(list, 0, list.ParagraphCount()));
         blocks_ = ParagraphCount();
         showing_ = false;
         return;
@@ -317,11 +322,7 @@ void StatisticsPanel::ShowReplaced(const StatList& list, std::size_t first, std:
     showing_ = true;
     // The paragraphs replaced, with the break before them when they end the text, so that the
     // control keeps as many paragraphs as the list has.
-    QString text;
-    for (std::size_t p = first; p < first + added; ++p) {
-        if (p > first) text += u'\n';
-        text += ShownParagraph(list, p);
-    }
+    const QString text = ShownParagraphs(list, first, first + added);
     QTextCursor at(doc->findBlockByNumber(static_cast<int>(first < have ? first : have - 1)));
     if (removed == 0) {
         // Paragraphs inserted before paragraph first, or after the last one.
