@@ -95,7 +95,7 @@ public:
         Size(s.size());
         Bytes(s.data(), s.size());
     }
-    void Value(long double v) { Bytes(&v, kExtendedBytes); }
+    void Value(const long double& v) { Bytes(&v, kExtendedBytes); }
     template <class T>
         requires std::is_trivially_copyable_v<T>
     void Value(const T& v) {
@@ -144,7 +144,9 @@ private:
     const std::uint8_t* p_;
 };
 
-bool Same(long double a, long double b) { return std::memcmp(&a, &b, kExtendedBytes) == 0; }
+// Extended values by reference, compared and written where they lie: a copy stored and read
+// back through memory stalls the key path.
+bool Same(const long double& a, const long double& b) { return std::memcmp(&a, &b, kExtendedBytes) == 0; }
 template <class T>
 bool Same(const T& a, const T& b) {
     return a == b;
