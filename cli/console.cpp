@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -347,14 +348,17 @@ std::string HelpText() {
 // The categories, "INDEX<tab>NAME" a line, or the units of one, "INDEX<tab>NAME<tab>SYMBOL";
 // false for an unknown category.
 bool ListUnits(const Options& o, std::string& text, std::string& error) {
-    const auto line = [&text](int index, std::string_view name) {
+    const std::string_view lang = NameOfLang(o.Language);
+    // A unit's line has a third field, its symbol, empty where it has none, so every line splits alike.
+    const auto line = [&text](int index, std::string_view name, std::optional<std::string_view> symbol = {}) {
         text += std::to_string(index);
         text += '\t';
         text += WithoutBlanks(name);
+        if (symbol) (text += '\t') += *symbol;
         text += '\n';
     };
     if (!o.CategoryGiven) {
-        for (int c = 0; c < kCategoryCount; ++c) line(c, CategoryCaption(c, NameOfLang(o.Language)));
+        for (int c = 0; c < kCategoryCount; ++c) line(c, CategoryCaption(c, lang));
         return true;
     }
     const NameMatch m = FindCategory(o.Category);
@@ -363,14 +367,9 @@ bool ListUnits(const Options& o, std::string& text, std::string& error) {
                 utf8::Escaped(o.Category) + "' (--list-units)";
         return false;
     }
-    // A unit's line has a third field, its symbol, empty where it has none, so every line splits alike.
-    int u = 0;
-    for (const Unit& unit : Catalogue()[static_cast<std::size_t>(m.Index)].Units) {
-        line(u++, o.Language == Lang::Russian ? unit.Russian : unit.English);
-        text.back() = '\t';
-        text += UnitSymbol(unit, NameOfLang(o.Language));
-        text += '\n';
-    }
+    const auto units = Catalogue()[static_cast<std::size_t>(m.Index)].Units;
+    const auto names = UnitNames(m.Index, lang);
+    for (std::size_t u = 0; u < units.size(); ++u) line(static_cast<int>(u), names[u], UnitSymbol(units[u], lang));
     return true;
 }
 

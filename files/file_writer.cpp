@@ -71,9 +71,11 @@ unsigned long ScratchPid(const std::string& entry, const std::string& base) {
 
 std::string FreeCopyName(const std::string& path) {
     std::string candidate = path + ".damaged";
-    for (int n = 2; Inspect(candidate).Type != Kind::Missing || Inspect(candidate).Link; ++n)
+    for (int n = 2;; ++n) {
+        const PathInfo info = Inspect(candidate);
+        if (info.Type == Kind::Missing && !info.Link) return candidate;
         candidate = path + ".damaged-" + std::to_string(n);
-    return candidate;
+    }
 }
 
 }  // namespace
@@ -246,7 +248,7 @@ Failure ReplaceRegular(const std::string& target, std::string_view bytes, NewMod
         return fail(EIO);
     }
     if (!CloseHandleChecked(h)) return fail(errno);
-    if (Inspect(target).Type == Kind::Other || Inspect(target).Type == Kind::Folder) return fail(EEXIST);
+    if (const Kind now = Inspect(target).Type; now == Kind::Other || now == Kind::Folder) return fail(EEXIST);
     if (Injected(Call::Rename)) return fail(errno);
     if (!MoveFileExW(Wide(scratch).c_str(), Wide(target).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return fail(LastErrno());
@@ -308,11 +310,6 @@ Failure ReadTail(const std::string& path, std::size_t limit, std::string& bytes,
     if (bytes.size() > limit) bytes.erase(0, bytes.size() - limit);  // it grew while being read
     CloseHandle(h);
     return std::nullopt;
-}
-
-Failure ReadWhole(const std::string& path, std::string& bytes) {
-    bool cut = false;
-    return ReadTail(path, static_cast<std::size_t>(-1), bytes, cut);
 }
 
 Failure WritableFile(const std::string& path) {
@@ -636,11 +633,6 @@ Failure ReadTail(const std::string& path, std::size_t limit, std::string& bytes,
     return std::nullopt;
 }
 
-Failure ReadWhole(const std::string& path, std::string& bytes) {
-    bool cut = false;
-    return ReadTail(path, static_cast<std::size_t>(-1), bytes, cut);
-}
-
 Failure WritableFile(const std::string& path) {
     // Opening for writing without truncating tells what permission bits cannot: read-only
     // mounts, and root's rights.
@@ -859,6 +851,11 @@ void LockFile::Release() {
 }
 
 #endif
+
+Failure ReadWhole(const std::string& path, std::string& bytes) {
+    bool cut = false;
+    return ReadTail(path, static_cast<std::size_t>(-1), bytes, cut);
+}
 
 // A folder is refused, a FIFO or device only written to, and a link to a regular file written
 // through to its target: never a rename over anything that is not the regular file itself.
