@@ -47,16 +47,10 @@ bool ShowsAsTyped(std::string_view text, char sep) {
 
 bool Paste(Calculator& c, std::string_view text) {
     std::string_view number = TrimBlanks(text);
-    ParseResult parsed = ParseNumber(number, c.Format.Sep);
     // A number grouped as the indicator (or a spreadsheet) writes it is taken without its groups.
     std::string plain;
-    if (parsed.Error == ParseError::Syntax) {
-        plain = Ungrouped(number, c.Format.Sep, c.Format.GroupSep);
-        if (!plain.empty()) {
-            number = plain;
-            parsed = ParseNumber(number, c.Format.Sep);
-        }
-    }
+    const ParseResult parsed = ReadNumber(number, c.Format.Sep, c.Format.GroupSep, &plain);
+    if (!plain.empty()) number = plain;
     // A text that is no number (or beyond the range) leaves everything as it was but the hint.
     if (number.empty() || !parsed.ok()) {
         ShowErrorHint(c, parsed.Error == ParseError::Overflow ? Msg::FloatOverflow : Msg::NoNumberPasted);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "wide_functions.h"
 
@@ -266,13 +267,16 @@ std::string Ungrouped(std::string_view text, char sep, std::string_view group) {
     return out;
 }
 
-ParseResult ReadNumber(std::string_view text, char sep, std::string_view group) {
+ParseResult ReadNumber(std::string_view text, char sep, std::string_view group, std::string* read) {
     const ParseResult r = ParseNumber(text, sep);
     if (r.Error != ParseError::Syntax) return r;
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return r;
-    const std::string plain = Ungrouped(text.substr(first, text.find_last_not_of(" \t") - first + 1), sep, group);
-    return plain.empty() ? r : ParseNumber(plain, sep);
+    std::string plain = Ungrouped(text.substr(first, text.find_last_not_of(" \t") - first + 1), sep, group);
+    if (plain.empty()) return r;
+    const ParseResult ungrouped = ParseNumber(plain, sep);
+    if (read != nullptr) *read = std::move(plain);
+    return ungrouped;
 }
 
 }  // namespace calvorex

@@ -28,8 +28,9 @@ ParseResult ParseNumber(std::string_view text, char sep);
 // number.
 std::string Ungrouped(std::string_view text, char sep, std::string_view group);
 
-// ParseNumber, and where that finds no number, ParseNumber of the Ungrouped text. Paste and
-// the statistics list read numbers so.
-ParseResult ReadNumber(std::string_view text, char sep, std::string_view group);
+// ParseNumber, and where that finds no number, ParseNumber of the Ungrouped text, which is then
+// left in *read when given (read is untouched otherwise). Paste and the statistics list read
+// numbers so.
+ParseResult ReadNumber(std::string_view text, char sep, std::string_view group, std::string* read = nullptr);
 
 }  // namespace calvorex

@@ -51,13 +51,18 @@ std::vector<std::string> StatList::Entries() const {
     return out;
 }
 
-std::string StatList::Paragraph(std::size_t p) const {
-    std::string out;
-    for (std::size_t i = LineOfParagraph(p); i < lines_.size(); ++i) {
-        out += Line(i);
-        if (!Soft(lines_[i])) break;
+std::size_t StatList::PutParagraph(std::string& out, std::size_t line) const {
+    for (; line < lines_.size(); ++line) {
+        out += Line(line);
+        if (!Soft(lines_[line])) break;
         out += '\n';
     }
+    return line + 1;
+}
+
+std::string StatList::Paragraph(std::size_t p) const {
+    std::string out;
+    PutParagraph(out, LineOfParagraph(p));
     return out;
 }
 
@@ -65,15 +70,7 @@ std::vector<std::string> StatList::Paragraphs(std::size_t first, std::size_t cou
     std::vector<std::string> out;
     out.reserve(count);
     std::size_t i = LineOfParagraph(first);
-    for (std::size_t p = 0; p < count && i < lines_.size(); ++p) {
-        std::string& para = out.emplace_back();
-        for (; i < lines_.size(); ++i) {
-            para += Line(i);
-            if (!Soft(lines_[i])) break;
-            para += '\n';
-        }
-        ++i;
-    }
+    for (std::size_t p = 0; p < count && i < lines_.size(); ++p) i = PutParagraph(out.emplace_back(), i);
     return out;
 }
 

@@ -64,6 +64,8 @@ private:
     std::size_t LineOfParagraph(std::size_t p) const;  // its first line; ParagraphCount() gives LineCount()
     LineRef Store(std::string_view text, bool soft);  // appends text to text_
     long double Parse(std::string_view text) const;   // NaN for no number
+    // The paragraph that starts at line appended to out; returns the line after it.
+    std::size_t PutParagraph(std::string& out, std::size_t line) const;
     void Compact(std::size_t reserve);
     void Reparse(char sep, std::string_view group);
     void ReadWith(char sep, std::string_view group) {

@@ -200,7 +200,10 @@ bool History::Perform(Calculator& c, ConvState& conv, const Command& cmd) {
     const bool ok = calvorex::Perform(c, conv, cmd);
     Small after = Capture(c, conv);
 
-    std::vector<std::uint8_t> record;
+    // Written into a buffer kept from command to command (up to kRecordBufferBytes): most
+    // commands keep a step, and a new buffer each time would cost the key path an allocation.
+    std::vector<std::uint8_t>& record = record_;
+    record.clear();
     Writer w(record);
     w.Byte(0);  // flags, set below
     std::uint8_t flags = 0;
@@ -238,12 +241,14 @@ bool History::Perform(Calculator& c, ConvState& conv, const Command& cmd) {
         return ok;
     }
     record[0] = flags;
-    Keep(std::move(record), c.Format);
+    Keep(record, c.Format);
+    // A record as large as a cleared list is not held twice.
+    if (record.capacity() > kRecordBufferBytes) std::vector<std::uint8_t>().swap(record);
     lastKept_ = true;
     return ok;
 }
 
-void History::Keep(std::vector<std::uint8_t>&& record, const FormatOptions& format) {
+void History::Keep(const std::vector<std::uint8_t>& record, const FormatOptions& format) {
     // A new step after an undo starts a new branch: the undone steps are gone.
     if (done_ < starts_.size()) {
         log_.resize(Start(done_));
@@ -293,7 +298,7 @@ std::size_t History::RedoCount() const { return starts_.size() - done_; }
 
 std::size_t History::MemoryBytes() const {
     return sizeof(*this) + log_.capacity() + starts_.capacity() * sizeof(std::uint64_t) +
-           formats_.capacity() * sizeof(FormatMark);
+           formats_.capacity() * sizeof(FormatMark) + record_.capacity();
 }
 
 void History::Clear() {
@@ -303,6 +308,8 @@ void History::Clear() {
     starts_.shrink_to_fit();
     formats_.clear();
     formats_.shrink_to_fit();
+    record_.clear();
+    record_.shrink_to_fit();
     front_ = 0;
     done_ = 0;
     joinNext_ = false;

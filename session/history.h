@@ -45,7 +45,7 @@ private:
     };
     void Apply(std::size_t record, bool forward, Calculator& c, ConvState& conv, ListChange* changed);
     static void Report(const ListChange& change, Calculator& c);
-    void Keep(std::vector<std::uint8_t>&& record, const FormatOptions& format);
+    void Keep(const std::vector<std::uint8_t>& record, const FormatOptions& format);
     void DropOldest();
     std::size_t Start(std::size_t record) const { return static_cast<std::size_t>(starts_[record] & ~kJoined) - front_; }
     bool Joined(std::size_t record) const { return (starts_[record] & kJoined) != 0; }
@@ -53,6 +53,7 @@ private:
     const FormatOptions& FormatOf(std::size_t record) const;
 
     static constexpr std::uint64_t kJoined = std::uint64_t{1} << 63;
+    static constexpr std::size_t kRecordBufferBytes = 4096;
     std::size_t limit_;
     std::vector<std::uint8_t> log_;   // the records one after another, the oldest first
     std::vector<std::uint64_t> starts_;  // where each record starts (counted from the first byte ever kept); top bit: joined
@@ -67,6 +68,7 @@ private:
         FormatOptions Format;
     };
     std::vector<FormatMark> formats_;
+    std::vector<std::uint8_t> record_;  // the record of the command being run
 };
 
 }  // namespace calvorex

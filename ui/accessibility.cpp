@@ -128,10 +128,37 @@ private:
     QRadioButton* unit() const { return static_cast<QRadioButton*>(widget()); }
 };
 
-// Read-only text: no caret, no selection.
+// Read-only text: no caret, no selection; all of it is what WholeText gives.
+class ReadOnlyText : public QAccessibleTextInterface {
+public:
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        const QString all = WholeText();
+        if (end < 0 || end > all.size()) end = static_cast<int>(all.size());
+        return start >= end ? QString() : all.mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(WholeText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return {};
+    }
+
+protected:
+    virtual QString WholeText() const = 0;
+};
+
 class DisplayAccessible final : public QAccessibleWidget,
                                 public QAccessibleValueInterface,
-                                public QAccessibleTextInterface {
+                                public ReadOnlyText {
 public:
     explicit DisplayAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
 
@@ -140,6 +167,7 @@ public:
         if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
     }
+    using ReadOnlyText::text;
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name || t == QAccessible::Value) return DisplayText(*widget());
         return QAccessibleWidget::text(t);
@@ -156,28 +184,8 @@ public:
     QVariant minimumValue() const override { return {}; }
     QVariant minimumStepSize() const override { return {}; }
 
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int start, int end) const override {
-        const QString all = DisplayText(*widget());
-        if (end < 0 || end > all.size()) end = static_cast<int>(all.size());
-        return start >= end ? QString() : all.mid(start, end - start);
-    }
-    int characterCount() const override { return static_cast<int>(DisplayText(*widget()).size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
-        return {};
-    }
-
 private:
+    QString WholeText() const override { return DisplayText(*widget()); }
     bool composite() const { return !qobject_cast<const QLabel*>(widget()); }
 };
 
@@ -232,7 +240,7 @@ private:
 
 // The tape's text: a list of its lines, and read-only text as a whole (what a new line adds is
 // reported as inserted text).
-class TapeAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+class TapeAccessible final : public QAccessibleWidget, public ReadOnlyText {
 public:
     explicit TapeAccessible(TapeView* view) : QAccessibleWidget(view, QAccessible::List) {}
     ~TapeAccessible() override {
@@ -262,29 +270,12 @@ public:
         return st;
     }
 
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
+    using ReadOnlyText::text;
     QString text(QAccessible::Text t) const override { return QAccessibleWidget::text(t); }
-    QString text(int start, int end) const override {
-        const QString all = view()->toPlainText();
-        if (end < 0 || end > all.size()) end = static_cast<int>(all.size());
-        return start >= end ? QString() : all.mid(start, end - start);
-    }
     int characterCount() const override { return view()->document()->characterCount() - 1; }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
-        return {};
-    }
 
 private:
+    QString WholeText() const override { return view()->toPlainText(); }
     TapeView* view() const { return static_cast<TapeView*>(widget()); }
     mutable std::vector<QAccessible::Id> items_;
 };

@@ -20,32 +20,25 @@ namespace calvorex {
 
 namespace {
 
-// Letters by their key, so Ctrl+R works in a Cyrillic layout too: the key code names the key on
-// X11, the virtual key on Windows (the scan codes of C, M, P and R on X11 are other keys there).
+// Letters and digits by their key, so Ctrl+R works in a Cyrillic layout too: the key code names
+// the key on X11, the virtual key on Windows (the scan codes of C, M, P and R on X11 are other
+// keys there).
+#ifdef Q_OS_WIN
+constexpr NativeKeyCodes kNativeCodes = NativeKeyCodes::Windows;
+quint32 NativeKeyOf(const QKeyEvent& ke) { return ke.nativeVirtualKey(); }
+#else
+constexpr NativeKeyCodes kNativeCodes = NativeKeyCodes::X11;
+quint32 NativeKeyOf(const QKeyEvent& ke) { return ke.nativeScanCode(); }
+#endif
+
 char LetterOf(int key, quint32 nativeKey) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<char>('A' + (key - Qt::Key_A));
-#ifdef Q_OS_WIN
-    return LetterOfNativeKey(NativeKeyCodes::Windows, nativeKey);
-#else
-    return LetterOfNativeKey(NativeKeyCodes::X11, nativeKey);
-#endif
-}
-
-quint32 NativeKeyOf(const QKeyEvent& ke) {
-#ifdef Q_OS_WIN
-    return ke.nativeVirtualKey();
-#else
-    return ke.nativeScanCode();
-#endif
+    return LetterOfNativeKey(kNativeCodes, nativeKey);
 }
 
 char DigitOf(int key, quint32 nativeKey) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<char>('0' + (key - Qt::Key_0));
-#ifdef Q_OS_WIN
-    return DigitOfNativeKey(NativeKeyCodes::Windows, nativeKey);
-#else
-    return DigitOfNativeKey(NativeKeyCodes::X11, nativeKey);
-#endif
+    return DigitOfNativeKey(kNativeCodes, nativeKey);
 }
 
 // The pressed combination in the scheme's terms, if its modifiers are one of the scheme's.

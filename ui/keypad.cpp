@@ -2,8 +2,6 @@
 #include "keypad.h"
 
 #include <QColor>
-#include <algorithm>
-#include <vector>
 
 #include "key_grid.h"
 #include "key_table.h"
@@ -45,12 +43,7 @@ static_assert(LooksInKeyOrder(), "a look for each keypad key, in the order of Ke
 
 KeypadKeys BuildKeypad(QWidget* pnSimple, const std::function<void(Key)>& onKey, Lang lang) {
     KeypadKeys keys{};
-    // Made row by row as the keypad reads, the order a screen reader lists them in.
-    std::vector<const KeyRow*> rows;
-    for (const KeyRow& row : KeyRows())
-        if (row.Panel == KeyPanel::Keypad) rows.push_back(&row);
-    std::ranges::stable_sort(rows, {}, [](const KeyRow* r) { return std::pair(r->Cell.Row, r->Cell.Column); });
-    for (const KeyRow* r : rows) {
+    for (const KeyRow* r : view::KeysInReadingOrder(KeyPanel::Keypad)) {
         const KeyRow& row = *r;
         const KeypadLook& look = kLooks[static_cast<std::size_t>(row.K)];
         const view::Rect place = view::KeyPlace(KeyPanel::Keypad, row.Cell);

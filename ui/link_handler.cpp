@@ -41,6 +41,15 @@ LinkHandler FindLinkHandler(const QUrl& url) {
     const QString type = SchemeHandlerType(url);
     if (system.Sandboxed || system.BrowserVariable || type.isEmpty()) return JudgeLinkHandler(system);
 
+    // With no registered program the system opener still tries these browsers, for any link:
+    // one of them decides, and the query program is not started.
+    for (const char* browser : {"x-www-browser", "firefox", "iceweasel", "seamonkey", "mozilla", "epiphany",
+                                "konqueror", "chromium", "chromium-browser", "google-chrome"}) {
+        if (!QStandardPaths::findExecutable(QString::fromLatin1(browser)).isEmpty()) {
+            system.FallbackBrowser = true;
+            return JudgeLinkHandler(system);
+        }
+    }
     QProcess query;
     query.setStandardInputFile(QProcess::nullDevice());
     query.setStandardErrorFile(QProcess::nullDevice());
@@ -51,14 +60,6 @@ LinkHandler FindLinkHandler(const QUrl& url) {
         system.Answer = QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
     } else {
         system.Asked = LinkSystem::Query::Failed;
-    }
-    // With no registered program the system opener still tries these browsers, for any link.
-    for (const char* browser : {"x-www-browser", "firefox", "iceweasel", "seamonkey", "mozilla", "epiphany",
-                                "konqueror", "chromium", "chromium-browser", "google-chrome"}) {
-        if (!QStandardPaths::findExecutable(QString::fromLatin1(browser)).isEmpty()) {
-            system.FallbackBrowser = true;
-            break;
-        }
     }
     return JudgeLinkHandler(system);
 #else

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels.h"
 
-#include <algorithm>
-
 #include <QAbstractItemView>
 #include <QLayout>
 #include <QMimeData>
@@ -92,12 +90,7 @@ ScientificPanel::ScientificPanel(QWidget* parent, KeySink onKey, Lang lang) : QF
     frame->setGeometry(bar.X, bar.Y, bar.Width, bar.Height);
     const QFont radioFont = DesignFont(FontFace::TimesNewRoman, 12, true, true);
     const QFont keyFont = DesignFont(FontFace::TimesNewRoman, 12, true);
-    // Row by row from the cells, so the focus goes through the panel as it reads.
-    std::vector<const KeyRow*> rows;
-    for (const KeyRow& row : KeyRows())
-        if (row.Panel == KeyPanel::Scientific) rows.push_back(&row);
-    std::ranges::stable_sort(rows, {}, [](const KeyRow* r) { return std::pair(r->Cell.Row, r->Cell.Column); });
-    for (const KeyRow* row : rows) {
+    for (const KeyRow* row : view::KeysInReadingOrder(KeyPanel::Scientific)) {
         const KeyAction& action = ActionOf(row->K);
         const Key k = row->K;
         if (action.Kind == KeyKind::Angle) {
@@ -113,10 +106,7 @@ ScientificPanel::ScientificPanel(QWidget* parent, KeySink onKey, Lang lang) : QF
             connect(rb, &QRadioButton::toggled, this, [onKey, k](bool on) {
                 if (on) onKey(k);
             });
-            Units.push_back(rb);
-            unitOf_.push_back(action.Unit);
-            radioHints_.push_back({rb, row->Hint});
-            unitShortcut_.push_back(ShortcutTextOf(k));
+            units_.push_back({rb, action.Unit, row->Hint, ShortcutTextOf(k)});
             continue;
         }
         TButtonPanel* key = PanelKey(this, k, onKey);
@@ -132,18 +122,15 @@ ScientificPanel::ScientificPanel(QWidget* parent, KeySink onKey, Lang lang) : QF
 }
 
 void ScientificPanel::ShowAngle(AngleUnit unit) {
-    for (std::size_t i = 0; i < Units.size(); ++i) {
-        if (unitOf_[i] != unit || Units[i]->isChecked()) continue;
-        const QSignalBlocker quiet(Units[i]);
-        Units[i]->setChecked(true);  // the exclusive group unticks the others
+    for (const UnitButton& u : units_) {
+        if (u.Unit != unit || u.Button->isChecked()) continue;
+        const QSignalBlocker quiet(u.Button);
+        u.Button->setChecked(true);  // the exclusive group unticks the others
     }
 }
 
 void ScientificPanel::retranslate(Lang lang) {
-    for (std::size_t i = 0; i < radioHints_.size(); ++i) {
-        const RadioHint& r = radioHints_[i];
-        r.Button->setToolTip(WithShortcut(Tr(r.Hint, lang), unitShortcut_[i]));
-    }
+    for (const UnitButton& u : units_) u.Button->setToolTip(WithShortcut(Tr(u.Hint, lang), u.Shortcut));
     for (TButtonPanel* key : Keys) key->retranslate(lang);
 }
 
@@ -151,11 +138,7 @@ StatisticsPanel::StatisticsPanel(QWidget* parent, KeySink onKey, Lang lang) : QF
     setObjectName("pnStatist");
     const view::Size size = view::PanelSize(KeyPanel::Statistics);
     setFixedSize(size.Width, size.Height);
-    std::vector<const KeyRow*> rows;
-    for (const KeyRow& row : KeyRows())
-        if (row.Panel == KeyPanel::Statistics) rows.push_back(&row);
-    std::ranges::stable_sort(rows, {}, [](const KeyRow* r) { return r->Cell.Row; });
-    for (const KeyRow* row : rows) {
+    for (const KeyRow* row : view::KeysInReadingOrder(KeyPanel::Statistics)) {
         const KeyRow& sk = *row;
         TButtonPanel* key = PanelKey(this, sk.K, onKey);
         key->setFont(DesignFont(FontFace::TimesNewRoman, 14, true, true));
@@ -231,6 +214,16 @@ QString ShownParagraph(const StatList& list, std::size_t p) {
     return QString::fromStdString(list.Paragraph(p)).replace(u'\n', QChar::LineSeparator);
 }
 
+// Paragraphs [first, end) of the list as the control's text, one a block.
+QString ShownParagraphs(const StatList& list, std::size_t first, std::size_t end) {
+    QString text;
+    for (std::size_t p = first; p < end; ++p) {
+        if (p > first) text += u'\n';
+        text += ShownParagraph(list, p);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::size_t StatisticsPanel::ParagraphCount() const { return static_cast<std::size_t>(mmStat->document()->blockCount()); }
@@ -295,8 +288,7 @@ void StatisticsPanel::ShowList(const StatList& list) {
         mmStat->setPlainText(QString());
     } else if (want >= have) {
         // An entry appended: the paragraphs from the control's last one on are new or longer.
-        QString tail = ShownParagraph(list, have - 1);
-        for (std::size_t p = have; p < want; ++p) tail += u'\n' + ShownParagraph(list, p);
+        QString tail = ShownParagraphs(list, have - 1, want);
         QTextCursor at(doc);
         at.movePosition(QTextCursor::End);
         const QString last = doc->lastBlock().text();
@@ -309,9 +301,7 @@ void StatisticsPanel::ShowList(const StatList& list) {
         // As before the text grew in place: no undo goes back past the engine's change.
         doc->clearUndoRedoStacks();
     } else {
-        QString text = ShownParagraph(list, 0);
-        for (std::size_t p = 1; p < want; ++p) text += u'\n' + ShownParagraph(list, p);
-        mmStat->setPlainText(text);
+        mmStat->setPlainText(ShownParagraphs(list, 0, want));
     }
     mmStat->moveCursor(QTextCursor::End);
     blocks_ = ParagraphCount();
@@ -324,9 +314,7 @@ void StatisticsPanel::ShowReplaced(const StatList& list, std::size_t first, std:
     if (first + removed > have || list.ParagraphCount() != have - removed + added) {
         // The control does not hold what the engine replaced: it is given the whole list.
         showing_ = true;
-        QString text = ShownParagraph(list, 0);
-        for (std::size_t p = 1; p < list.ParagraphCount(); ++p) text += u'\n' + ShownParagraph(list, p);
-        mmStat->setPlainText(text);
+        mmStat->setPlainText(ShownParagraphs(list, 0, list.ParagraphCount()));
         blocks_ = ParagraphCount();
         showing_ = false;
         return;
@@ -334,11 +322,7 @@ void StatisticsPanel::ShowReplaced(const StatList& list, std::size_t first, std:
     showing_ = true;
     // The paragraphs replaced, with the break before them when they end the text, so that the
     // control keeps as many paragraphs as the list has.
-    QString text;
-    for (std::size_t p = first; p < first + added; ++p) {
-        if (p > first) text += u'\n';
-        text += ShownParagraph(list, p);
-    }
+    const QString text = ShownParagraphs(list, first, first + added);
     QTextCursor at(doc->findBlockByNumber(static_cast<int>(first < have ? first : have - 1)));
     if (removed == 0) {
         // Paragraphs inserted before paragraph first, or after the last one.

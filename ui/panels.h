@@ -45,17 +45,17 @@ public:
     void retranslate(Lang lang);
     // Ticks the unit's button, as an undo leaves it, without pressing its key.
     void ShowAngle(AngleUnit unit);
-    std::vector<QRadioButton*> Units;  // the angle units, rbRad .. rbCycle
-    std::vector<TButtonPanel*> Keys;   // bpSin .. bpExp, row by row
+    std::vector<TButtonPanel*> Keys;  // bpSin .. bpExp, row by row
 
 private:
-    std::vector<AngleUnit> unitOf_;  // each of Units' angle unit
-    std::vector<QString> unitShortcut_;  // and its keyboard way
-    struct RadioHint {
+    // An angle unit's radio button (rbRad .. rbCycle), with its hint and keyboard way.
+    struct UnitButton {
         QRadioButton* Button;
+        AngleUnit Unit;
         TextId Hint;
+        QString Shortcut;
     };
-    std::vector<RadioHint> radioHints_;
+    std::vector<UnitButton> units_;
 };
 
 // mmStat, the editable list of the statistics panel. Typed keys reach it only while the user has

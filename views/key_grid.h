@@ -5,6 +5,8 @@
 #pragma once
 #include <algorithm>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "key_table.h"
 #include "view_layout.h"
@@ -107,6 +109,16 @@ constexpr Size PanelSize(KeyPanel panel) { return PanelSize(panel, ShapeOf(panel
 
 constexpr CellPanels PanelsOfKeyRows() {
     return {PanelSize(KeyPanel::Scientific), PanelSize(KeyPanel::Statistics), PanelSize(KeyPanel::MemoryStrip)};
+}
+
+// A panel's keys row by row from their cells, as the panel reads: the order their controls are
+// made in, so that the focus and a screen reader go through them that way.
+inline std::vector<const KeyRow*> KeysInReadingOrder(KeyPanel panel) {
+    std::vector<const KeyRow*> rows;
+    for (const KeyRow& row : KeyRows())
+        if (row.Panel == panel) rows.push_back(&row);
+    std::ranges::stable_sort(rows, {}, [](const KeyRow* r) { return std::pair(r->Cell.Row, r->Cell.Column); });
+    return rows;
 }
 
 // mmStat beside the statistics keys, as tall as they are.

@@ -149,11 +149,20 @@ private slots:
             QCOMPARE(FindLinkHandler(mail), LinkHandler::Unknown);
             QVERIFY(t.elapsed() < 5000);
         }
+        args();  // the hanging query's
+        // Nothing registered, but a browser the system opener falls back on: it opens any link,
+        // and the query is not run.
+        QFile browserProgram(bin.filePath("x-www-browser"));
+        QVERIFY(browserProgram.open(QIODevice::WriteOnly));
+        browserProgram.close();
+        browserProgram.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        QCOMPARE(FindLinkHandler(mail), LinkHandler::Found);
+        QCOMPARE(args(), QString());
+        QVERIFY(browserProgram.remove());
+
         QVERIFY(QFile::remove(bin.filePath("xdg-mime")));
         QCOMPARE(FindLinkHandler(mail), LinkHandler::Unknown);  // no query program at all
 
-        // Nothing registered, but a browser the system opener falls back on: it opens any link.
-        QFile browserProgram(bin.filePath("x-www-browser"));
         QVERIFY(browserProgram.open(QIODevice::WriteOnly));
         browserProgram.close();
         browserProgram.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
