@@ -148,19 +148,20 @@ SciPress FlatPress(std::size_t i) {
     const unsigned long full = angle == AngleUnit::Degrees ? 360 : angle == AngleUnit::Grads ? 400
                                : angle == AngleUnit::Cycles ? 1 : 0;
     const double k = static_cast<double>(i / 16 % 64) + 1.5;  // (k + 1/2) units, k >= 1
+    const auto near_one = [&](double units, long exponent) {  // m = 1 + units 2^exponent
+        mpfr_set_d(m, units, MPFR_RNDN);
+        mpfr_mul_2si(m, m, exponent, MPFR_RNDN);
+        mpfr_add_ui(m, m, 1, MPFR_RNDN);
+    };
     SciPress p{Key::Cos, angle, 0};
     switch (i / 4 % 4) {
         case 0:  // cos x = 1 - (k + 1/2) 2^-64
-            mpfr_set_d(m, -k, MPFR_RNDN);
-            mpfr_mul_2si(m, m, -64, MPFR_RNDN);
-            mpfr_add_ui(m, m, 1, MPFR_RNDN);
+            near_one(-k, -64);
             full ? mpfr_acosu(x, m, full, MPFR_RNDN) : mpfr_acos(x, m, MPFR_RNDN);
             break;
         case 1:  // ch x = 1 + (k + 1/2) 2^-63
             p.K = Key::Ch;
-            mpfr_set_d(m, k, MPFR_RNDN);
-            mpfr_mul_2si(m, m, -63, MPFR_RNDN);
-            mpfr_add_ui(m, m, 1, MPFR_RNDN);
+            near_one(k, -63);
             mpfr_acosh(x, m, MPFR_RNDN);
             break;
         case 2: {  // arctg x = a quarter turn less (k + 1/2) units of its last place
@@ -176,9 +177,7 @@ SciPress FlatPress(std::size_t i) {
         }
         default:  // e^x = 1 + (k + 1/2) 2^-63
             p.K = Key::Exp;
-            mpfr_set_d(m, k, MPFR_RNDN);
-            mpfr_mul_2si(m, m, -63, MPFR_RNDN);
-            mpfr_add_ui(m, m, 1, MPFR_RNDN);
+            near_one(k, -63);
             mpfr_log(x, m, MPFR_RNDN);
             break;
     }

@@ -28,16 +28,19 @@ void SendKey(QWidget* target, int key, const QString& text) {
     QApplication::sendEvent(target, &release);
 }
 
-void BM_WindowKeyPress(benchmark::State& state) {
-    // A sum that keeps the indicator changing: "1", "+", "2", "=", ...
+// Key n of a sum that keeps the indicator changing: "1", "+", "2", "=", "1", ...
+void SendSumKey(std::size_t n) {
     static const struct {
         int Key;
         const char* Text;
     } cycle[] = {{Qt::Key_1, "1"}, {Qt::Key_Plus, "+"}, {Qt::Key_2, "2"}, {Qt::Key_Equal, "="}};
+    SendKey(window, cycle[n % 4].Key, cycle[n % 4].Text);
+}
+
+void BM_WindowKeyPress(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
-        SendKey(window, cycle[i].Key, cycle[i].Text);
-        i = (i + 1) % 4;
+        SendSumKey(i++);
     }
     benchmark::DoNotOptimize(window->Controls().pnOut->text());
 }
@@ -46,15 +49,10 @@ BENCHMARK(BM_WindowKeyPress)->Iterations(Presses);
 void TapeKeys(benchmark::State& state, bool kept) {
     window->Tape().SetKeep(kept);
     QApplication::processEvents();
-    static const struct {
-        int Key;
-        const char* Text;
-    } cycle[] = {{Qt::Key_1, "1"}, {Qt::Key_Plus, "+"}, {Qt::Key_2, "2"}, {Qt::Key_Equal, "="}};
     std::size_t i = 0;
     for (auto _ : state) {
-        SendKey(window, cycle[i].Key, cycle[i].Text);
+        SendSumKey(i++);
         QApplication::processEvents();
-        i = (i + 1) % 4;
     }
     benchmark::DoNotOptimize(window->Controls().pnOut->text());
 }

@@ -389,14 +389,14 @@ int RemoveStaleScratch(const std::string& path) {
 Failure AppendFile::Open() { return std::nullopt; }
 
 Failure AppendFile::Write(std::string_view bytes) {
-    const bool existed = Inspect(path_).Type != Kind::Missing;
+    // The end is looked at on the first append only (handle_ 0 after it: no handle is kept
+    // here), as on POSIX: a look while another process appends could cut its line.
+    const bool existed = handle_ == -1 && Inspect(path_).Type != Kind::Missing;
     HANDLE h = OpenHandle(path_, FILE_APPEND_DATA, OPEN_ALWAYS);
     if (h == INVALID_HANDLE_VALUE) return Cause(errno);
     std::string joined;
     LARGE_INTEGER size{};
-    // The end is looked at on the first append only (handle_ 0 after it: no handle is kept
-    // here), as on POSIX: a look while another process appends could cut its line.
-    if (handle_ == -1 && existed && GetFileType(h) == FILE_TYPE_DISK && GetFileSizeEx(h, &size) && size.QuadPart > 0) {
+    if (existed && GetFileType(h) == FILE_TYPE_DISK && GetFileSizeEx(h, &size) && size.QuadPart > 0) {
         HANDLE r = CreateFileW(Wide(path_).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (r != INVALID_HANDLE_VALUE) {

@@ -7,20 +7,14 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/scripts/xvfb.sh"
+. "$root/scripts/packages.sh"
 build="${CALVOREX_PACKAGE_BUILD_DIR:-$root/build-deb}"
 app_id=org.example.calvorex
 
 bash "$root/scripts/setup.sh" run
 tools=(desktop-file-utils appstream groff lintian xvfb xdotool x11-utils)
-missing=()
-for p in "${tools[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+mapfile -t missing < <(missing_packages "${tools[@]}")
+[ ${#missing[@]} -eq 0 ] || install_packages check-package.sh "${missing[@]}" >/dev/null
 fail() { echo "package check: $*" >&2; exit 1; }
 work_lintian="$(mktemp)"
 

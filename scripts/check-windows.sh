@@ -10,6 +10,7 @@
 # folder put on PATH, run by name and uninstalled, leaving PATH as it was and nothing in Temp.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+. "$root/scripts/packages.sh"
 wine=0
 if [ "${1:-}" = "--wine" ]; then wine=1; shift; fi
 linux="$(cd "${1:-$root/build}" && pwd)"
@@ -24,20 +25,7 @@ command -v makensis >/dev/null 2>&1 || need+=(nsis)
 command -v m4 >/dev/null 2>&1 || need+=(m4)
 command -v dpkg-source >/dev/null 2>&1 || need+=(dpkg-dev)
 if [ $wine -eq 1 ]; then command -v wine >/dev/null 2>&1 || need+=(wine wine64); fi
-if [ ${#need[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then
-    SUDO=()
-  elif command -v sudo >/dev/null 2>&1; then
-    SUDO=(sudo)
-  else
-    echo "check-windows.sh: run as root, then run this script again:" >&2
-    echo "  apt-get update && apt-get install -y --no-install-recommends ${need[*]}" >&2
-    exit 100
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${SUDO[@]}" apt-get update -qq
-  "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
+[ ${#need[@]} -eq 0 ] || install_packages check-windows.sh "${need[@]}" >/dev/null
 
 build="${CALVOREX_WINDOWS_BUILD_DIR:-$root/build-windows}"
 

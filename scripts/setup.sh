@@ -6,6 +6,7 @@
 # Exits 100 when packages are missing and it can neither be root nor use sudo; it then prints
 # the apt-get line to run as root.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
 
 run_packages=(
   build-essential cmake ninja-build pkg-config
@@ -26,24 +27,6 @@ case "${1:-test}" in
   *) echo "usage: setup.sh [run|test]" >&2; exit 2 ;;
 esac
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+mapfile -t missing < <(missing_packages "${packages[@]}")
 [ ${#missing[@]} -eq 0 ] && exit 0
-
-if [ "$(id -u)" -eq 0 ]; then
-  SUDO=()
-elif command -v sudo >/dev/null 2>&1; then
-  SUDO=(sudo)
-else
-  # No root and no sudo: say what root must run rather than fail on a missing command.
-  echo "setup.sh: these packages are missing: ${missing[*]}" >&2
-  echo "setup.sh: run as root, then run this script again:" >&2
-  echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
-  exit 100
-fi
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -qq
-"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_packages setup.sh "${missing[@]}"

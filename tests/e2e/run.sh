@@ -20,11 +20,7 @@ fi
 
 work="$(mktemp -d)"
 xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
-  [ -n "${CALVOREX_E2E_KEEP:-}" ] || rm -rf "$work"  # keep the logs to look into a failure
-}
-trap cleanup EXIT
+trap window_cleanup EXIT  # CALVOREX_E2E_KEEP keeps the logs to look into a failure
 
 start_xvfb "$work" 1024x768
 

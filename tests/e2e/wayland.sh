@@ -7,6 +7,7 @@
 # error hint shows and the tape opens (atspi_wayland.py).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+. "$root/scripts/packages.sh"
 build="${CALVOREX_BUILD_DIR:-$root/build}"
 app="$build/ui/calvorex"
 app_id="$(sed -n 's/^CALVOREX_APP_ID:STRING=//p' "$build/CMakeCache.txt")"
@@ -19,12 +20,7 @@ command -v Xwayland >/dev/null || need+=(xwayland)
 for tool in xprop dbus-run-session; do command -v "$tool" >/dev/null || need+=(x11-utils dbus); done
 [ -x /usr/libexec/at-spi-bus-launcher ] || need+=(at-spi2-core)
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || need+=(python3-pyatspi)
-if [ ${#need[@]} -gt 0 ]; then
-  [ "$(id -u)" -eq 0 ] || { echo "wayland check: install ${need[*]} first (as root)" >&2; exit 1; }
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "${need[@]}" >/dev/null
-fi
+[ ${#need[@]} -eq 0 ] || install_packages "wayland check" "${need[@]}" >/dev/null
 [ -x "$app" ] || { echo "no calvorex at $app: build first (or set CALVOREX_BUILD_DIR)" >&2; exit 1; }
 
 work="$(mktemp -d)"
